@@ -1,0 +1,1 @@
+namespace kites_app_placeholder {}

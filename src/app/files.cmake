@@ -1,0 +1,3 @@
+set(KITES_APP_SOURCES
+  src/app/Placeholder.cpp
+)

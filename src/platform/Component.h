@@ -1,0 +1,56 @@
+#pragma once
+// A component lives on one scene object. Behaviours override the hooks they need.
+#include <string>
+
+#include "platform/Ref.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class BoxCollider;
+struct Collision;
+
+class Component : public Lifetime {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  // Readable class name (for dumps and logs).
+  std::string typeName() const;
+
+  // Life-cycle hooks, in the order the engine calls them; see Engine::runFrame.
+  virtual void onAwake() {}   // once, when the object first becomes active
+  virtual void onEnable() {}  // each time it becomes active and enabled
+  virtual void onStart() {}   // once, before its first tick or frame update
+  virtual void onTick() {}    // every physics tick (1/60 s of game time)
+  virtual void onUpdate() {}  // every frame
+  virtual void onLateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}  // only if onAwake ran
+  virtual void onTriggerEnter(BoxCollider& /*other*/) {}
+  virtual void onTriggerLeave(BoxCollider& /*other*/) {}
+  virtual void onCollisionEnter(const Collision& /*c*/) {}
+
+  // Engine-internal: called right after the owner is set and right before removal.
+  virtual void onAttach() {}
+  virtual void onDetach() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+  bool destroyed_ = false;
+};
+
+}  // namespace eng

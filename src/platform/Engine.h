@@ -1,0 +1,224 @@
+#pragma once
+// The engine: scene objects, the frame loop, time, routines, scenes and the platform
+// services. One Engine is current at a time; the facades (Time, Scenes) reach it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Routine.h"
+#include "platform/TextResources.h"
+
+namespace eng {
+
+class ProgressStore;
+class PhysicsWorld;
+class AudioBackend;
+
+// A template is a builder that creates an object tree; instantiate() places a copy.
+struct Template {
+  std::string name;
+  std::function<GameObject*(Engine&)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+struct SceneInfo {
+  std::string name;
+  std::function<void(Engine&)> build;
+};
+
+class Engine {
+ public:
+  // Game time and ticks are counted in integer nanoseconds so that waits land on the
+  // same frame on every machine. One tick = 1/60 s.
+  static constexpr int64_t kTickNs = 16666667;
+  static constexpr double kTickSeconds = 1.0 / 60.0;
+  static constexpr int kMaxTicksPerFrame = 5;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine& current();
+  static bool hasCurrent();
+
+  // ---- objects ----
+  GameObject* create(const std::string& name, GameObject* parent = nullptr);
+  GameObject* instantiate(const Template& t, Vec3 position, Quat rotation,
+                          GameObject* parent = nullptr);
+  // Destroyed after the current step (tick, update pass, routine pass).
+  void destroy(GameObject* obj);
+  void destroy(Component* c);
+  void keepOnLoad(GameObject* obj);  // root objects only
+  // Every live object, in creation order.
+  std::vector<GameObject*> objects() const;
+  std::vector<GameObject*> roots() const;
+  GameObject* findWithTag(const std::string& tag) const;  // first active
+  std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+  // "A/B/C" from a root, or a name unique among active objects.
+  GameObject* findByPath(const std::string& path, std::string* why = nullptr) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->get<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->getAll<T>()) out.push_back(t);
+    }
+    return out;
+  }
+
+  // ---- scenes ----
+  int addScene(std::string name, std::function<void(Engine&)> build);
+  const std::vector<SceneInfo>& scenes() const { return scenes_; }
+  // Requests a load at the end of the current frame (or loads at once between frames).
+  void loadScene(int buildIndex);
+  void loadScene(const std::string& name);
+  // Loads immediately; for start-up and tests between frames.
+  void loadSceneNow(int buildIndex);
+  int sceneIndex() const { return sceneIndex_; }
+  std::string sceneName() const;
+  bool sceneLoadPending() const { return pendingScene_ >= 0; }
+
+  // ---- time ----
+  // Runs one frame of realDt seconds (1/60 in headless runs). The order, once:
+  //  1. input and UI events (the input pump: backend keys, replay events, clicks);
+  //  2. fixed physics ticks for the scaled time accumulated, at most kMaxTicksPerFrame:
+  //     each tick runs onTick on every behaviour, one physics step, then delivers the
+  //     contacts found, once each;
+  //  3. onUpdate on every behaviour (onStart runs first for newcomers);
+  //  4. timed routines and delayed calls whose wait is over;
+  //  5. onLateUpdate on every behaviour;
+  //  6. a scene load requested this frame takes effect;
+  //  7. drawing (the draw hook of the windowed app).
+  // Destroys requested during a step are applied right after that step.
+  void runFrame(double realDt = kTickSeconds);
+  std::function<void(Engine&)> inputPump;
+  std::function<void(Engine&)> drawHook;
+
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  float deltaTime() const { return static_cast<float>(scaledDt_); }  // scaled frame step
+  float unscaledDeltaTime() const { return static_cast<float>(realDt_); }
+  float fixedDeltaTime() const { return static_cast<float>(kTickSeconds); }
+  double gameTime() const { return gameNs_ * 1e-9; }
+  int64_t gameTimeNs() const { return gameNs_; }
+  double realTime() const { return realNs_ * 1e-9; }
+  int64_t frameCount() const { return frame_; }
+  int64_t tickCount() const { return ticks_; }
+  bool inTick() const { return inTick_; }
+
+  // ---- routines and delayed calls ----
+  void startRoutine(Component* owner, Routine r);
+  // Calls fn after `seconds` of game time, unless the owner is destroyed first.
+  void after(Component* owner, double seconds, std::function<void()> fn);
+  void stopRoutines(Component* owner);
+  size_t pendingRoutineCount() const;
+
+  // ---- services ----
+  ProgressStore& store() { return *store_; }
+  void setStore(std::unique_ptr<ProgressStore> s);
+  PhysicsWorld& physics() { return *physics_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  DeviceServices& device() { return *device_; }
+  void setDevice(std::unique_ptr<DeviceServices> d) { device_ = std::move(d); }
+  AudioBackend& audio() { return *audio_; }
+  void setAudio(std::unique_ptr<AudioBackend> a);
+  TextResources& resources() { return resources_; }
+  void setResources(TextResources r) { resources_ = std::move(r); }
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Engine-internal, used by GameObject.
+  void onObjectActivated(GameObject& obj);
+  void onObjectDeactivated(GameObject& obj);
+  void onComponentAdded(Component& c);
+
+ private:
+  struct RoutineEntry {
+    Ref<Component> owner;
+    Routine::Handle handle;
+    int64_t resumeGameNs = 0;
+    int64_t resumeRealNs = 0;
+    int64_t resumeFrame = 0;
+    RoutineWait::Kind kind = RoutineWait::kNone;
+  };
+  struct DelayedCall {
+    Ref<Component> owner;
+    int64_t dueNs;
+    std::function<void()> fn;
+    uint64_t seq;
+  };
+
+  void awakeTree(GameObject& obj);
+  void enableTree(GameObject& obj);
+  void disableTree(GameObject& obj);
+  void runStarts();
+  template <class F>
+  void forEachBehaviour(F&& f);
+  void applyDestroys();
+  void destroyNow(GameObject* obj);
+  void unloadScene();
+  void schedule(RoutineEntry e);
+  void resume(RoutineEntry e);
+  void runRoutines();
+  void flushAwakes();
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<Component*> pendingStart_;
+  int buildDepth_ = 0;  // > 0 while a scene or template builds: awakes wait
+  std::vector<GameObject*> pendingAwake_;
+
+  std::vector<SceneInfo> scenes_;
+  int sceneIndex_ = -1;
+  int pendingScene_ = -1;
+
+  float timeScale_ = 1;
+  double scaledDt_ = 0, realDt_ = 0;
+  int64_t gameNs_ = 0, realNs_ = 0, accNs_ = 0;
+  int64_t frame_ = 0, ticks_ = 0;
+  bool inTick_ = false;
+  bool quitRequested_ = false;
+
+  std::vector<RoutineEntry> routines_;
+  std::vector<DelayedCall> delayed_;
+  uint64_t delayedSeq_ = 0;
+
+  std::unique_ptr<ProgressStore> store_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<DeviceServices> device_;
+  std::unique_ptr<AudioBackend> audio_;
+  Input input_;
+  Random random_;
+  TextResources resources_;
+  Engine* previous_ = nullptr;
+};
+
+// Facades over the current engine, for brevity in behaviours.
+namespace Time {
+inline float delta() { return Engine::current().deltaTime(); }
+inline float unscaledDelta() { return Engine::current().unscaledDeltaTime(); }
+inline float fixedDelta() { return Engine::current().fixedDeltaTime(); }
+inline float scale() { return Engine::current().timeScale(); }
+inline void setScale(float s) { Engine::current().setTimeScale(s); }
+inline double time() { return Engine::current().gameTime(); }
+inline double realTime() { return Engine::current().realTime(); }
+}  // namespace Time
+
+}  // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+// Keyboard state fed by a backend (window or replay script). Key names are lower case:
+// "a".."z", "0".."9", "space", "escape", "return", "up", "down", "left", "right", "f11".
+#include <set>
+#include <string>
+
+namespace eng {
+
+class Input {
+ public:
+  // Called at the start of every frame, before the backend feeds this frame's events.
+  void beginFrame();
+  void setKey(const std::string& name, bool down);
+  void releaseAll();
+
+  bool key(const std::string& name) const { return held_.count(name) > 0; }
+  bool keyDown(const std::string& name) const { return down_.count(name) > 0; }
+  bool keyUp(const std::string& name) const { return up_.count(name) > 0; }
+  // "Horizontal": a/left = -1, d/right = +1; "Vertical": s/down = -1, w/up = +1.
+  float axis(const std::string& name) const;
+  // The device's back key (Escape on desktop).
+  bool backDown() const { return keyDown("escape"); }
+
+ private:
+  std::set<std::string> held_, down_, up_;
+};
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+set(KITES_PLATFORM_SOURCES
+  src/platform/Math.cpp
+  src/platform/Transform.cpp
+  src/platform/Component.cpp
+  src/platform/GameObject.cpp
+  src/platform/Engine.cpp
+  src/platform/Log.cpp
+  src/platform/Random.cpp
+  src/platform/Input.cpp
+  src/platform/Device.cpp
+  src/platform/TextResources.cpp
+  src/platform/ui/Widgets.cpp
+  src/platform/render/Renderers.cpp
+  src/platform/audio/Audio.cpp
+)
+include(src/platform/physics/files.cmake)
+include(src/platform/store/files.cmake)

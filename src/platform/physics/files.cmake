@@ -1,0 +1,3 @@
+list(APPEND KITES_PLATFORM_SOURCES
+  src/platform/physics/Physics.cpp
+)

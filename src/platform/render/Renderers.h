@@ -1,0 +1,74 @@
+#pragma once
+// What the renderer draws: meshes with materials, pictures, cameras, one light and the
+// flapping animation. Headless runs keep these as plain data.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/render/Picture.h"
+#include "platform/ui/Widgets.h"
+
+namespace eng {
+
+struct Material {
+  std::string name;
+  Color color{1, 1, 1, 1};
+  Picture texture;  // main texture; empty = flat colour
+};
+using MaterialRef = std::shared_ptr<Material>;
+inline MaterialRef makeMaterial(std::string name, Color c, Picture tex = {}) {
+  return std::make_shared<Material>(Material{std::move(name), c, std::move(tex)});
+}
+
+enum class Mesh { kCube, kQuad, kReel, kHouse };
+
+class MeshRenderer : public Component {
+ public:
+  Mesh mesh = Mesh::kCube;
+  std::vector<MaterialRef> materials;
+  bool castShadows = true;
+  bool receiveShadows = true;
+  // A string segment: drawn at least a pixel or two wide at any distance.
+  bool thinLine = false;
+  Material* material(size_t i = 0) const {
+    return i < materials.size() ? materials[i].get() : nullptr;
+  }
+};
+
+// A picture drawn as a quad in the object's x-y plane, size in object units.
+class SpriteRenderer : public Component {
+ public:
+  Picture picture;
+  Color color{1, 1, 1, 1};
+  Vec2 size{1, 1};
+  bool castShadows = false;
+};
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 2000;
+  int depth = 0;  // higher draws later, on top
+  Color clearColor = Color::rgb(0x8fd3ff);
+};
+
+class Light : public Component {
+ public:
+  Color color{1, 0.97f, 0.9f, 1};
+  float intensity = 1;
+  bool shadows = true;  // direction is the object's forward axis
+};
+
+// The flapping animation of a kite: a phase that advances with game time and the
+// playback speed; the renderer bends the first child's picture by it.
+class Animator : public Component {
+ public:
+  float speed = 1;
+  float phase = 0;  // radians
+  void onUpdate() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+// The persistent key-value store: signed 32-bit integers and strings under
+// case-sensitive keys. Reads come from memory; writes are kept in memory and committed
+// to SQLite in one transaction on flush().
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace eng {
+
+class ProgressStore {
+ public:
+  // In-memory store with no file (tests, benchmarks).
+  ProgressStore();
+  ~ProgressStore();
+  ProgressStore(const ProgressStore&) = delete;
+  ProgressStore& operator=(const ProgressStore&) = delete;
+
+  // Opens or creates the store file. A file that cannot be opened or read is moved
+  // aside (renamed, never deleted) with an error line, and the store starts fresh.
+  // Returns false only when no file could be used at all (the store then stays
+  // in memory).
+  bool open(const std::string& path);
+  const std::string& path() const { return path_; }
+
+  int32_t getInt(const std::string& key, int32_t def = 0) const;
+  void setInt(const std::string& key, int32_t value);
+  std::string getString(const std::string& key, const std::string& def = "") const;
+  void setString(const std::string& key, const std::string& value);
+  bool hasKey(const std::string& key) const;
+  void deleteKey(const std::string& key);
+  void deleteAll();
+  // Commits every change so far; a no-op when nothing changed or there is no file.
+  void flush();
+
+  const std::map<std::string, int32_t>& ints() const { return ints_; }
+  const std::map<std::string, std::string>& strings() const { return strings_; }
+
+  // The default store file in the user's data folder.
+  static std::string defaultPath();
+
+ private:
+  struct Db;
+  std::unique_ptr<Db> db_;
+  std::string path_;
+  std::map<std::string, int32_t> ints_;
+  std::map<std::string, std::string> strings_;
+  std::set<std::string> dirty_;  // keys changed since the last flush
+  bool clearPending_ = false;    // deleteAll() since the last flush
+};
+
+}  // namespace eng

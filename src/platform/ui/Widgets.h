@@ -1,0 +1,157 @@
+#pragma once
+// The user-interface model: widgets are components on scene objects, laid out on a
+// 1280x720 reference canvas. Behaviours and replays only touch this model; the windowed
+// app draws it and routes mouse and touch to it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/render/Picture.h"
+
+namespace eng {
+
+inline constexpr float kCanvasWidth = 1280;
+inline constexpr float kCanvasHeight = 720;
+
+template <class... Args>
+class Signal {
+ public:
+  using Fn = std::function<void(Args...)>;
+  void subscribe(Fn f) { fns_.push_back(std::move(f)); }
+  void clear() { fns_.clear(); }
+  size_t size() const { return fns_.size(); }
+  void emit(Args... args) const {
+    auto copy = fns_;  // a handler may change the subscriptions
+    for (auto& f : copy) f(args...);
+  }
+
+ private:
+  std::vector<Fn> fns_;
+};
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  static Color rgb(unsigned hex, float alpha = 1) {
+    return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f,
+            alpha};
+  }
+};
+
+enum class Align { kLeft, kCenter, kRight };
+
+// Base of every widget: a rectangle in canvas units relative to the parent widget's
+// rectangle (top-left origin), or to the canvas for a widget with no widget parent.
+class Widget : public Component {
+ public:
+  Vec2 pos{0, 0};
+  Vec2 size{100, 40};
+  Color color{1, 1, 1, 1};
+  // Rectangle on the canvas after adding the parents' offsets.
+  Vec2 canvasPos() const;
+  // Shown on screen: object active in the hierarchy and component enabled.
+  bool visible() const { return isActiveAndEnabled(); }
+};
+
+// A coloured (or pictured) backdrop that groups widgets; hidden and shown as a whole.
+class Panel : public Widget {
+ public:
+  Picture picture;  // empty = flat colour
+};
+
+class Label : public Widget {
+ public:
+  std::string text;
+  float fontSize = 28;  // canvas units
+  Align align = Align::kCenter;
+  bool outline = true;
+};
+
+// A label whose text may carry <b>, <i>, <color=#rrggbb> and <size=N> markup. Text from
+// the player must go through setPlainText so that it is never read as markup.
+class RichLabel : public Label {
+ public:
+  void setPlainText(const std::string& s) { text = escape(s); }
+  static std::string escape(const std::string& s);
+  // Text with markup removed and escapes resolved: what a reader sees.
+  std::string visibleText() const;
+};
+
+class Image : public Widget {
+ public:
+  Picture picture;
+  bool preserveAspect = true;
+};
+
+class Button : public Widget {
+ public:
+  bool interactable = true;
+  Picture picture;      // empty = rounded flat button
+  std::string caption;  // drawn on the button; a child Label may carry the text instead
+  float fontSize = 26;
+  std::string hotkey;   // key name that acts like a press (shown on the button)
+  Signal<> onClick;
+  Signal<> onPress;     // hold buttons: finger or mouse goes down
+  Signal<> onRelease;   // ... and comes up
+  bool pressed() const { return pressed_; }
+  // Each returns false (and does nothing) when the button is hidden or not interactable.
+  bool click();
+  bool press();
+  bool release();
+
+ private:
+  bool pressed_ = false;
+};
+
+class Slider : public Widget {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  bool interactable = true;
+  Color fill = Color::rgb(0x3ad45a);
+  Signal<float> onValueChanged;
+  float value() const { return value_; }
+  // Clamped to [minValue, maxValue]; notifies subscribers when the value changes.
+  void setValue(float v);
+  void setMax(float m);
+
+ private:
+  float value_ = 0;
+};
+
+class Dropdown : public Widget {
+ public:
+  std::vector<std::string> options;
+  bool interactable = true;
+  Signal<int> onValueChanged;
+  int value() const { return value_; }
+  // Out-of-range indexes are clamped into the options; notifies on change.
+  void setValue(int v);
+  void setValueWithoutNotify(int v) { value_ = v; }
+
+ private:
+  int value_ = 0;
+};
+
+class TextField : public Widget {
+ public:
+  std::string placeholder;
+  size_t maxLength = 0;  // in code points; 0 = unlimited
+  bool interactable = true;
+  float fontSize = 28;
+  Signal<const std::string&> onValueChanged;
+  const std::string& text() const { return text_; }
+  // Keeps whole UTF-8 characters only, cut to maxLength; invalid bytes are dropped.
+  void setText(const std::string& t);
+
+ private:
+  std::string text_;
+};
+
+// UTF-8 helpers shared by the text widgets.
+std::string sanitizeUtf8(const std::string& s, size_t maxCodePoints = 0);
+size_t utf8Length(const std::string& s);
+
+}  // namespace eng

@@ -1,0 +1,1 @@
+namespace kites_window_placeholder {}

@@ -1,0 +1,1 @@
+set(KITES_WINDOW_SOURCES src/platform/window/Placeholder.cpp)

@@ -1,0 +1,1 @@
+namespace kites_game_placeholder {}

@@ -1,0 +1,3 @@
+list(APPEND KITES_GAME_SOURCES
+  src/scenes/Placeholder.cpp
+)
