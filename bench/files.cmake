@@ -1,1 +1,7 @@
-list(APPEND KITES_BENCH_SOURCES bench/Placeholder.cpp)
+list(APPEND KITES_BENCH_SOURCES
+  bench/Placeholder.cpp
+)
+include(bench/physics.cmake OPTIONAL)
+include(bench/store.cmake OPTIONAL)
+include(bench/match.cmake OPTIONAL)
+include(bench/frame.cmake OPTIONAL)
