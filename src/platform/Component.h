@@ -37,6 +37,8 @@ class Component : public Lifetime {
   virtual void onTriggerEnter(BoxCollider& /*other*/) {}
   virtual void onTriggerLeave(BoxCollider& /*other*/) {}
   virtual void onCollisionEnter(const Collision& /*c*/) {}
+  // The app went to the background (true) or came back to the foreground (false).
+  virtual void onAppPause(bool /*paused*/) {}
 
   // Engine-internal: called right after the owner is set and right before removal.
   virtual void onAttach() {}

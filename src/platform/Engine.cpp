@@ -460,6 +460,13 @@ void Engine::runFrame(double realDt) {
   if (drawHook) drawHook(*this);
 }
 
+void Engine::notifyAppPause(bool paused) {
+  appPaused_ = paused;
+  if (paused) store_->flush();
+  forEachBehaviour([paused](Component& c) { c.onAppPause(paused); });
+  applyDestroys();
+}
+
 // ---- routines ----
 
 void Engine::schedule(RoutineEntry e) {

@@ -140,6 +140,11 @@ class Engine {
   TextResources& resources() { return resources_; }
   void setResources(TextResources r) { resources_ = std::move(r); }
 
+  // App-state notification from the backend: flushes the store when going to the
+  // background, then tells every active behaviour.
+  void notifyAppPause(bool paused);
+  bool appPaused() const { return appPaused_; }
+
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -195,6 +200,7 @@ class Engine {
   int64_t frame_ = 0, ticks_ = 0;
   bool inTick_ = false;
   bool quitRequested_ = false;
+  bool appPaused_ = false;
 
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;
