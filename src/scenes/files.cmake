@@ -1,3 +1,5 @@
 list(APPEND KITES_GAME_SOURCES
-  src/scenes/Placeholder.cpp
+  src/scenes/Scenes.cpp
+  src/scenes/MenuScene.cpp
+  src/scenes/PlayScene.cpp
 )

@@ -1,1 +1,0 @@
-namespace kites_game_placeholder {}

@@ -1,0 +1,12 @@
+#include "scenes/Scenes.h"
+
+#include "platform/Engine.h"
+
+namespace kites {
+
+void registerScenes(eng::Engine& engine) {
+  engine.addScene("MainMenu", buildMenuScene);
+  engine.addScene("GamePlay", buildPlayScene);
+}
+
+}  // namespace kites
