@@ -1,2 +1,3 @@
 list(APPEND KITES_GAME_SOURCES
+  src/progress/Prefs.cpp
 )

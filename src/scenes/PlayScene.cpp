@@ -1,14 +1,14 @@
-// Stand-in play scene until the match lands.
+#include "scenes/PlayScene.h"
+
 #include "platform/Engine.h"
-#include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 
 namespace kites {
 
 void buildPlayScene(eng::Engine& engine) {
-  auto* canvas = engine.create("Canvas");
-  auto& l = engine.create("Title", canvas)->add<eng::Label>();
-  l.text = "Match";
+  PlaySceneParts parts;
+  buildPlayHud(engine, parts);
+  buildPlayWorld(engine, parts);
 }
 
 }  // namespace kites

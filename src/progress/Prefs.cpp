@@ -1,0 +1,35 @@
+#include "progress/Prefs.h"
+
+#include "platform/Engine.h"
+#include "platform/store/ProgressStore.h"
+
+namespace kites::prefs {
+
+namespace {
+eng::ProgressStore& store() { return eng::Engine::current().store(); }
+}  // namespace
+
+std::string indexed(const std::string& prefix, int index) {
+  return prefix + std::to_string(index);
+}
+
+int32_t getInt(const std::string& key, int32_t def) { return store().getInt(key, def); }
+void setInt(const std::string& key, int32_t value) { store().setInt(key, value); }
+std::string getString(const std::string& key, const std::string& def) {
+  return store().getString(key, def);
+}
+void setString(const std::string& key, const std::string& value) {
+  store().setString(key, value);
+}
+
+int32_t increment(const std::string& key) {
+  // Wraps like the 32-bit counter it is rather than overflowing into undefined behaviour.
+  int32_t v = static_cast<int32_t>(static_cast<uint32_t>(getInt(key)) + 1u);
+  setInt(key, v);
+  return v;
+}
+
+void flush() { store().flush(); }
+void deleteAll() { store().deleteAll(); }
+
+}  // namespace kites::prefs

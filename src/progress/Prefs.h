@@ -1,0 +1,58 @@
+#pragma once
+// The game's saved progress over the engine's ProgressStore: every key the game keeps,
+// with its default, and the few helpers every part uses (index-suffixed keys, counters).
+#include <cstdint>
+#include <string>
+
+namespace kites::prefs {
+
+// Key names, exactly as stored.
+namespace key {
+inline constexpr const char* kScore = "Score";  // the coin balance
+inline constexpr const char* kGems = "Gems";
+inline constexpr const char* kSpin = "Spin";
+inline constexpr const char* kSpinWheelCollected = "SpinWheelCollected";
+inline constexpr const char* kKitePrefix = "Kite";       // + index: 1 = owned
+inline constexpr const char* kThreadsPrefix = "Threads";  // + index: 1 = owned
+inline constexpr const char* kKiteTexture = "KiteTexture";
+inline constexpr const char* kThreadTexture = "ThreadTexture";
+inline constexpr const char* kUnlockedLevel = "UnlockedLevel";
+inline constexpr const char* kSelectedLevel = "SelectedLevel";
+inline constexpr const char* kGameMode = "GameMode";  // 0 career level, 1 timed match
+inline constexpr const char* kTutorialWatched = "TutorialWatched";
+inline constexpr const char* kFailedTimes = "FailedTimes";
+inline constexpr const char* kTotalKiteCut = "TotalKiteCut";
+inline constexpr const char* kUnlockedAchievementPrefix = "UnlockedAchievement";  // + 0..9
+inline constexpr const char* kLogin = "Login";
+inline constexpr const char* kPlayerName = "PlayerName";  // string
+inline constexpr const char* kPlayerAvatar = "PlayerAvatar";
+inline constexpr const char* kOpName = "OpName";  // string
+inline constexpr const char* kOpImgNmbr = "OpImgNmbr";
+inline constexpr const char* kShowLevelsMenu = "showLevelsMenu";
+inline constexpr const char* kMenuCutScene = "menuCutScene";
+inline constexpr const char* kRateUsTurn = "RateUsTurn";
+inline constexpr const char* kRateUs = "RateUs";
+inline constexpr const char* kVibration = "Vibration";  // 0 = on
+inline constexpr const char* kGiftLastOpen = "GiftLastOpen";      // string, 100-ns ticks
+inline constexpr const char* kRewardLastOpen = "RewardLastOpen";  // string, 100-ns ticks
+inline constexpr const char* kCoinRewardCollected = "CoinRewardCollected";
+inline constexpr const char* kGemRewardCollected = "GemRewardCollected";
+inline constexpr const char* k20MinRewardCollected = "20MinRewardCollected";
+inline constexpr const char* kQuest0 = "Quest0";
+inline constexpr const char* kLanguage = "_language";             // string
+inline constexpr const char* kLanguageIndex = "_language_index";
+}  // namespace key
+
+// Prefix followed by the index in plain decimal digits: ("Kite", 3) -> "Kite3".
+std::string indexed(const std::string& prefix, int index);
+
+int32_t getInt(const std::string& key, int32_t def = 0);
+void setInt(const std::string& key, int32_t value);
+std::string getString(const std::string& key, const std::string& def = "");
+void setString(const std::string& key, const std::string& value);
+// Counters are a read followed by a write of the value plus one; returns the new value.
+int32_t increment(const std::string& key);
+void flush();
+void deleteAll();
+
+}  // namespace kites::prefs

@@ -1,0 +1,59 @@
+#include "scenes/Content.h"
+
+#include <algorithm>
+
+namespace kites::content {
+
+namespace {
+std::vector<eng::Picture> numbered(const std::string& prefix, int n) {
+  std::vector<eng::Picture> v;
+  for (int i = 0; i < n; ++i) v.push_back({prefix + std::to_string(i)});
+  return v;
+}
+}  // namespace
+
+const std::vector<eng::Picture>& avatars() {
+  static const auto v = numbered("avatar_", 8);
+  return v;
+}
+
+const std::vector<eng::Picture>& kitePictures() {
+  static const auto v = numbered("kite_", 35);
+  return v;
+}
+
+const std::vector<eng::Picture>& threadPictures() {
+  static const auto v = numbered("thread_", 6);
+  return v;
+}
+
+const std::vector<eng::Picture>& emojis() {
+  static const auto v = numbered("emoji_", 8);
+  return v;
+}
+
+const std::vector<int>& levelTargets() {
+  // One more kite every ten levels: 1 on levels 0-9 up to 10 on levels 90-99.
+  static const std::vector<int> v = [] {
+    std::vector<int> t;
+    for (int i = 0; i < kLevelCount; ++i) t.push_back(std::min(10, 1 + i / 10));
+    return t;
+  }();
+  return v;
+}
+
+const std::vector<std::string>& opponentNames() {
+  static const std::vector<std::string> v = {
+      // 0-13: with avatars 0-3
+      "Arjun", "Kabir", "Rohan", "Imran", "Vikram", "Sameer", "Dev", "Farhan", "Nikhil",
+      "Harsh", "Zayan", "Aarav", "Bilal", "Kunal",
+      // 14-59: with every other avatar
+      "Meera", "Sana", "Priya", "Ayesha", "Nisha", "Zara", "Tara", "Anaya", "Riya", "Laila",
+      "Kavya", "Mahi", "Noor", "Isha", "Diya", "Pooja", "Hina", "Sara", "Alina", "Myra",
+      "Fatima", "Aditi", "Simran", "Jiya", "Amaira", "Naina", "Rhea", "Sofia", "Mehak",
+      "Tanvi", "Inaya", "Esha", "Kiara", "Vani", "Zoya", "Maryam", "Anika", "Pari", "Rubina",
+      "Saanvi", "Tamanna", "Uzma", "Vidya", "Yasmin", "Gauri", "Lubna"};
+  return v;
+}
+
+}  // namespace kites::content

@@ -1,0 +1,37 @@
+#pragma once
+// The play scene is composed in steps that share these parts: the interface and the
+// match manager, the world (town, kites, strings, cameras), then the fight.
+#include <vector>
+
+namespace eng {
+class Engine;
+class GameObject;
+class Button;
+class Label;
+}  // namespace eng
+
+class SPGameManager;
+
+namespace kites {
+
+struct PlaySceneParts {
+  // Filled by the interface step (PlayHud.cpp).
+  eng::GameObject* canvas = nullptr;
+  SPGameManager* manager = nullptr;
+  eng::Button* moveButton = nullptr;     // "MoveCheck" hold button
+  eng::Button* dheelButton = nullptr;    // "Dheel" hold button
+  eng::Button* kheenchButton = nullptr;  // "Kheench" hold button
+  eng::Label* distanceText = nullptr;    // "123 MT"
+  // Filled by the world step (PlayWorld.cpp).
+  eng::GameObject* playerKite = nullptr;
+  std::vector<eng::GameObject*> enemyKites;
+  std::vector<eng::GameObject*> cameras;  // 0 main camera; 1 and 2 the alternative view
+  eng::GameObject* airEffect = nullptr;
+};
+
+// Interface and match manager: canvas, panels, labels, buttons.
+void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts);
+// Town, rooftops, walls, the player's kite, the opponents and their strings, cameras.
+void buildPlayWorld(eng::Engine& engine, PlaySceneParts& parts);
+
+}  // namespace kites
