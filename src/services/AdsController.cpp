@@ -1,0 +1,34 @@
+#include "services/AdsController.h"
+
+#include "platform/Log.h"
+
+void AdsController::note(const std::string& what) { eng::log::info("ads: " + what); }
+
+void AdsController::RequestBanner() {
+  bannerShown_ = true;
+  note("top banner requested");
+}
+void AdsController::RequestRectangleBanner() {
+  rectangleShown_ = true;
+  note("rectangle banner requested");
+}
+void AdsController::DestroyAdaptiveBanner() {
+  if (bannerShown_) note("top banner destroyed");
+  bannerShown_ = false;
+}
+void AdsController::DestroyRectangleBanner() {
+  if (rectangleShown_) note("rectangle banner destroyed");
+  rectangleShown_ = false;
+}
+void AdsController::ShowInterstitial() {}
+void AdsController::DoubleCoinRewardedVideo() { note("double-coins video not available"); }
+void AdsController::DoubleGiftVideo() { note("double-gift video not available"); }
+void AdsController::SpinWheelRewardedVideo() { note("spin video not available"); }
+void AdsController::GamePlayRewardedVideo() { note("play-time video not available"); }
+void AdsController::KitePurchaseRewardedVideo(int kiteNumber) {
+  note("kite video not available for kite " + std::to_string(kiteNumber));
+}
+void AdsController::ShowThreadRewardedInterstitialAd(int threadNumber) {
+  note("thread video not available for thread " + std::to_string(threadNumber));
+}
+void AdsController::ShowFreeDailyRewardRewardedAd() { note("free-gift video not available"); }
