@@ -9,6 +9,7 @@ void buildPlayScene(eng::Engine& engine) {
   PlaySceneParts parts;
   buildPlayHud(engine, parts);
   buildPlayWorld(engine, parts);
+  buildPlayFight(engine, parts);
 }
 
 }  // namespace kites

@@ -27,11 +27,15 @@ struct PlaySceneParts {
   std::vector<eng::GameObject*> enemyKites;
   std::vector<eng::GameObject*> cameras;  // 0 main camera; 1 and 2 the alternative view
   eng::GameObject* airEffect = nullptr;
+  // Filled by the fight step (PlayFight.cpp).
 };
 
 // Interface and match manager: canvas, panels, labels, buttons.
 void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts);
 // Town, rooftops, walls, the player's kite, the opponents and their strings, cameras.
 void buildPlayWorld(eng::Engine& engine, PlaySceneParts& parts);
+// The player's string and the fight: cut button, health, crash zones, falling kites,
+// result panel, chat, camera followers and birds.
+void buildPlayFight(eng::Engine& engine, PlaySceneParts& parts);
 
 }  // namespace kites

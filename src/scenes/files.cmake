@@ -6,4 +6,5 @@ list(APPEND KITES_GAME_SOURCES
   src/scenes/PlayScene.cpp
   src/scenes/PlayHud.cpp
   src/scenes/PlayWorld.cpp
+  src/scenes/PlayFight.cpp
 )
