@@ -428,10 +428,11 @@ void Engine::runFrame(double realDt) {
   applyDestroys();
 
   runStarts();
-  accNs_ += scaledStepNs;
+  // Accumulated in ticks, not nanoseconds, so that scaled steps add up to whole ticks.
+  accTicks_ += realDt * timeScale_ / kTickSeconds;
   int ticks = 0;
-  while (accNs_ >= kTickNs && ticks < kMaxTicksPerFrame) {
-    accNs_ -= kTickNs;
+  while (accTicks_ >= 1.0 - 1e-6 && ticks < kMaxTicksPerFrame) {
+    accTicks_ -= 1.0;
     ++ticks;
     ++ticks_;
     inTick_ = true;
@@ -443,7 +444,7 @@ void Engine::runFrame(double realDt) {
     applyDestroys();
     runStarts();
   }
-  if (ticks == kMaxTicksPerFrame) accNs_ = std::min<int64_t>(accNs_, kTickNs);  // no spiral
+  if (ticks == kMaxTicksPerFrame) accTicks_ = std::min(accTicks_, 1.0);  // no spiral
 
   runStarts();
   forEachBehaviour([](Component& c) { c.onUpdate(); });

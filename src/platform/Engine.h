@@ -196,7 +196,8 @@ class Engine {
 
   float timeScale_ = 1;
   double scaledDt_ = 0, realDt_ = 0;
-  int64_t gameNs_ = 0, realNs_ = 0, accNs_ = 0;
+  int64_t gameNs_ = 0, realNs_ = 0;
+  double accTicks_ = 0;
   int64_t frame_ = 0, ticks_ = 0;
   bool inTick_ = false;
   bool quitRequested_ = false;

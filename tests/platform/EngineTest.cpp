@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Routine.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/Widgets.h"
 
 using namespace eng;
 
@@ -70,9 +74,240 @@ TEST(Engine, TimeScaleZeroStopsTicksAndGameWaitsButNotUpdates) {
   EXPECT_EQ(fired, 1);
 }
 
-TEST(Engine, StubStoreRoundTrip) {
+namespace {
+
+class Waiter : public Component {
+ public:
+  std::vector<int64_t>* resumedAt = nullptr;
+  void onStart() override { gameObject().engine().startRoutine(this, run()); }
+  Routine run() {
+    co_await WaitSeconds{1.0};
+    resumedAt->push_back(gameObject().engine().frameCount());
+    co_await NextFrame{};
+    resumedAt->push_back(gameObject().engine().frameCount());
+  }
+};
+
+class DestroyInUpdate : public Component {
+ public:
+  GameObject* victim = nullptr;
+  bool sawAliveAfterRequest = false;
+  void onUpdate() override {
+    if (!victim) return;
+    gameObject().engine().destroy(victim);
+    sawAliveAfterRequest = !victim->name().empty();  // still a valid object this step
+    victim = nullptr;
+  }
+};
+
+}  // namespace
+
+TEST(Engine, RoutineWaitsInGameTimeAndEndsWithItsOwner) {
+  std::vector<int64_t> resumed;
   Engine e;
-  e.store().setInt("Score", 5);
-  EXPECT_EQ(e.store().getInt("Score"), 5);
-  EXPECT_EQ(e.store().getInt("Missing", 7), 7);
+  e.addScene("s", [&](Engine& en) {
+    en.create("a")->add<Waiter>().resumedAt = &resumed;
+    en.create("b")->add<Waiter>().resumedAt = &resumed;
+  });
+  e.loadSceneNow(0);
+  e.runFrame();  // frame 1: both start waiting for 1 s
+  GameObject* b = e.findByPath("b");
+  ASSERT_NE(b, nullptr);
+  b->setActive(false);  // its routine ends with it
+  for (int i = 0; i < 70; ++i) e.runFrame();
+  // Started in frame 1 at game time 1/60; 1 s later is frame 61; then one frame more.
+  EXPECT_EQ(resumed, (std::vector<int64_t>{61, 62}));
+  EXPECT_EQ(e.pendingRoutineCount(), 0u);
+}
+
+TEST(Engine, DelayedCallDiesWithItsOwner) {
+  Engine e;
+  e.addScene("s", [](Engine& en) { addRecorder(en.create("a"), "a"); });
+  e.loadSceneNow(0);
+  int fired = 0;
+  e.after(e.findObjectOfType<Recorder>(), 0.1, [&] { ++fired; });
+  e.destroy(e.findByPath("a"));
+  for (int i = 0; i < 20; ++i) e.runFrame();
+  EXPECT_EQ(fired, 0);
+}
+
+TEST(Engine, DestroyIsAppliedAfterTheStepAndRefsTurnNull) {
+  gCalls.clear();
+  Engine e;
+  e.addScene("s", [](Engine& en) {
+    GameObject* victim = en.create("victim");
+    addRecorder(victim, "v");
+    en.create("child", victim);
+    en.create("killer")->add<DestroyInUpdate>().victim = victim;
+  });
+  e.loadSceneNow(0);
+  Ref<GameObject> victim(e.findByPath("victim"));
+  e.runFrame();
+  EXPECT_TRUE(e.findObjectOfType<DestroyInUpdate>()->sawAliveAfterRequest);
+  EXPECT_FALSE(victim);
+  EXPECT_EQ(e.findByPath("victim/child"), nullptr);
+  // Updated in the frame it was destroyed (it came first), then disabled and destroyed.
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "v.update"), 1);
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "v.late"), 0);
+  EXPECT_EQ(gCalls.back(), "v.destroy");
+}
+
+TEST(Engine, SceneLoadTakesEffectAtTheEndOfTheFrameAndKeepsSurvivors) {
+  Engine e;
+  int builds1 = 0;
+  e.addScene("zero", [](Engine& en) {
+    GameObject* keep = en.create("keeper");
+    en.keepOnLoad(keep);
+    en.create("local");
+  });
+  e.addScene("one", [&](Engine& en) {
+    ++builds1;
+    en.create("fresh");
+  });
+  e.loadSceneNow(0);
+  e.store().setInt("written", 1);
+  e.loadScene(1);
+  EXPECT_EQ(e.sceneIndex(), 0);
+  EXPECT_NE(e.findByPath("local"), nullptr);
+  e.runFrame();
+  EXPECT_EQ(e.sceneIndex(), 1);
+  EXPECT_EQ(e.sceneName(), "one");
+  EXPECT_EQ(builds1, 1);
+  EXPECT_EQ(e.findByPath("local"), nullptr);
+  EXPECT_NE(e.findByPath("keeper"), nullptr);
+  EXPECT_NE(e.findByPath("fresh"), nullptr);
+  log::setQuiet(true);
+  e.loadScene(7);  // no such scene: an error line, nothing else
+  log::setQuiet(false);
+  EXPECT_FALSE(e.sceneLoadPending());
+}
+
+TEST(Engine, InactiveObjectsWakeWhenActivated) {
+  gCalls.clear();
+  Engine e;
+  e.addScene("s", [](Engine& en) {
+    GameObject* p = en.create("panel");
+    addRecorder(en.create("inner", p), "i");
+    p->setActive(false);
+  });
+  e.loadSceneNow(0);
+  e.runFrame();
+  EXPECT_TRUE(gCalls.empty());
+  e.findByPath("panel")->setActive(true);
+  e.runFrame();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"i.awake", "i.enable", "i.start", "i.tick",
+                                              "i.update", "i.late"}));
+  gCalls.clear();
+  e.findByPath("panel")->setActive(false);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"i.disable"}));
+}
+
+TEST(Engine, FindByPathAndUniqueName) {
+  Engine e;
+  e.addScene("s", [](Engine& en) {
+    GameObject* a = en.create("Canvas");
+    GameObject* p = en.create("PauseMenu", a);
+    en.create("MenuPress", p);
+    GameObject* g = en.create("GameOverMenu", a);
+    en.create("MenuPress", g);
+  });
+  e.loadSceneNow(0);
+  std::string why;
+  EXPECT_EQ(e.findByPath("Canvas/PauseMenu/MenuPress")->parent()->name(), "PauseMenu");
+  EXPECT_EQ(e.findByPath("GameOverMenu/MenuPress")->parent()->name(), "GameOverMenu");
+  EXPECT_EQ(e.findByPath("MenuPress", &why), nullptr);
+  EXPECT_NE(why.find("not unique"), std::string::npos);
+  EXPECT_EQ(e.findByPath("Nope", &why), nullptr);
+}
+
+TEST(Engine, TicksFollowScaledTimeAndAreCapped) {
+  Engine e;
+  e.addScene("s", [](Engine&) {});
+  e.loadSceneNow(0);
+  e.setTimeScale(0.5f);
+  for (int i = 0; i < 60; ++i) e.runFrame();
+  EXPECT_EQ(e.tickCount(), 30);
+  e.setTimeScale(1);
+  e.runFrame(1.0);  // a long stall runs at most a handful of ticks
+  EXPECT_EQ(e.tickCount(), 30 + Engine::kMaxTicksPerFrame);
+}
+
+TEST(Math, RotationHelpers) {
+  // A quarter turn about up takes forward to right in these axes.
+  Vec3 r = angleAxis(90, kUp) * kForward;
+  EXPECT_NEAR(r.x, 1, 1e-5);
+  EXPECT_NEAR(r.z, 0, 1e-5);
+  EXPECT_NEAR(signedAngle(kForward, kRight, kUp), 90, 1e-3);
+  EXPECT_NEAR(signedAngle(kRight, kForward, kUp), -90, 1e-3);
+  EXPECT_EQ(signedAngle(Vec3(0), kRight, kUp), 0);
+  Quat look = lookRotation(Vec3(1, 0, 1), kUp);
+  Vec3 f = look * kForward;
+  EXPECT_NEAR(f.x, std::sqrt(0.5f), 1e-5);
+  EXPECT_NEAR((look * kUp).y, 1, 1e-5);
+  Quat q = rotateTowards(identityQuat(), angleAxis(90, kUp), 30);
+  EXPECT_NEAR(angle(identityQuat(), q), 30, 1e-2);
+  EXPECT_EQ(rotateTowards(identityQuat(), angleAxis(10, kUp), 30), angleAxis(10, kUp));
+  Vec3 vel(0);
+  Vec3 p(0);
+  for (int i = 0; i < 600; ++i) p = smoothDamp(p, Vec3(10, 0, 0), vel, 0.3f, 1.0f / 60);
+  EXPECT_NEAR(p.x, 10, 1e-3);
+  Vec3 still = smoothDamp(Vec3(1), Vec3(5), vel, 0.3f, 0);
+  EXPECT_EQ(still, Vec3(1));
+}
+
+TEST(Transform, RotateAroundKeepsDistanceAndChildFollowsParent) {
+  Engine e;
+  GameObject* a = e.create("a");
+  GameObject* b = e.create("b", a);
+  a->transform().setPosition({0, 0, 10});
+  b->transform().setLocalPosition({1, 0, 0});
+  a->transform().rotateAround(Vec3(0), kUp, 90);
+  EXPECT_NEAR(glm::length(a->transform().position()), 10, 1e-4);
+  EXPECT_NEAR(a->transform().position().x, 10, 1e-4);
+  Vec3 bp = b->transform().position();
+  EXPECT_NEAR(bp.x, 10, 1e-4);
+  EXPECT_NEAR(bp.z, -1, 1e-4);
+  b->transform().setPosition({3, 4, 5});
+  EXPECT_NEAR(glm::length(b->transform().position() - Vec3(3, 4, 5)), 0, 1e-4);
+}
+
+TEST(Widgets, ButtonsSlidersAndText) {
+  Engine e;
+  GameObject* o = e.create("b");
+  auto& b = o->add<Button>();
+  int clicks = 0;
+  b.onClick.subscribe([&] { ++clicks; });
+  EXPECT_TRUE(b.click());
+  b.interactable = false;
+  EXPECT_FALSE(b.click());
+  b.interactable = true;
+  o->setActive(false);
+  EXPECT_FALSE(b.click());
+  EXPECT_EQ(clicks, 1);
+
+  auto& s = e.create("s")->add<Slider>();
+  s.maxValue = 150;
+  s.setValue(100);
+  s.setValue(s.value() - 200);
+  EXPECT_EQ(s.value(), 0);
+
+  struct Case {
+    std::string in;
+    size_t max;
+    std::string out;
+  };
+  for (const Case& c : std::vector<Case>{{"Asha", 0, "Asha"},
+                                        {"\xc3\xa9t\xc3\xa9", 0, "\xc3\xa9t\xc3\xa9"},
+                                        {"ab\xff" "cd", 0, "abcd"},
+                                        {"line\nbreak", 0, "linebreak"},
+                                        {"\xe2\x9c\x88\xe2\x9c\x88\xe2\x9c\x88", 2,
+                                         "\xe2\x9c\x88\xe2\x9c\x88"},
+                                        {"\xc0\xaf", 0, ""}})  // overlong form refused
+    EXPECT_EQ(sanitizeUtf8(c.in, c.max), c.out) << c.in;
+
+  RichLabel rl;
+  rl.setPlainText("<b>Bold</b> & co");
+  EXPECT_EQ(rl.visibleText(), "<b>Bold</b> & co");
+  rl.text = "<color=#ff0000>red</color>";
+  EXPECT_EQ(rl.visibleText(), "red");
 }
