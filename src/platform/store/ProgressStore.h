@@ -33,6 +33,8 @@ class ProgressStore {
   void deleteKey(const std::string& key);
   void deleteAll();
   // Commits every change so far; a no-op when nothing changed or there is no file.
+  // On return the changes are on disk, or an error was logged and they stay pending
+  // for the next flush.
   void flush();
 
   const std::map<std::string, int32_t>& ints() const { return ints_; }

@@ -1,0 +1,63 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/store/ProgressStore.h"
+
+namespace {
+
+// The shop's frame: every kite and thread flag, the balances and the player's name.
+void fillLikeAPlayer(eng::ProgressStore& s) {
+  for (int i = 0; i < 35; i += 3) s.setInt("Kite" + std::to_string(i), 1);
+  for (int i = 0; i < 6; i += 2) s.setInt("Threads" + std::to_string(i), 1);
+  s.setInt("Score", 12500);
+  s.setInt("Gems", 40);
+  s.setInt("Spin", 2);
+  s.setString("PlayerName", "Ana");
+  for (int i = 0; i < 10; ++i) s.setInt("UnlockedAchievement" + std::to_string(i), i % 2);
+}
+
+std::vector<std::string> intKeys() {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 35; ++i) keys.push_back("Kite" + std::to_string(i));
+  for (int i = 0; i < 6; ++i) keys.push_back("Threads" + std::to_string(i));
+  keys.insert(keys.end(), {"Score", "Gems", "Spin"});
+  return keys;
+}
+
+// 45 reads with the keys built once, as a cached caller would.
+void BM_StoreShopFrameReads(benchmark::State& state) {
+  eng::ProgressStore s;
+  fillLikeAPlayer(s);
+  const std::vector<std::string> keys = intKeys();
+  const std::string name = "PlayerName";
+  for (auto _ : state) {
+    int64_t sum = 0;
+    for (const std::string& k : keys) sum += s.getInt(k);
+    std::string player = s.getString(name);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(player);
+  }
+  state.SetItemsProcessed(state.iterations() * 45);
+}
+BENCHMARK(BM_StoreShopFrameReads);
+
+// The same 45 reads with the indexed keys built on every read, as the shop code does.
+void BM_StoreShopFrameReadsBuiltKeys(benchmark::State& state) {
+  eng::ProgressStore s;
+  fillLikeAPlayer(s);
+  for (auto _ : state) {
+    int64_t sum = 0;
+    for (int i = 0; i < 35; ++i) sum += s.getInt("Kite" + std::to_string(i));
+    for (int i = 0; i < 6; ++i) sum += s.getInt("Threads" + std::to_string(i));
+    sum += s.getInt("Score") + s.getInt("Gems") + s.getInt("Spin");
+    std::string player = s.getString("PlayerName");
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(player);
+  }
+  state.SetItemsProcessed(state.iterations() * 45);
+}
+BENCHMARK(BM_StoreShopFrameReadsBuiltKeys);
+
+}  // namespace

@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/store/ProgressStore.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Collects error lines and keeps stderr quiet while a test provokes them.
+struct LogCapture {
+  std::vector<std::string> errors;
+  LogCapture() {
+    log::setQuiet(true);
+    log::setSink([this](log::Level level, const std::string& line) {
+      if (level == log::Level::kError) errors.push_back(line);
+    });
+  }
+  ~LogCapture() {
+    log::setSink({});
+    log::setQuiet(false);
+  }
+};
+
+std::vector<fs::path> movedFiles(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("progress.db.corrupt-", 0) == 0) out.push_back(e.path());
+  return out;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  fs::path dir_;
+  std::string path_;
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("kites-store-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    path_ = (dir_ / "progress.db").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+};
+
+}  // namespace
+
+TEST_F(StoreTest, RoundTripAcrossReopenKeepsKeysAndBytesExactly) {
+  const std::string binary("\0\x01\xff\xfe'\"\n", 7);
+  const std::vector<std::pair<std::string, int32_t>> ints = {
+      {"Score", 1250},
+      {"score", -7},  // keys are case-sensitive
+      {"Kite34", 1},
+      {"min", std::numeric_limits<int32_t>::min()},
+      {"max", std::numeric_limits<int32_t>::max()},
+      {"it's \"quoted\"", 3},
+      {"two words ", 4},
+      {"Robert'); DROP TABLE entries;--", 5},
+      {"", 6},
+      {std::string("nul\0key", 7), 8},
+  };
+  const std::vector<std::pair<std::string, std::string>> strings = {
+      {"PlayerName", "Zoë \"Kite\" O'Neil"},
+      {"凧揚げ", "パタン"},
+      {"GiftLastOpen", "638400000000000000"},
+      {"empty", ""},
+      {"binary", binary},
+      {"long", std::string(200000, 'x')},
+  };
+  {
+    // The folders under the temp dir do not exist yet.
+    std::string nested = (dir_ / "a" / "b" / "progress.db").string();
+    ProgressStore s;
+    ASSERT_TRUE(s.open(nested));
+    for (auto& [k, v] : ints) s.setInt(k, v);
+    for (auto& [k, v] : strings) s.setString(k, v);
+    s.flush();
+    path_ = nested;
+  }
+  LogCapture log;
+  ProgressStore s;
+  ASSERT_TRUE(s.open(path_));
+  EXPECT_EQ(s.ints().size(), ints.size());
+  EXPECT_EQ(s.strings().size(), strings.size());
+  for (auto& [k, v] : ints) EXPECT_EQ(s.getInt(k, 99), v) << k;
+  for (auto& [k, v] : strings) EXPECT_EQ(s.getString(k, "?"), v) << k;
+  // A sound file is used in place: nothing moved, nothing logged.
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(movedFiles(fs::path(path_).parent_path()).empty());
+}
+
+TEST_F(StoreTest, DefaultsKindReplacementAndDeleteKey) {
+  ProgressStore s;
+  ASSERT_TRUE(s.open(path_));
+  EXPECT_EQ(s.getInt("Gems"), 0);
+  EXPECT_EQ(s.getInt("_language_index", -1), -1);
+  EXPECT_EQ(s.getString("PlayerName"), "");
+  EXPECT_EQ(s.getString("_language", "en"), "en");
+  EXPECT_FALSE(s.hasKey("Gems"));
+
+  s.setInt("IntThenString", 5);
+  s.setString("IntThenString", "five");
+  s.setString("StringThenInt", "six");
+  s.setInt("StringThenInt", 6);
+  s.setInt("Gone", 1);
+  s.flush();
+  s.deleteKey("Gone");
+  s.flush();
+
+  ProgressStore r;
+  ASSERT_TRUE(r.open(path_));
+  for (ProgressStore* st : {&s, &r}) {
+    EXPECT_EQ(st->getString("IntThenString"), "five");
+    EXPECT_EQ(st->getInt("IntThenString", -3), -3);
+    EXPECT_EQ(st->getInt("StringThenInt"), 6);
+    EXPECT_EQ(st->getString("StringThenInt", "none"), "none");
+    EXPECT_EQ(st->ints().count("IntThenString") + st->strings().count("StringThenInt"), 0u);
+    EXPECT_FALSE(st->hasKey("Gone"));
+  }
+}
+
+TEST_F(StoreTest, OnlyFlushedWritesReachTheFile) {
+  ProgressStore s;
+  ASSERT_TRUE(s.open(path_));
+  s.setInt("Score", 10);
+  s.flush();
+  s.setInt("Score", 20);
+  s.setString("PlayerName", "Ana");
+  EXPECT_EQ(s.getInt("Score"), 20);  // visible in memory at once
+  {
+    ProgressStore peek;
+    ASSERT_TRUE(peek.open(path_));
+    EXPECT_EQ(peek.getInt("Score"), 10);
+    EXPECT_FALSE(peek.hasKey("PlayerName"));
+  }
+  s.flush();
+  ProgressStore peek;
+  ASSERT_TRUE(peek.open(path_));
+  EXPECT_EQ(peek.getInt("Score"), 20);
+  EXPECT_EQ(peek.getString("PlayerName"), "Ana");
+}
+
+TEST_F(StoreTest, DeleteAllReachesTheFileAtTheNextFlush) {
+  ProgressStore s;
+  ASSERT_TRUE(s.open(path_));
+  s.setInt("Score", 500);
+  s.setString("PlayerName", "Ana");
+  s.flush();
+  s.deleteAll();
+  EXPECT_FALSE(s.hasKey("Score"));
+  {
+    ProgressStore peek;
+    ASSERT_TRUE(peek.open(path_));
+    EXPECT_EQ(peek.getInt("Score"), 500);
+  }
+  s.flush();
+  {
+    ProgressStore peek;
+    ASSERT_TRUE(peek.open(path_));
+    EXPECT_TRUE(peek.ints().empty());
+    EXPECT_TRUE(peek.strings().empty());
+  }
+  // Writes after the clear survive it, as the shop's refresh does.
+  s.setInt("Score", 1);
+  s.deleteAll();
+  s.setInt("Kite0", 1);
+  s.flush();
+  ProgressStore peek;
+  ASSERT_TRUE(peek.open(path_));
+  EXPECT_EQ(peek.ints(), (std::map<std::string, int32_t>{{"Kite0", 1}}));
+  EXPECT_TRUE(peek.strings().empty());
+}
+
+TEST_F(StoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsFresh) {
+  std::string valid;
+  {
+    fs::create_directories(dir_);
+    ProgressStore s;
+    ASSERT_TRUE(s.open(path_));
+    for (int i = 0; i < 300; ++i) s.setString("Key" + std::to_string(i), std::string(100, 'v'));
+    s.flush();
+  }
+  valid = readBytes(path_);
+  ASSERT_GT(valid.size(), 3 * 4096u);
+  // Page 2 holds the entries, page 3 the key index, which loading alone never reads.
+  auto damage = [&](size_t page) {
+    std::string bytes = valid;
+    for (size_t i = (page - 1) * 4096; i < page * 4096; ++i)
+      bytes[i] = static_cast<char>(i * 31 + 7);
+    return bytes;
+  };
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"garbage", "this is not a database at all \x01\x02\x03 but some player's bytes"},
+      {"truncated", valid.substr(0, 100)},
+      {"damaged entries", damage(2)},
+      {"damaged index", damage(3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    writeBytes(path_, c.bytes);
+
+    LogCapture log;
+    ProgressStore s;
+    ASSERT_TRUE(s.open(path_));
+    auto moved = movedFiles(dir_);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(readBytes(moved[0]), c.bytes);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find(path_), std::string::npos) << log.errors[0];
+    EXPECT_NE(log.errors[0].find(moved[0].string()), std::string::npos) << log.errors[0];
+
+    EXPECT_TRUE(s.ints().empty() && s.strings().empty());
+    s.setInt("Score", 42);
+    s.flush();
+    ProgressStore again;
+    ASSERT_TRUE(again.open(path_));
+    EXPECT_EQ(again.getInt("Score"), 42);
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(movedFiles(dir_).size(), 1u);
+  }
+}
+
+TEST_F(StoreTest, MovingAsideNeverOverwritesAnEarlierMovedFile) {
+  fs::create_directories(dir_);
+  // Occupy the names for this second and the next few, so the counter must step in.
+  std::vector<fs::path> taken;
+  std::time_t now = std::time(nullptr);
+  for (int d = 0; d < 3; ++d) {
+    std::time_t t = now + d;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    fs::path p = path_ + ".corrupt-" + buf;
+    writeBytes(p, "earlier " + std::to_string(d));
+    taken.push_back(p);
+  }
+  writeBytes(path_, "garbage");
+  LogCapture log;
+  ProgressStore s;
+  ASSERT_TRUE(s.open(path_));
+  for (int d = 0; d < 3; ++d) EXPECT_EQ(readBytes(taken[d]), "earlier " + std::to_string(d));
+  auto moved = movedFiles(dir_);
+  ASSERT_EQ(moved.size(), 4u);
+  int found = 0;
+  for (auto& m : moved)
+    if (readBytes(m) == "garbage") {
+      ++found;
+      EXPECT_EQ(m.string().rfind(taken[0].string() + "-", 0), 0u) << m;
+    }
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
+  ProgressStore s;
+  ASSERT_TRUE(s.open(path_));
+  s.setInt("Score", 1);
+  s.flush();
+
+  LogCapture log;
+  // A folder where the journal must go makes every write transaction fail.
+  fs::create_directories(path_ + "-journal");
+  s.setInt("Score", 2);
+  s.setString("PlayerName", "Ana");
+  s.flush();
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find(path_), std::string::npos) << log.errors[0];
+  EXPECT_EQ(s.getInt("Score"), 2);
+  EXPECT_EQ(s.getString("PlayerName"), "Ana");
+
+  fs::remove(path_ + "-journal");
+  {
+    ProgressStore peek;
+    ASSERT_TRUE(peek.open(path_));
+    EXPECT_EQ(peek.getInt("Score"), 1);
+    EXPECT_FALSE(peek.hasKey("PlayerName"));
+  }
+  s.flush();
+  EXPECT_EQ(log.errors.size(), 1u);
+  ProgressStore peek;
+  ASSERT_TRUE(peek.open(path_));
+  EXPECT_EQ(peek.getInt("Score"), 2);
+  EXPECT_EQ(peek.getString("PlayerName"), "Ana");
+}
+
+TEST_F(StoreTest, UnusablePathLeavesAWorkingInMemoryStore) {
+  fs::create_directories(dir_);
+  writeBytes(dir_ / "file", "a file where a folder should be");
+  LogCapture log;
+  ProgressStore s;
+  EXPECT_FALSE(s.open((dir_ / "file" / "progress.db").string()));
+  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(readBytes(dir_ / "file"), "a file where a folder should be");
+  s.setInt("Score", 3);
+  s.flush();
+  EXPECT_EQ(s.getInt("Score"), 3);
+}
+
+TEST(StoreDefaultPath, FollowsTheDataFolderVariables) {
+  auto saved = [](const char* n) -> std::optional<std::string> {
+    const char* v = std::getenv(n);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto set = [](const char* n, const std::optional<std::string>& v) {
+    if (v)
+      setenv(n, v->c_str(), 1);
+    else
+      unsetenv(n);
+  };
+  const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+  struct Case {
+    std::optional<std::string> xdg, home;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"/data", "/home/ana", "/data/kites/progress.db"},
+      {std::nullopt, "/home/ana", "/home/ana/.local/share/kites/progress.db"},
+      {"", "/home/ana", "/home/ana/.local/share/kites/progress.db"},
+      {"relative", "/home/ana", "/home/ana/.local/share/kites/progress.db"},
+      {std::nullopt, std::nullopt, "progress.db"},
+      {std::nullopt, "", "progress.db"},
+  };
+  for (const Case& c : cases) {
+    set("XDG_DATA_HOME", c.xdg);
+    set("HOME", c.home);
+    EXPECT_EQ(ProgressStore::defaultPath(), c.expected);
+  }
+  set("XDG_DATA_HOME", xdg);
+  set("HOME", home);
+}
