@@ -1,3 +1,9 @@
 set(KITES_APP_SOURCES
-  src/app/Placeholder.cpp
+  src/app/App.cpp
+  src/app/AppFiles.cpp
+  src/app/CommandLine.cpp
+  src/app/JsonWriter.cpp
+  src/app/ReplayPlayer.cpp
+  src/app/ReplayScript.cpp
+  src/app/SceneDump.cpp
 )

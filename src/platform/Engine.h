@@ -134,7 +134,11 @@ class Engine {
   Input& input() { return input_; }
   Random& random() { return random_; }
   DeviceServices& device() { return *device_; }
-  void setDevice(std::unique_ptr<DeviceServices> d) { device_ = std::move(d); }
+  // Returns the backend it replaces, so that a caller can wrap it.
+  std::unique_ptr<DeviceServices> setDevice(std::unique_ptr<DeviceServices> d) {
+    device_.swap(d);
+    return d;
+  }
   AudioBackend& audio() { return *audio_; }
   void setAudio(std::unique_ptr<AudioBackend> a);
   TextResources& resources() { return resources_; }

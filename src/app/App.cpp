@@ -1,0 +1,210 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/AppFiles.h"
+#include "app/CommandLine.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayScript.h"
+#include "app/SceneDump.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/ProgressStore.h"
+#ifdef KITES_HAS_WINDOW
+#include "platform/window/WindowApp.h"
+#endif
+
+namespace kites::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Wraps whatever device backend is installed and reports no network; everything else
+// still reaches the real backend.
+class OfflineDevice : public eng::DeviceServices {
+ public:
+  explicit OfflineDevice(std::unique_ptr<eng::DeviceServices> inner) : inner_(std::move(inner)) {}
+  void vibrate() override { inner_->vibrate(); }
+  bool networkReachable() const override { return false; }
+  uint64_t localClockTicks() const override { return inner_->localClockTicks(); }
+  void openUrl(const std::string& url) override { inner_->openUrl(url); }
+
+ private:
+  std::unique_ptr<eng::DeviceServices> inner_;
+};
+
+// The window installs its own device backend when it starts: wrap it once it is there
+// (and again should it ever be replaced).
+void keepOffline(eng::Engine& engine) {
+  if (dynamic_cast<OfflineDevice*>(&engine.device())) return;
+  if (auto* h = dynamic_cast<eng::HeadlessDevice*>(&engine.device())) {
+    h->reachable = false;
+    return;
+  }
+  std::unique_ptr<eng::DeviceServices> previous = engine.setDevice(nullptr);
+  engine.setDevice(std::make_unique<OfflineDevice>(std::move(previous)));
+}
+
+int usageError(std::ostream& err, const std::string& message) {
+  err << "kites: " << message << "\n\n" << usageText();
+  return kExitUsage;
+}
+
+uint32_t clockSeed() {
+  auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  uint64_t v = static_cast<uint64_t>(t);
+  return static_cast<uint32_t>(v ^ (v >> 32));
+}
+
+std::string describeFrames(const AppOptions& o) {
+  if (!o.frames) return "until quit";
+  return std::to_string(*o.frames) + (*o.frames == 1 ? " frame" : " frames");
+}
+
+// Everything that needs the engine; the engine (and with it the store) is gone when
+// this returns, so the store's final flush still reaches the log.
+int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
+                  const SceneRegistrar& registerScenes, const std::string& storePath,
+                  std::ostream& err) {
+  eng::Engine engine;
+  registerScenes(engine);
+  int sceneCount = static_cast<int>(engine.scenes().size());
+  if (opts.scene >= sceneCount)
+    return usageError(err, "--scene: " + std::to_string(opts.scene) + " is out of range (" +
+                               (sceneCount == 0 ? std::string("no scenes")
+                                                : "0.." + std::to_string(sceneCount - 1)) +
+                               ")");
+
+  engine.store().open(storePath);  // a bad file is moved aside by the store; we go on
+  for (const StoreSeed& s : opts.storeSeeds) {
+    if (s.isString) {
+      engine.store().setString(s.key, s.text);
+      eng::log::info("store " + s.key + " = \"" + s.text + "\" (--set-string)");
+    } else {
+      engine.store().setInt(s.key, s.intValue);
+      eng::log::info("store " + s.key + " = " + std::to_string(s.intValue) + " (--set)");
+    }
+  }
+
+  uint32_t seed = opts.seed ? *opts.seed : (opts.headless ? 1u : clockSeed());
+  engine.random().seed(seed);
+  if (opts.offline) keepOffline(engine);
+  eng::log::info(std::string(opts.headless ? "headless run" : "windowed run") + ": seed " +
+                 std::to_string(seed) + ", " + describeFrames(opts) + ", store " + storePath +
+                 (opts.offline ? ", offline" : ""));
+
+  std::optional<ReplayPlayer> player;
+  if (script) {
+    ReplayOptions ro;
+    ro.strict = opts.strict;
+    ro.outputDir = fs::path(opts.scriptPath).parent_path().string();
+#ifdef KITES_HAS_WINDOW
+    if (!opts.headless) ro.screenshot = [](const std::string& p) { return eng::requestScreenshot(p); };
+#endif
+    player.emplace(std::move(*script), std::move(ro));
+  }
+
+  engine.loadSceneNow(opts.scene);
+
+  int status = kExitOk;
+  int64_t framesRun = 0;
+  if (opts.headless) {
+    engine.inputPump = [&](eng::Engine& e) {
+      if (player) player->runFrame(e, framesRun);
+    };
+    while (framesRun < *opts.frames) {
+      engine.runFrame(eng::Engine::kTickSeconds);
+      ++framesRun;
+      if (player && player->failed()) break;
+      if (engine.quitRequested()) {
+        eng::log::info("quit requested after frame " + std::to_string(framesRun));
+        break;
+      }
+    }
+    engine.inputPump = nullptr;
+  } else {
+#ifdef KITES_HAS_WINDOW
+    eng::WindowOptions wo;
+    wo.fullscreen = opts.fullscreen;
+    wo.frames = opts.frames ? *opts.frames : -1;
+    wo.screenshot = opts.screenshot;
+    wo.benchFrames = opts.benchFrames;
+    wo.perFrame = [&](eng::Engine& e, int64_t frame) {
+      if (opts.offline) keepOffline(e);
+      if (player) {
+        player->runFrame(e, frame);
+        if (player->failed()) e.quit();
+      }
+      framesRun = frame + 1;
+    };
+    status = eng::runWindowed(engine, wo);
+#endif
+  }
+
+  if (player) {
+    if (player->failed()) {
+      err << "kites: replay stopped at " << player->failure() << "\n";
+      status = kExitRunFailed;
+    } else if (player->pendingEvents() > 0) {
+      eng::log::info(std::to_string(player->pendingEvents()) +
+                     " replay events come after the last frame run and were not played");
+    }
+  }
+  if (!opts.dumpPath.empty()) {
+    std::string why;
+    if (writeSceneDump(engine, framesRun, opts.dumpPath, why)) {
+      eng::log::info("dump written to " + opts.dumpPath);
+    } else {
+      eng::log::error("--dump: " + why);
+      status = kExitRunFailed;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerScenes,
+           std::ostream& out, std::ostream& err) {
+  AppOptions opts;
+  std::string error;
+  if (!parseCommandLine(args, opts, error)) return usageError(err, error);
+  if (opts.help) {
+    out << usageText();
+    return kExitOk;
+  }
+#ifndef KITES_HAS_WINDOW
+  if (!opts.headless)
+    return usageError(err, "this build has no window; run with --headless --frames N");
+#endif
+
+  // The script is checked completely before anything runs or any file is touched.
+  std::optional<ReplayScript> script;
+  if (!opts.scriptPath.empty()) {
+    std::optional<std::string> text = readWholeFile(opts.scriptPath, error);
+    if (!text) return usageError(err, "--script: " + error);
+    script.emplace();
+    if (!parseReplayScript(*text, opts.scriptPath, *script, error)) {
+      err << "kites: " << error << "\n";
+      return kExitUsage;
+    }
+  }
+
+  std::string storePath = opts.storePath.empty() ? eng::ProgressStore::defaultPath() : opts.storePath;
+  fs::path folder = fs::path(storePath).parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);  // the store reports it if the folder is unusable
+  }
+  eng::log::openFile((folder / "kites.log").string());
+  int status = runWithEngine(opts, std::move(script), registerScenes, storePath, err);
+  eng::log::closeFile();
+  return status;
+}
+
+}  // namespace kites::app

@@ -1,0 +1,171 @@
+#include "app/CommandLine.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <set>
+#include <sstream>
+
+namespace kites::app {
+
+const char* usageText() {
+  return "usage: kites [--headless] [--frames N] [--seed S] [--store FILE]\n"
+         "             [--set KEY=INT]... [--set-string KEY=TEXT]... [--script FILE]\n"
+         "             [--dump FILE] [--offline] [--scene INDEX] [--strict]\n"
+         "             [--screenshot FILE.png] [--fullscreen] [--bench-frames N] [--help]\n"
+         "\n"
+         "  --headless            run the frame loop without window, sound or GPU\n"
+         "  --frames N            frames to run (required with --headless; 1/60 s each)\n"
+         "  --seed S              random seed, 0..4294967295 (headless default 1)\n"
+         "  --store FILE          progress store file (the log goes next to it)\n"
+         "  --set KEY=INT         store an integer before the first scene starts\n"
+         "  --set-string KEY=TEXT store a string before the first scene starts\n"
+         "  --script FILE         replay the input events of FILE\n"
+         "  --dump FILE           write the store and scene tree as JSON at the end\n"
+         "  --offline             the device reports no network\n"
+         "  --scene INDEX         start on this scene (0 = menu, 1 = play)\n"
+         "  --strict              any script problem stops the run with status 1\n"
+         "  --screenshot FILE.png save the last frame (window only)\n"
+         "  --fullscreen          open the window full screen (window only)\n"
+         "  --bench-frames N      run N frames and print frame times (window only)\n"
+         "  --help                print this text\n"
+         "\n"
+         "exit status: 0 done; 1 the run failed (a --strict script problem, a dump that\n"
+         "could not be written); 2 bad command line or script\n";
+}
+
+bool parseInt64(const std::string& s, int64_t& out) {
+  if (s.empty()) return false;
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last;
+}
+
+bool parseFiniteFloat(const std::string& s, float& out) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return false;
+  // Streams in the classic locale: the same decimal point whatever the player's locale.
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  double d = 0;
+  in >> d;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+namespace {
+
+bool startsWithDashes(const std::string& s) { return s.size() >= 2 && s[0] == '-' && s[1] == '-'; }
+
+bool endsWithPng(const std::string& s) {
+  if (s.size() <= 4) return false;
+  std::string ext = s.substr(s.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png";
+}
+
+}  // namespace
+
+bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out,
+                      std::string& error) {
+  out = AppOptions{};
+  std::set<std::string> seen;
+  // Flags that may be given more than once.
+  const std::set<std::string> repeatable = {"--set", "--set-string"};
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto fail = [&](const std::string& why) {
+      error = flag + ": " + why;
+      return false;
+    };
+    if (!startsWithDashes(flag)) {
+      error = "unexpected argument '" + flag + "'";
+      return false;
+    }
+    static const std::set<std::string> known = {
+        "--headless", "--frames", "--seed",   "--store",  "--set",        "--set-string",
+        "--script",   "--dump",   "--offline", "--scene", "--strict",     "--screenshot",
+        "--fullscreen", "--bench-frames", "--help"};
+    if (!known.count(flag)) return fail("unknown flag");
+    if (!repeatable.count(flag) && !seen.insert(flag).second) return fail("given twice");
+
+    // Flags without a value.
+    if (flag == "--headless") { out.headless = true; continue; }
+    if (flag == "--offline") { out.offline = true; continue; }
+    if (flag == "--strict") { out.strict = true; continue; }
+    if (flag == "--fullscreen") { out.fullscreen = true; continue; }
+    if (flag == "--help") { out.help = true; continue; }
+
+    // "--dump --headless" is a forgotten value, not a file called "--headless".
+    if (i + 1 >= args.size() || startsWithDashes(args[i + 1])) return fail("missing value");
+    const std::string& v = args[++i];
+    int64_t n = 0;
+
+    if (flag == "--frames" || flag == "--bench-frames") {
+      if (!parseInt64(v, n)) return fail("'" + v + "' is not a whole number");
+      if (flag == "--frames") {
+        if (n < 0) return fail("must be 0 or more, not " + v);
+        out.frames = n;
+      } else {
+        if (n < 1) return fail("must be 1 or more, not " + v);
+        out.benchFrames = n;
+      }
+    } else if (flag == "--seed") {
+      if (!parseInt64(v, n) || n < 0 || n > std::numeric_limits<uint32_t>::max())
+        return fail("'" + v + "' is not a number from 0 to 4294967295");
+      out.seed = static_cast<uint32_t>(n);
+    } else if (flag == "--scene") {
+      if (!parseInt64(v, n) || n < 0 || n > std::numeric_limits<int>::max())
+        return fail("'" + v + "' is not a scene build index");
+      out.scene = static_cast<int>(n);
+    } else if (flag == "--set" || flag == "--set-string") {
+      size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) return fail("expected KEY=VALUE, got '" + v + "'");
+      StoreSeed s;
+      s.key = v.substr(0, eq);
+      std::string value = v.substr(eq + 1);
+      if (flag == "--set") {
+        if (!parseInt64(value, n) || n < std::numeric_limits<int32_t>::min() ||
+            n > std::numeric_limits<int32_t>::max())
+          return fail("'" + value + "' for " + s.key + " is not a 32-bit integer");
+        s.intValue = static_cast<int32_t>(n);
+      } else {
+        s.isString = true;
+        s.text = value;
+      }
+      out.storeSeeds.push_back(std::move(s));
+    } else if (v.empty()) {
+      return fail("empty file name");
+    } else if (flag == "--store") {
+      out.storePath = v;
+    } else if (flag == "--script") {
+      out.scriptPath = v;
+    } else if (flag == "--dump") {
+      out.dumpPath = v;
+    } else if (flag == "--screenshot") {
+      if (!endsWithPng(v)) return fail("'" + v + "' does not end in .png");
+      out.screenshot = v;
+    }
+  }
+
+  if (out.help) return true;
+  if (out.headless) {
+    if (!out.frames) {
+      error = "--frames: required with --headless";
+      return false;
+    }
+    for (const char* f : {"--screenshot", "--fullscreen", "--bench-frames"})
+      if (seen.count(f)) {
+        error = std::string(f) + ": needs the window; not available with --headless";
+        return false;
+      }
+  }
+  return true;
+}
+
+}  // namespace kites::app

@@ -1,0 +1,46 @@
+#pragma once
+// The kites command line: parsed strictly, so that a typo never runs a different game.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kites::app {
+
+// One --set or --set-string, applied in command-line order before the first scene.
+struct StoreSeed {
+  std::string key;
+  bool isString = false;
+  int32_t intValue = 0;
+  std::string text;
+};
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<int64_t> frames;  // required with --headless; windowed: until quit
+  std::optional<uint32_t> seed;   // headless default 1; windowed default from the clock
+  std::string storePath;          // empty = ProgressStore::defaultPath()
+  std::vector<StoreSeed> storeSeeds;
+  std::string scriptPath;
+  std::string dumpPath;
+  bool offline = false;
+  int scene = 0;  // build index; its range is checked once the scenes are registered
+  bool strict = false;
+  std::string screenshot;
+  bool fullscreen = false;
+  int64_t benchFrames = 0;
+  bool help = false;
+};
+
+// Fills `out`, or returns false with a message that names the offending flag.
+bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out,
+                      std::string& error);
+
+const char* usageText();
+
+// Strict number parsing shared with the replay scripts: the whole text must be the
+// number, in range; no spaces, no trailing characters.
+bool parseInt64(const std::string& s, int64_t& out);
+bool parseFiniteFloat(const std::string& s, float& out);
+
+}  // namespace kites::app

@@ -1,0 +1,20 @@
+#pragma once
+// The runner's JSON dump: frames run, scene, time scale, the whole store and every
+// live scene object (creation order) with its widget state and world position.
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace kites::app {
+
+std::string sceneDumpJson(eng::Engine& engine, int64_t framesRun);
+
+// Writes the dump to `path` (through a temporary file, so an old dump is never left
+// half overwritten). Returns false with a reason on failure.
+bool writeSceneDump(eng::Engine& engine, int64_t framesRun, const std::string& path,
+                    std::string& error);
+
+}  // namespace kites::app

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ReplayScript.h"
+
+using kites::app::parseReplayScript;
+using kites::app::ReplayScript;
+using kites::app::ReplayVerb;
+
+TEST(ReplayScript, ParsesEveryVerbWithCommentsBlankLinesAndCrlf) {
+  const std::string text =
+      "\xEF\xBB\xBF# a whole-line comment\r\n"
+      "\r\n"
+      "0 click Canvas/Play      # trailing comment\r\n"
+      "0 press Hold\n"
+      "   \t\n"
+      "2 release Hold\n"
+      "2 type Name   Kite  C# fan   # the '#' inside a word stays\n"
+      "2 type Name\n"
+      "3 select Level 2\n"
+      "3 slide Volume -0.5e1\n"
+      "4 key space down\n"
+      "4 key space up\n"
+      "5 background\n"
+      "6 foreground\n"
+      "7 dump out/mid.json\n"
+      "7 screenshot shot.png\n";
+  ReplayScript s;
+  std::string err;
+  ASSERT_TRUE(parseReplayScript(text, "good.txt", s, err)) << err;
+  ASSERT_EQ(s.events.size(), 13u);
+  EXPECT_EQ(s.file, "good.txt");
+
+  auto& click = s.events[0];
+  EXPECT_EQ(click.verb, ReplayVerb::kClick);
+  EXPECT_EQ(click.frame, 0);
+  EXPECT_EQ(click.line, 3);
+  EXPECT_EQ(click.object, "Canvas/Play");
+  EXPECT_EQ(s.events[1].verb, ReplayVerb::kPress);
+  EXPECT_EQ(s.events[2].verb, ReplayVerb::kRelease);
+  EXPECT_EQ(s.events[2].line, 6);
+  EXPECT_EQ(s.events[3].text, "Kite  C# fan");  // inner spaces kept, ends trimmed
+  EXPECT_EQ(s.events[4].text, "");              // no text: the field is emptied
+  EXPECT_EQ(s.events[5].index, 2);
+  EXPECT_FLOAT_EQ(s.events[6].value, -5.0f);
+  EXPECT_EQ(s.events[7].text, "space");
+  EXPECT_TRUE(s.events[7].down);
+  EXPECT_FALSE(s.events[8].down);
+  EXPECT_EQ(s.events[9].verb, ReplayVerb::kBackground);
+  EXPECT_EQ(s.events[10].verb, ReplayVerb::kForeground);
+  EXPECT_EQ(s.events[11].text, "out/mid.json");
+  EXPECT_EQ(s.events[12].verb, ReplayVerb::kScreenshot);
+  EXPECT_EQ(s.events[12].frame, 7);
+}
+
+TEST(ReplayScript, BadLinesNameTheFileAndLine) {
+  struct Case {
+    std::string text;
+    int line;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"0 jump Play", 1, "unknown verb 'jump'"},
+      {"# c\n\n0 click", 3, "wrong number of arguments"},
+      {"0 click A B", 1, "wrong number of arguments"},
+      {"0 background now", 1, "wrong number of arguments"},
+      {"0 key space", 1, "wrong number of arguments"},
+      {"0 select L", 1, "wrong number of arguments"},
+      {"7", 1, "expected '<frame> <verb> <args>'"},
+      {"x click A", 1, "frame 'x'"},
+      {"-1 click A", 1, "frame '-1'"},
+      {"1.5 click A", 1, "frame '1.5'"},
+      {"99999999999999999999 click A", 1, "frame"},
+      {"5 click A\n5 click B\n4 click A", 3, "frame order"},
+      {"0 select L two", 1, "index 'two'"},
+      {"0 select L -1", 1, "index '-1'"},
+      {"0 slide S 0.5x", 1, "value '0.5x'"},
+      {"0 slide S nan", 1, "value 'nan'"},
+      {"0 slide S inf", 1, "value 'inf'"},
+      {"0 slide S 1e400", 1, "value '1e400'"},
+      {"0 key space sideways", 1, "'down' or 'up'"},
+      {"0 dump /tmp/x.json", 1, "relative path"},
+      {"0 dump ../x.json", 1, "relative path"},
+      {"0 dump a/../../x.json", 1, "relative path"},
+      {"0 screenshot shot.jpg", 1, ".png"},
+      {"0 click A\r\n1 Click A", 2, "unknown verb 'Click'"},
+  };
+  for (const Case& c : cases) {
+    ReplayScript s;
+    std::string err;
+    EXPECT_FALSE(parseReplayScript(c.text, "bad.txt", s, err)) << c.text;
+    EXPECT_EQ(err.rfind("bad.txt:" + std::to_string(c.line) + ": ", 0), 0u)
+        << c.text << " -> " << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.text << " -> " << err;
+  }
+}
