@@ -88,10 +88,17 @@ class SPGameManager : public eng::Component {
 
  private:
   AdsController* ads();  // looked up again once the old one is gone
+  void careerFrame();
+  void timedFrame();
+  void setAvatar(eng::Image* img, const char* storedKey);
+  void checkAchievements();
+  void destroyBanners();
 
   int32_t level_ = 0;
   int32_t gameMode_ = 0;
   float timeToDisplay_ = 120;
   bool completed_ = false;  // the level completion ran in this match
+  bool over_ = false;       // the game over ran in this match
+  size_t levelIndex_ = 0;   // level_ brought into LevelEnemys
   eng::Ref<AdsController> ads_;
 };

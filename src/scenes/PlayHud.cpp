@@ -1,13 +1,235 @@
-// Stand-in interface until the match manager lands.
+// The play scene's interface and its match manager, laid out for a phone held in
+// landscape: flight buttons under the thumbs at the bottom corners, the match counters
+// along the top, the menus as cards in the middle of the screen.
+#include "match/SPGameManager.h"
 #include "platform/Engine.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/Content.h"
 #include "scenes/PlayScene.h"
 #include "scenes/UiBuild.h"
+#include "services/AdsController.h"
+#include "services/GameServices.h"
 
 namespace kites {
 
+namespace {
+
+using eng::Align;
+using eng::GameObject;
+
+const eng::Color kDim = eng::Color::rgb(0x000000, 0.55f);
+const eng::Color kLose = eng::Color::rgb(0xff5a5a);
+const eng::Color kGood = eng::Color::rgb(0x3ad45a);
+
+constexpr float kTitleSize = 60;
+
+using Op = void (SPGameManager::*)();
+std::function<void()> call(SPGameManager& m, Op op) {
+  return [&m, op] { (m.*op)(); };
+}
+constexpr float kButtonText = 36;
+
+// A centred card of the given size, hidden until the manager shows it.
+GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& name, float w, float h) {
+  return &ui::panel(e, canvas, name, {(eng::kCanvasWidth - w) / 2, (eng::kCanvasHeight - h) / 2},
+                    {w, h}, ui::kPanelColor, false)
+              .gameObject();
+}
+
+eng::Label& title(eng::Engine& e, GameObject* card, const std::string& text, float width,
+                  eng::Color color = ui::kGold) {
+  return ui::label(e, card, "Title", text, {0, 24}, {width, 80}, kTitleSize, Align::kCenter, color);
+}
+
+// A wide button of a card's button column; row 0 sits under the card's title.
+eng::Button& cardButton(eng::Engine& e, GameObject* card, const std::string& name,
+                        const std::string& caption, float cardWidth, float top, int row,
+                        std::function<void()> fn, eng::Color color = ui::kButtonColor) {
+  constexpr float w = 380, h = 88, gap = 18;
+  auto& b = ui::button(e, card, name, caption, {(cardWidth - w) / 2, top + row * (h + gap)}, {w, h},
+                       std::move(fn), color);
+  b.fontSize = kButtonText;
+  return b;
+}
+
+eng::Button& cornerButton(eng::Engine& e, GameObject* parent, const std::string& name,
+                          const std::string& caption, eng::Vec2 pos, const std::string& hotkey,
+                          std::function<void()> fn) {
+  auto& b =
+      ui::button(e, parent, name, caption, pos, {130, 84}, std::move(fn), ui::kButtonAltColor);
+  b.fontSize = 30;
+  b.hotkey = hotkey;
+  return b;
+}
+
+eng::Button& thumbButton(eng::Engine& e, GameObject* canvas, const std::string& name,
+                         const std::string& caption, eng::Vec2 pos, const std::string& hotkey) {
+  auto& b = ui::holdButton(e, canvas, name, caption, pos, {170, 170}, {});
+  b.fontSize = 34;
+  b.hotkey = hotkey;
+  return b;
+}
+
+}  // namespace
+
 void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
-  parts.canvas = ui::node(engine, nullptr, "Canvas");
-  ui::label(engine, parts.canvas, "Title", "Match", {540, 20}, {200, 50});
+  // The services the match reports to. The ad controller keeps the first copy made in a
+  // run and drops later ones, so every scene may carry one.
+  engine.create("AdsController")->add<AdsController>();
+  engine.create("GameServices")->add<GameServices>();
+
+  GameObject* managerObj = engine.create("GameManager");
+  auto& m = managerObj->add<SPGameManager>();
+  m.LevelEnemys.assign(content::levelTargets().begin(), content::levelTargets().end());
+  m.AvatarSprite = content::avatars();
+  m.player = engine.create("player", managerObj);
+  auto& gameOverSound = m.player->add<eng::AudioSource>();
+  gameOverSound.clip = "gameover";
+  parts.manager = &m;
+
+  GameObject* canvas = ui::node(engine, nullptr, "Canvas");
+  parts.canvas = canvas;
+
+  // ---- top bar ----
+  cornerButton(engine, canvas, "PausePress", "Pause", {20, 20}, "p",
+               call(m, &SPGameManager::PausePress));
+
+  auto& coins = ui::panel(engine, canvas, "CoinBox", {166, 20}, {200, 84});
+  ui::label(engine, &coins.gameObject(), "Caption", "Coins", {0, 4}, {200, 30}, 24);
+  m.scoreLabel = &ui::label(engine, &coins.gameObject(), "scoreLabel", "0", {0, 32}, {200, 48}, 40,
+                            Align::kCenter, ui::kGold);
+
+  parts.distanceText =
+      &ui::label(engine, canvas, "DistanceText", "0 MT", {166, 112}, {200, 44}, 30);
+
+  // Career level: kites cut so far out of the level's target.
+  auto& offline = ui::panel(engine, canvas, "OfflineScorePanel", {490, 20}, {300, 84});
+  m.OfflineScorePanel = &offline.gameObject();
+  ui::label(engine, m.OfflineScorePanel, "Caption", "Kites cut", {0, 4}, {300, 30}, 24);
+  m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 32},
+                              {300, 48}, 40, Align::kCenter, ui::kGold);
+
+  // Timed match: both players with their points, the clock between them.
+  auto& online =
+      ui::panel(engine, canvas, "OnlineScorePanel", {290, 12}, {700, 104}, ui::kPanelColor, false);
+  m.OnlineScorePanel = &online.gameObject();
+  m.PlayerAvatarImg =
+      &ui::image(engine, m.OnlineScorePanel, "PlayerAvatarImg", {}, {8, 8}, {88, 88});
+  m.PlayerNameText = &ui::label(engine, m.OnlineScorePanel, "PlayerNameText", "", {104, 8},
+                                {196, 88}, 30, Align::kLeft);
+  m.timeText = &ui::label(engine, m.OnlineScorePanel, "timeText", "02:00", {290, 14}, {120, 76}, 44,
+                          Align::kCenter, ui::kGold);
+  m.OpNameText = &ui::label(engine, m.OnlineScorePanel, "OpNameText", "", {400, 8}, {196, 88}, 30,
+                            Align::kRight);
+  m.OpponentAvatatImg =
+      &ui::image(engine, m.OnlineScorePanel, "OpponentAvatatImg", {}, {604, 8}, {88, 88});
+
+  m.CuttingText = &ui::label(engine, canvas, "CuttingText", "Cutting!", {440, 150}, {400, 70}, 52,
+                             Align::kCenter, ui::kGold);
+  m.CuttingText->gameObject().setActive(false);
+
+  cornerButton(engine, canvas, "CameraToggle", "Camera", {1130, 20}, "c",
+               call(m, &SPGameManager::CameraToggle));
+  // Opens the emoji picker of the timed match; the fight step binds it to its picker.
+  m.ChatButton =
+      &cornerButton(engine, canvas, "ChatButton", "Chat", {1130, 116}, "", {}).gameObject();
+  m.ChatButton->setActive(false);
+
+  // ---- flight buttons under the thumbs ----
+  parts.dheelButton = &thumbButton(engine, canvas, "Dheel", "Let out", {30, 520}, "a");
+  parts.kheenchButton = &thumbButton(engine, canvas, "Kheench", "Pull in", {220, 520}, "d");
+  parts.moveButton = &thumbButton(engine, canvas, "MoveCheck", "Fly", {1080, 520}, "w");
+
+  // ---- cards ----
+  {
+    float w = 720, h = 400;
+    m.Tutorial = card(engine, canvas, "Tutorial", w, h);
+    title(engine, m.Tutorial, "How to fight", w);
+    ui::label(engine, m.Tutorial, "Text",
+              "Hold FLY to climb. LET OUT gives your kite string, PULL IN takes it back.\n"
+              "Touch an opponent's string with yours, then tap CUT six times, fast!",
+              {40, 110}, {w - 80, 150}, 30);
+    cardButton(engine, m.Tutorial, "SkipTurorial", "Got it!", w, 280, 0,
+               call(m, &SPGameManager::SkipTurorial), kGood);
+  }
+  {
+    float w = 560, h = 470;
+    m.PauseMenu = card(engine, canvas, "PauseMenu", w, h);
+    title(engine, m.PauseMenu, "Paused", w);
+    cardButton(engine, m.PauseMenu, "ResumePress", "Resume", w, 130, 0,
+               call(m, &SPGameManager::ResumePress), kGood);
+    cardButton(engine, m.PauseMenu, "RetryPress", "Retry", w, 130, 1,
+               call(m, &SPGameManager::RetryPress));
+    cardButton(engine, m.PauseMenu, "MenuPress", "Menu", w, 130, 2,
+               call(m, &SPGameManager::MenuPress), ui::kButtonAltColor);
+  }
+  {
+    float w = 600, h = 430;
+    m.GameOverMenu = card(engine, canvas, "GameOverMenu", w, h);
+    title(engine, m.GameOverMenu, "Game Over", w, kLose);
+    ui::label(engine, m.GameOverMenu, "Text", "Your kite was cut!", {0, 104}, {w, 50}, 32);
+    cardButton(engine, m.GameOverMenu, "RetryPress", "Retry", w, 188, 0,
+               call(m, &SPGameManager::RetryPress));
+    cardButton(engine, m.GameOverMenu, "MenuPress", "Menu", w, 188, 1,
+               call(m, &SPGameManager::MenuPress), ui::kButtonAltColor);
+  }
+  {
+    // The level result: the coins earned and the offer to double them.
+    float w = 700, h = 560;
+    m.PlayResultPanel = card(engine, canvas, "PlayResultPanel", w, h);
+    title(engine, m.PlayResultPanel, "Level Complete!", w);
+    ui::label(engine, m.PlayResultPanel, "Caption", "Coins earned", {0, 110}, {w, 40}, 30);
+    m.GameCompltScoreLabel = &ui::label(engine, m.PlayResultPanel, "GameCompltScoreLabel", "0",
+                                        {0, 150}, {w, 80}, 64, Align::kCenter, ui::kGold);
+    cardButton(engine, m.PlayResultPanel, "DoubleCoinsAd", "Double coins (video)", w, 250, 0,
+               call(m, &SPGameManager::DoubleCoinsAd), kGood);
+    // Next, retry and menu side by side.
+    constexpr float bw = 200, bh = 88, gap = 20;
+    float left = (w - 3 * bw - 2 * gap) / 2;
+    const struct {
+      const char* name;
+      const char* caption;
+      Op op;
+    } row[] = {{"NextPress", "Next", &SPGameManager::NextPress},
+               {"RetryPress", "Retry", &SPGameManager::RetryPress},
+               {"MenuPress", "Menu", &SPGameManager::MenuPress}};
+    for (int i = 0; i < 3; ++i) {
+      ui::button(engine, m.PlayResultPanel, row[i].name, row[i].caption,
+                 {left + i * (bw + gap), 420}, {bw, bh}, call(m, row[i].op),
+                 i == 0 ? ui::kButtonColor : ui::kButtonAltColor)
+          .fontSize = kButtonText;
+    }
+  }
+  {
+    // After the coins were doubled.
+    float w = 600, h = 520;
+    m.GameCompleteMenu = card(engine, canvas, "GameCompleteMenu", w, h);
+    title(engine, m.GameCompleteMenu, "Coins doubled!", w, kGood);
+    cardButton(engine, m.GameCompleteMenu, "NextPress", "Next level", w, 130, 0,
+               call(m, &SPGameManager::NextPress));
+    cardButton(engine, m.GameCompleteMenu, "RetryPress", "Retry", w, 130, 1,
+               call(m, &SPGameManager::RetryPress), ui::kButtonAltColor);
+    cardButton(engine, m.GameCompleteMenu, "MenuPress", "Menu", w, 130, 2,
+               call(m, &SPGameManager::MenuPress), ui::kButtonAltColor);
+  }
+  // The timed match's result; its content comes with the fight.
+  m.OnlineWinPanel = card(engine, canvas, "OnlineWinPanel", 760, 560);
+
+  // Banner controls for checking the ad placements by hand; hidden in play.
+  {
+    auto& tools = ui::panel(engine, canvas, "AdTools", {20, 180}, {260, 300}, kDim, false);
+    const std::pair<const char*, Op> tools_[] = {
+        {"ShowRectangleBanner", &SPGameManager::ShowRectangleBanner},
+        {"DestroyRectangleBanner", &SPGameManager::DestroyRectangleBanner},
+        {"ShowAdptiveBanner", &SPGameManager::ShowAdptiveBanner},
+        {"DestroyAdaptiveBanner", &SPGameManager::DestroyAdaptiveBanner}};
+    for (int i = 0; i < 4; ++i) {
+      ui::button(engine, &tools.gameObject(), tools_[i].first, tools_[i].first,
+                 {10, 10.0f + i * 72}, {240, 62}, call(m, tools_[i].second))
+          .fontSize = 20;
+    }
+  }
 }
 
 }  // namespace kites

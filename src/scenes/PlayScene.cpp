@@ -1,5 +1,6 @@
 #include "scenes/PlayScene.h"
 
+#include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "scenes/Scenes.h"
 
@@ -9,6 +10,9 @@ void buildPlayScene(eng::Engine& engine) {
   PlaySceneParts parts;
   buildPlayHud(engine, parts);
   buildPlayWorld(engine, parts);
+  // The manager reaches the world's kites and views, which exist only from here on.
+  parts.manager->EnemyKites = parts.enemyKites;
+  parts.manager->Cameras = parts.cameras;
   buildPlayFight(engine, parts);
 }
 

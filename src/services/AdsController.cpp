@@ -1,6 +1,19 @@
 #include "services/AdsController.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+eng::Ref<AdsController> AdsController::live_;
+
+void AdsController::onAwake() {
+  eng::Engine& engine = gameObject().engine();
+  if (live_ && live_.get() != this) {
+    engine.destroy(&gameObject());
+    return;
+  }
+  live_ = this;
+  engine.keepOnLoad(&gameObject());
+}
 
 void AdsController::note(const std::string& what) { eng::log::info("ads: " + what); }
 

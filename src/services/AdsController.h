@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 class AdsController : public eng::Component {
  public:
@@ -26,7 +27,12 @@ class AdsController : public eng::Component {
   void ShowThreadRewardedInterstitialAd(int threadNumber);
   void ShowFreeDailyRewardRewardedAd();
 
+  // One controller per process: the first one is kept across scene loads, a later copy
+  // destroys its own object.
+  void onAwake() override;
+
  private:
+  static eng::Ref<AdsController> live_;
   void note(const std::string& what);
   bool bannerShown_ = false;
   bool rectangleShown_ = false;

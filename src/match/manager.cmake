@@ -1,0 +1,2 @@
+# The match manager.
+list(APPEND KITES_GAME_SOURCES src/match/SPGameManager.cpp)

@@ -1,0 +1,196 @@
+// The real play scene around the match manager: what a fresh player sees, a button flow
+// by object paths back to the menu, and the interface's names and layout.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "match/SPGameManager.h"
+#include "platform/Engine.h"
+#include "platform/render/Renderers.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/Scenes.h"
+
+using eng::Engine;
+using eng::GameObject;
+
+namespace {
+
+class PlaySceneTest : public ::testing::Test {
+ protected:
+  Engine e;
+  void SetUp() override {
+    SPGameManager::score = 0;
+    kites::registerScenes(e);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) e.runFrame();
+  }
+  GameObject* at(const std::string& path) {
+    std::string why;
+    GameObject* o = e.findByPath(path, &why);
+    EXPECT_NE(o, nullptr) << why;
+    return o;
+  }
+  bool showing(const std::string& path) {
+    GameObject* o = at(path);
+    return o && o->activeInHierarchy();
+  }
+  // Clicks as the replay runner does: by path, refused when hidden.
+  void click(const std::string& path) {
+    GameObject* o = at(path);
+    ASSERT_NE(o, nullptr);
+    auto* b = o->get<eng::Button>();
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->click()) << path << " is hidden or not interactable";
+  }
+  std::string text(const std::string& path) {
+    GameObject* o = at(path);
+    auto* l = o ? o->get<eng::Label>() : nullptr;
+    return l ? l->text : "<no label>";
+  }
+};
+
+}  // namespace
+
+TEST_F(PlaySceneTest, FreshStoreShowsCareerLevelZeroWithTheTutorial) {
+  e.loadSceneNow(kites::kPlayScene);
+  frames(600);
+  EXPECT_EQ(e.sceneIndex(), kites::kPlayScene);
+  EXPECT_TRUE(showing("Canvas/Tutorial"));
+  EXPECT_TRUE(showing("Canvas/OfflineScorePanel"));
+  EXPECT_EQ(text("Canvas/OfflineScorePanel/KiteLeftText"), "0/1");
+  EXPECT_EQ(text("Canvas/CoinBox/scoreLabel"), "0");
+  for (const char* hidden :
+       {"Canvas/OnlineScorePanel", "Canvas/ChatButton", "Canvas/PauseMenu", "Canvas/GameOverMenu",
+        "Canvas/PlayResultPanel", "Canvas/GameCompleteMenu", "Canvas/OnlineWinPanel",
+        "Canvas/CuttingText"})
+    EXPECT_FALSE(showing(hidden)) << hidden;
+  EXPECT_EQ(e.timeScale(), 1);
+  EXPECT_EQ(e.store().getInt("TutorialWatched"), 0);
+}
+
+TEST_F(PlaySceneTest, SkipPauseResumeAndMenuEndInTheMenuWithTheStoreAsPlayed) {
+  e.loadSceneNow(kites::kPlayScene);
+  frames(10);
+  click("Canvas/Tutorial/SkipTurorial");
+  frames(10);
+  EXPECT_FALSE(showing("Canvas/Tutorial"));
+  click("Canvas/PausePress");
+  frames(10);
+  EXPECT_TRUE(showing("Canvas/PauseMenu"));
+  EXPECT_EQ(e.timeScale(), 0);
+  click("Canvas/PauseMenu/ResumePress");
+  frames(10);
+  EXPECT_FALSE(showing("Canvas/PauseMenu"));
+  EXPECT_EQ(e.timeScale(), 1);
+  click("Canvas/PausePress");
+  frames(1);
+  click("Canvas/PauseMenu/MenuPress");
+  EXPECT_EQ(e.sceneIndex(), kites::kPlayScene);  // the load waits for the frame's end
+  frames(10);
+  EXPECT_EQ(e.sceneIndex(), kites::kMenuScene);
+
+  auto& s = e.store();
+  EXPECT_EQ(s.getInt("TutorialWatched"), 1);
+  EXPECT_EQ(s.getInt("showLevelsMenu"), 0);
+  EXPECT_EQ(s.getInt("FailedTimes"), 0);
+  EXPECT_EQ(s.getInt("UnlockedLevel"), 0);
+  EXPECT_EQ(s.getInt("SelectedLevel"), 0);
+  EXPECT_EQ(s.getInt("GameMode"), 0);
+  EXPECT_EQ(SPGameManager::score, 0);
+}
+
+TEST_F(PlaySceneTest, TimedMatchShowsOneOpponentKiteAndTheClock) {
+  e.store().setInt("GameMode", 1);
+  e.store().setString("OpName", "Kabir");
+  e.loadSceneNow(kites::kPlayScene);
+  frames(2);
+  SPGameManager* m = e.findObjectOfType<SPGameManager>();
+  ASSERT_NE(m, nullptr);
+  ASSERT_FALSE(m->EnemyKites.empty());
+  int shown = 0;
+  for (GameObject* k : m->EnemyKites) shown += k->activeInHierarchy() ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(showing("Canvas/OnlineScorePanel"));
+  EXPECT_TRUE(showing("Canvas/ChatButton"));
+  EXPECT_FALSE(showing("Canvas/OfflineScorePanel"));
+  EXPECT_FALSE(showing("Canvas/Tutorial"));
+  EXPECT_EQ(text("Canvas/OnlineScorePanel/timeText"), "01:59");
+  EXPECT_EQ(text("Canvas/OnlineScorePanel/OpNameText"), "Kabir: 0");
+}
+
+TEST_F(PlaySceneTest, InterfaceIsNamedAfterTheManagerAndFitsThePhoneCanvas) {
+  e.loadSceneNow(kites::kPlayScene);
+  SPGameManager* m = e.findObjectOfType<SPGameManager>();
+  ASSERT_NE(m, nullptr);
+  ASSERT_GE(m->Cameras.size(), 3u);
+  ASSERT_NE(m->Cameras[0]->get<eng::Camera>(), nullptr);
+  EXPECT_GE(m->AvatarSprite.size(), 8u);
+  EXPECT_EQ(m->LevelEnemys.size(), 100u);
+  EXPECT_EQ(m->LevelEnemys[0], 1);
+  EXPECT_NE(m->player, nullptr);
+
+  const std::pair<const GameObject*, const char*> named[] = {
+      {m->PauseMenu, "PauseMenu"},
+      {m->GameOverMenu, "GameOverMenu"},
+      {m->GameCompleteMenu, "GameCompleteMenu"},
+      {m->Tutorial, "Tutorial"},
+      {m->OnlineScorePanel, "OnlineScorePanel"},
+      {m->OfflineScorePanel, "OfflineScorePanel"},
+      {m->OnlineWinPanel, "OnlineWinPanel"},
+      {m->PlayResultPanel, "PlayResultPanel"},
+      {m->ChatButton, "ChatButton"},
+      {&m->scoreLabel->gameObject(), "scoreLabel"},
+      {&m->CuttingText->gameObject(), "CuttingText"},
+      {&m->KiteLeftText->gameObject(), "KiteLeftText"},
+      {&m->GameCompltScoreLabel->gameObject(), "GameCompltScoreLabel"},
+      {&m->PlayerAvatarImg->gameObject(), "PlayerAvatarImg"},
+      {&m->OpponentAvatatImg->gameObject(), "OpponentAvatatImg"},
+      {&m->PlayerNameText->gameObject(), "PlayerNameText"},
+      {&m->OpNameText->gameObject(), "OpNameText"},
+      {&m->timeText->gameObject(), "timeText"},
+  };
+  for (const auto& [obj, name] : named) {
+    ASSERT_NE(obj, nullptr) << name;
+    EXPECT_EQ(obj->name(), name);
+  }
+
+  // Every button of the match's interface lies on the canvas and is big enough for a
+  // thumb.
+  const char* ours[] = {"Canvas/PausePress",        "Canvas/CameraToggle",
+                        "Canvas/ChatButton",        "Canvas/Dheel",
+                        "Canvas/Kheench",           "Canvas/MoveCheck",
+                        "Canvas/Tutorial/",         "Canvas/PauseMenu/",
+                        "Canvas/GameOverMenu/",     "Canvas/PlayResultPanel/",
+                        "Canvas/GameCompleteMenu/", "Canvas/AdTools/"};
+  auto isOurs = [&](const std::string& path) {
+    for (const char* prefix : ours)
+      if (path.rfind(prefix, 0) == 0) return true;
+    return false;
+  };
+  std::set<std::string> paths;
+  for (GameObject* o : e.objects()) {
+    auto* b = o->get<eng::Button>();
+    if (!b || !isOurs(o->path())) continue;
+    EXPECT_TRUE(paths.insert(o->path()).second) << "two buttons at " << o->path();
+    eng::Vec2 p = b->canvasPos();
+    EXPECT_GE(p.x, 0) << o->path();
+    EXPECT_GE(p.y, 0) << o->path();
+    EXPECT_LE(p.x + b->size.x, eng::kCanvasWidth) << o->path();
+    EXPECT_LE(p.y + b->size.y, eng::kCanvasHeight) << o->path();
+    EXPECT_GE(b->size.y, 60) << o->path();
+  }
+  EXPECT_GE(paths.size(), 20u);
+  const std::pair<const char*, const char*> hotkeys[] = {{"Canvas/MoveCheck", "w"},
+                                                         {"Canvas/Dheel", "a"},
+                                                         {"Canvas/Kheench", "d"},
+                                                         {"Canvas/PausePress", "p"},
+                                                         {"Canvas/CameraToggle", "c"}};
+  for (const auto& [path, key] : hotkeys) {
+    GameObject* o = at(path);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->get<eng::Button>()->hotkey, key) << path;
+  }
+}
