@@ -1,22 +1,414 @@
-// Stand-in menu until the real one lands: a title and a play button.
+// The menu scene (build index 0): the top bar with the balances, the name entry, the
+// main panel, the level list, the shop's panels, the timed match's opponent draw and
+// the dialogs, driven by the controller object's MainMenu and SetScore.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/AvatarRoulette.h"
+#include "frontend/MainMenu.h"
+#include "frontend/Music.h"
 #include "platform/Engine.h"
+#include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
+#include "progress/GiftReward.h"
+#include "progress/KiteSelection.h"
+#include "progress/Prefs.h"
+#include "progress/SetScore.h"
+#include "scenes/Content.h"
+#include "scenes/MenuContent.h"
 #include "scenes/Scenes.h"
+#include "scenes/UiBuild.h"
+#include "services/GameServices.h"
 
 namespace kites {
 
-void buildMenuScene(eng::Engine& engine) {
-  auto* canvas = engine.create("Canvas");
-  auto& title = engine.create("Title", canvas)->add<eng::Label>();
-  title.text = "Kite Fight";
-  title.pos = {440, 200};
-  title.size = {400, 80};
-  auto* playObj = engine.create("Play", canvas);
-  auto& play = playObj->add<eng::Button>();
-  play.caption = "Play";
-  play.pos = {540, 400};
-  play.size = {200, 70};
-  play.onClick.subscribe([&engine] { engine.loadScene(kPlayScene); });
+namespace {
+
+using eng::Align;
+using eng::Engine;
+using eng::GameObject;
+using ui::Color;
+
+const Color kSky = Color::rgb(0x4fb3e8);
+const Color kDim = Color::rgb(0x000000, 0.65f);
+const Color kClear = Color::rgb(0x000000, 0.0f);
+const Color kBar = Color::rgb(0x1d2b53, 0.85f);
+const Color kGreen = Color::rgb(0x3ab54a);
+const Color kRed = Color::rgb(0xe23c3c);
+const Color kGrey = Color::rgb(0x7a8499);
+
+constexpr float kW = eng::kCanvasWidth;
+constexpr float kH = eng::kCanvasHeight;
+
+void hide(GameObject* o) { o->setActive(false); }
+
+eng::Panel& dialogPanel(Engine& e, GameObject* parent, const std::string& name, eng::Vec2 pos,
+                        eng::Vec2 size) {
+  auto& p = ui::panel(e, parent, name, pos, size);
+  p.picture = {"panel"};
+  return p;
+}
+
+// A modal dialog: a dimmed full-screen backdrop (it also catches stray touches) with a
+// centred box. Returns the box; the backdrop is its parent and starts hidden.
+eng::Panel& modal(Engine& e, GameObject* parent, const std::string& name, eng::Vec2 boxSize,
+                  GameObject** backdrop) {
+  auto& dim = ui::panel(e, parent, name, {0, 0}, {kW, kH}, kDim, false);
+  *backdrop = &dim.gameObject();
+  return dialogPanel(e, &dim.gameObject(), "Dialog", {(kW - boxSize.x) / 2, (kH - boxSize.y) / 2},
+                     boxSize);
+}
+
+eng::Button& bigButton(Engine& e, GameObject* parent, const std::string& name,
+                       const std::string& caption, eng::Vec2 pos, eng::Vec2 size,
+                       std::function<void()> onClick, Color color = ui::kButtonColor,
+                       float fontSize = 34) {
+  auto& b = ui::button(e, parent, name, caption, pos, size, std::move(onClick), color);
+  b.picture = {"button"};
+  b.fontSize = fontSize;
+  return b;
+}
+
+struct MenuParts {
+  GameObject* canvas = nullptr;
+  MainMenu* menu = nullptr;
+  SetScore* wallet = nullptr;
+  KiteSelection* shop = nullptr;
+  eng::Button* giftButton = nullptr;  // opens the gift panel
+};
+
+void buildTopBar(Engine& e, MenuParts& m) {
+  GameObject* bar = &ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 80}, kBar).gameObject();
+  ui::image(e, bar, "CoinIcon", {"icon_coin"}, {24, 12}, {56, 56});
+  m.wallet->bestScoreLabel =
+      &ui::label(e, bar, "bestScoreLabel", "0", {90, 12}, {220, 56}, 40, Align::kLeft, ui::kGold);
+  ui::image(e, bar, "GemIcon", {"icon_gem"}, {340, 12}, {56, 56});
+  m.menu->GemsText =
+      &ui::label(e, bar, "GemsText", "0", {406, 12}, {200, 56}, 40, Align::kLeft, ui::kGold);
+  ui::image(e, bar, "SpinIcon", {"icon_spin"}, {640, 12}, {56, 56});
+  // The badge with the number of spins held; hidden while there are none.
+  auto& badge = ui::panel(e, bar, "spinTextImg", {684, 4}, {40, 40}, kRed);
+  ui::label(e, &badge.gameObject(), "Text", "0", {0, 0}, {40, 40}, 26);
+  m.menu->spinTextImg = &badge.gameObject();
+}
+
+void buildLogin(Engine& e, MenuParts& m) {
+  MainMenu* menu = m.menu;
+  auto& login = ui::panel(e, m.canvas, "LoginMenu", {0, 0}, {kW, kH}, kSky, false);
+  menu->LoginMenu = &login.gameObject();
+  GameObject* box = &dialogPanel(e, menu->LoginMenu, "Dialog", {190, 90}, {900, 580}).gameObject();
+  ui::label(e, box, "Title", "ENTER YOUR NAME", {0, 24}, {900, 60}, 44);
+  auto& field = ui::textField(e, box, "PlayerInputText", {200, 100}, {500, 72}, "Your name",
+                              MainMenu::kMaxNameLength);
+  field.fontSize = 36;
+  menu->PlayerInputText = &field;
+  ui::label(e, box, "AvatarTitle", "Choose your avatar", {0, 196}, {900, 44}, 30);
+
+  const auto& avatars = content::avatars();
+  constexpr float kCell = 104, kSide = 90, kTop = 256;
+  const float left = (900 - (kCell * avatars.size() - (kCell - kSide))) / 2;
+  // The frame marks the chosen avatar; drawn under the avatar buttons.
+  auto& frame =
+      ui::panel(e, box, "AvatarFrame", {0, kTop - 6}, {kSide + 12, kSide + 12}, ui::kGold);
+  auto placeFrame = [&frame, left](int i) { frame.pos.x = left + kCell * i - 6; };
+  int chosen = prefs::getInt(prefs::key::kPlayerAvatar);
+  placeFrame(chosen >= 0 && chosen < static_cast<int>(avatars.size()) ? chosen : 0);
+  for (size_t i = 0; i < avatars.size(); ++i) {
+    int index = static_cast<int>(i);
+    auto& b = ui::button(
+        e, box, "SelectPlayerAvatar(" + std::to_string(i) + ")", "", {left + kCell * index, kTop},
+        {kSide, kSide},
+        [menu, placeFrame, index] {
+          menu->SelectPlayerAvatar(index);
+          placeFrame(index);
+        },
+        ui::kTextColor);
+    b.picture = avatars[i];
+  }
+  bigButton(
+      e, box, "StartGame", "START", {300, 420}, {300, 96}, [menu] { menu->StartGame(); }, kGreen,
+      42);
+}
+
+void buildMainPanel(Engine& e, MenuParts& m) {
+  MainMenu* menu = m.menu;
+  auto& main = ui::panel(e, m.canvas, "mainMenu", {0, 80}, {kW, kH - 80}, kClear, false);
+  menu->mainMenu = &main.gameObject();
+  GameObject* p = menu->mainMenu;
+  ui::image(e, p, "Logo", {"logo"}, {440, 16}, {400, 170});
+
+  bigButton(
+      e, p, "GamePlayPress", "PLAY", {470, 200}, {340, 100}, [menu] { menu->GamePlayPress(); },
+      ui::kButtonColor, 48);
+  bigButton(
+      e, p, "StartOnlineMatch", "TIMED MATCH", {470, 320}, {340, 86},
+      [menu] { menu->StartOnlineMatch(); }, ui::kButtonAltColor, 36);
+
+  // Left column: the gift and the links.
+  constexpr float kSideW = 210, kSideH = 76;
+  m.giftButton = &bigButton(e, p, "GiftButton", "GIFT", {40, 40}, {kSideW, kSideH}, {}, kGreen);
+  m.giftButton->gameObject().add<GiftReward>();
+  bigButton(
+      e, p, "RateUS", "RATE US", {40, 132}, {kSideW, kSideH}, [menu] { menu->RateUS(); },
+      ui::kButtonAltColor, 30);
+  bigButton(
+      e, p, "MoreGames", "MORE GAMES", {40, 224}, {kSideW, kSideH}, [menu] { menu->MoreGames(); },
+      ui::kButtonAltColor, 28);
+  bigButton(
+      e, p, "Fb", "FOLLOW US", {40, 316}, {kSideW, kSideH}, [menu] { menu->Fb(); },
+      ui::kButtonAltColor, 28);
+
+  // Right column: the shop and quitting.
+  bigButton(e, p, "ShopPress", "SHOP", {kW - 40 - kSideW, 40}, {kSideW, kSideH},
+            [menu] { menu->ShopPress(); });
+  bigButton(
+      e, p, "OpenExitPanel", "EXIT", {kW - 40 - kSideW, 316}, {kSideW, kSideH},
+      [menu] { menu->OpenExitPanel(); }, kRed);
+
+  // Bottom row: the maker's other games.
+  ui::label(e, p, "OtherGamesTitle", "More from us", {0, 440}, {kW, 40}, 28);
+  using Op = void (MainMenu::*)();
+  const std::vector<std::pair<const char*, Op>> others = {{"VeltroGames", &MainMenu::VeltroGames},
+                                                          {"Ad1", &MainMenu::Ad1},
+                                                          {"Ad2", &MainMenu::Ad2},
+                                                          {"Ad3", &MainMenu::Ad3},
+                                                          {"Ad4", &MainMenu::Ad4}};
+  constexpr float kGameW = 180, kGap = 24;
+  const float left = (kW - (kGameW * others.size() + kGap * (others.size() - 1))) / 2;
+  for (size_t i = 0; i < others.size(); ++i) {
+    Op op = others[i].second;
+    bigButton(
+        e, p, others[i].first, "GAME " + std::to_string(i + 1), {left + (kGameW + kGap) * i, 492},
+        {kGameW, 90}, [menu, op] { (menu->*op)(); }, kGrey, 28);
+  }
+}
+
+void buildLevels(Engine& e, MenuParts& m) {
+  MainMenu* menu = m.menu;
+  auto& levels = dialogPanel(e, m.canvas, "LevelsMenu", {100, 96}, {1080, 610});
+  menu->LevelsMenu = &levels.gameObject();
+  GameObject* box = menu->LevelsMenu;
+  ui::label(e, box, "Title", "SELECT LEVEL", {0, 14}, {1080, 60}, 44);
+
+  GameObject* windows = ui::node(e, box, "LevelWindows");
+  constexpr int kPerPage = 20, kColumns = 5;
+  constexpr float kCellW = 200, kCellH = 100, kButtonW = 170, kButtonH = 84;
+  const int pages = (content::kLevelCount + kPerPage - 1) / kPerPage;
+  for (int page = 0; page < pages; ++page) {
+    auto& pagePanel =
+        ui::panel(e, windows, "LevelPage" + std::to_string(page), {55, 84},
+                  {kCellW * kColumns - (kCellW - kButtonW), 4 * kCellH}, kClear, page == 0);
+    menu->LevelWindows.push_back(&pagePanel.gameObject());
+    for (int k = 0; k < kPerPage; ++k) {
+      int level = page * kPerPage + k;
+      if (level >= content::kLevelCount) break;
+      auto& b = bigButton(
+          e, &pagePanel.gameObject(), "SelectLevel(" + std::to_string(level) + ")",
+          std::to_string(level + 1), {kCellW * (k % kColumns), kCellH * (k / kColumns)},
+          {kButtonW, kButtonH}, [menu, level] { menu->SelectLevel(level); }, ui::kButtonColor, 36);
+      b.interactable = false;  // opened by the menu up to "UnlockedLevel"
+      menu->LevelButtons.push_back(&b);
+    }
+  }
+
+  // Page switching moves one page from whichever is shown.
+  auto turn = [menu](int step) {
+    auto& list = menu->LevelWindows;
+    int shown = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i]->activeSelf()) shown = static_cast<int>(i);
+    int next = std::clamp(shown + step, 0, static_cast<int>(list.size()) - 1);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->setActive(static_cast<int>(i) == next);
+  };
+  bigButton(
+      e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70}, [menu] { menu->MainMenuPress(); },
+      kRed, 30);
+  bigButton(
+      e, box, "PreviousPage", "<", {400, 516}, {120, 70}, [turn] { turn(-1); }, ui::kButtonAltColor,
+      40);
+  bigButton(
+      e, box, "NextPage", ">", {560, 516}, {120, 70}, [turn] { turn(1); }, ui::kButtonAltColor, 40);
+  hide(box);
+}
+
+void buildShop(Engine& e, MenuParts& m) {
+  MainMenu* menu = m.menu;
+  KiteSelection* shop = m.shop;
+  // Shown in the scene like the loading screen; the menu's start hides both.
+  auto& outer = dialogPanel(e, m.canvas, "shopMenu", {100, 96}, {1080, 610});
+  menu->shopMenu = &outer.gameObject();
+  shop->parentShop = menu->shopMenu;
+  shop->mainMenu = menu->mainMenu;
+  GameObject* box = menu->shopMenu;
+  ui::label(e, box, "Title", "SHOP", {0, 14}, {1080, 60}, 44);
+  auto& landing = ui::panel(e, box, "ShopParent", {40, 90}, {1000, 400}, kClear);
+  shop->ShopParent = &landing.gameObject();
+  ui::label(e, shop->ShopParent, "Text", "Kites and threads", {0, 160}, {1000, 60}, 36);
+  bigButton(
+      e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70}, [menu] { menu->MainMenuPress(); },
+      kRed, 30);
+
+  // The shop's messages cover the whole screen, above the shop.
+  GameObject* backdrop = nullptr;
+  auto& poor = modal(e, m.canvas, "notEnoughMenu", {560, 260}, &backdrop);
+  shop->notEnoughMenu = backdrop;
+  ui::label(e, &poor.gameObject(), "Text", "Not enough coins", {0, 40}, {560, 70}, 38);
+  bigButton(
+      e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
+      [menu] { menu->notEnoughOkPress(); }, kGreen);
+
+  auto& kite = modal(e, m.canvas, "kitePurchasedMenu", {560, 260}, &backdrop);
+  shop->kitePurchasedMenu = backdrop;
+  ui::label(e, &kite.gameObject(), "Text", "Kite unlocked!", {0, 40}, {560, 70}, 38);
+  bigButton(
+      e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+      [menu] { menu->PurchaseOKPRess(); }, kGreen);
+
+  auto& thread = modal(e, m.canvas, "ThreadPurchaseMenu", {560, 260}, &backdrop);
+  shop->ThreadPurchaseMenu = backdrop;
+  ui::label(e, &thread.gameObject(), "Text", "Thread unlocked!", {0, 40}, {560, 70}, 38);
+  bigButton(
+      e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+      [menu] { menu->PurchaseOKPRess(); }, kGreen);
+}
+
+void buildMatchStart(Engine& e, MenuParts& m) {
+  MainMenu* menu = m.menu;
+  GameObject* backdrop = nullptr;
+  GameObject* box = &modal(e, m.canvas, "MatchStartPanel", {820, 470}, &backdrop).gameObject();
+  menu->MatchStartPanel = backdrop;
+  ui::label(e, box, "Title", "FINDING AN OPPONENT", {0, 22}, {820, 60}, 40);
+  menu->PlayerAvatarImg = &ui::image(e, box, "PlayerAvatarImg", {}, {100, 110}, {210, 210});
+  menu->PlayerNameText = &ui::richLabel(e, box, "PlayerNameText", "", {40, 336}, {330, 60}, 34);
+  ui::label(e, box, "Versus", "VS", {360, 170}, {100, 90}, 64, Align::kCenter, ui::kGold);
+  auto& op =
+      ui::image(e, box, "OpponentAvatatImg", content::avatars().front(), {510, 110}, {210, 210});
+  op.gameObject().add<AvatarRoulette>().pictures = content::avatars();
+  menu->OpponentAvatatImg = &op;
+  menu->OpNameText = &ui::label(e, box, "OpNameText", "...", {450, 336}, {330, 60}, 34);
+}
+
+void buildDialogs(Engine& e, MenuParts& m) {
+  MainMenu* menu = m.menu;
+  GameObject* backdrop = nullptr;
+
+  // Gift: the amounts of one unit; the video doubles them.
+  GameObject* gift = &modal(e, m.canvas, "GiftPanel", {640, 460}, &backdrop).gameObject();
+  menu->GiftPanel = backdrop;
+  ui::label(e, gift, "Title", "FREE GIFT", {0, 22}, {640, 60}, 44);
+  ui::image(e, gift, "SpinIcon", {"icon_spin"}, {110, 110}, {64, 64});
+  ui::label(e, gift, "spinText", "1", {70, 180}, {144, 50}, 34);
+  ui::image(e, gift, "CoinIcon", {"icon_coin"}, {288, 110}, {64, 64});
+  ui::label(e, gift, "coinsText", "1000", {248, 180}, {144, 50}, 34);
+  ui::image(e, gift, "GemIcon", {"icon_gem"}, {466, 110}, {64, 64});
+  ui::label(e, gift, "GemsText", "30", {426, 180}, {144, 50}, 34);
+  bigButton(
+      e, gift, "CollectGift(1)", "COLLECT", {60, 280}, {240, 84}, [menu] { menu->CollectGift(1); },
+      kGreen);
+  bigButton(
+      e, gift, "DoubleGiftAd", "x2 VIDEO", {340, 280}, {240, 84}, [menu] { menu->DoubleGiftAd(); },
+      ui::kButtonAltColor);
+  ui::button(
+      e, gift, "Close", "X", {570, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
+  m.giftButton->onClick.subscribe([backdrop] { backdrop->setActive(true); });
+
+  GameObject* info = &modal(e, m.canvas, "MenuInfo", {600, 280}, &backdrop).gameObject();
+  menu->MenuInfo = backdrop;
+  ui::label(e, info, "Text", "Gift collected!", {0, 50}, {600, 70}, 40);
+  bigButton(
+      e, info, "Close", "OK", {200, 170}, {200, 76}, [backdrop] { backdrop->setActive(false); },
+      kGreen);
+
+  GameObject* msg = &modal(e, m.canvas, "MessagePanel", {600, 280}, &backdrop).gameObject();
+  menu->MessagePanel = backdrop;
+  menu->MessageText =
+      &ui::label(e, msg, "MessageText", "Please enter your name", {0, 50}, {600, 70}, 36);
+  bigButton(
+      e, msg, "DestroyRectangleBanner", "OK", {200, 170}, {200, 76},
+      [menu, backdrop] {
+        backdrop->setActive(false);
+        menu->DestroyRectangleBanner();
+      },
+      kGreen);
+
+  GameObject* rate = &modal(e, m.canvas, "RateUsPanel", {640, 320}, &backdrop).gameObject();
+  menu->RateUsPanel = backdrop;
+  ui::label(e, rate, "Title", "ENJOYING THE GAME?", {0, 30}, {640, 60}, 40);
+  ui::label(e, rate, "Text", "Rate us in the store", {0, 100}, {640, 50}, 30);
+  bigButton(
+      e, rate, "RateUS", "RATE NOW", {60, 200}, {250, 80},
+      [menu, backdrop] {
+        menu->RateUS();
+        backdrop->setActive(false);
+      },
+      kGreen);
+  bigButton(
+      e, rate, "Later", "LATER", {330, 200}, {250, 80}, [backdrop] { backdrop->setActive(false); },
+      kGrey);
+
+  GameObject* exitBox = &modal(e, m.canvas, "ExitPanel", {600, 300}, &backdrop).gameObject();
+  menu->ExitPanel = backdrop;
+  ui::label(e, exitBox, "Text", "Leave the game?", {0, 50}, {600, 70}, 40);
+  bigButton(
+      e, exitBox, "exitPress", "YES", {60, 180}, {220, 80}, [menu] { menu->exitPress(); }, kRed);
+  bigButton(
+      e, exitBox, "Close", "NO", {320, 180}, {220, 80}, [backdrop] { backdrop->setActive(false); },
+      kGreen);
+
+  // Also the first panel with no connection; a retry runs the menu's choice again.
+  GameObject* net = &modal(e, m.canvas, "InternetMessagePanel", {640, 320}, &backdrop).gameObject();
+  menu->InternetMessagePanel = backdrop;
+  ui::label(e, net, "Title", "NO INTERNET", {0, 30}, {640, 60}, 44);
+  ui::label(e, net, "Text", "Check your connection and try again.", {0, 100}, {640, 50}, 30);
+  bigButton(
+      e, net, "Retry", "RETRY", {195, 200}, {250, 80}, [&e] { e.loadScene(kMenuScene); }, kGreen);
+
+  auto& loading = ui::panel(e, m.canvas, "loadingScreen", {0, 0}, {kW, kH}, Color::rgb(0x1d2b53));
+  menu->loadingScreen = &loading.gameObject();
+  ui::image(e, menu->loadingScreen, "Logo", {"logo"}, {440, 180}, {400, 170});
+  ui::label(e, menu->loadingScreen, "Text", "LOADING...", {0, 420}, {kW, 70}, 48);
+}
+
+}  // namespace
+
+void buildMenuScene(Engine& engine) {
+  // The persistent music: a copy from a later load removes itself on waking.
+  GameObject* music = engine.create("Music");
+  music->add<Music>();
+  auto& source = music->add<eng::AudioSource>();
+  source.clip = "music";
+  source.loop = true;
+  source.playOnEnable = true;
+
+  engine.create("GameServices")->add<GameServices>();
+
+  // The wallet goes first so that the coins are banked before the menu's first report.
+  GameObject* controller = engine.create("MenuController");
+  MenuParts m;
+  m.wallet = &controller->add<SetScore>();
+  m.menu = &controller->add<MainMenu>();
+  m.shop = &controller->add<KiteSelection>();
+  MainMenu* menu = m.menu;
+  menu->AvatarSprite = content::avatars();
+  menu->OpNameString = content::opponentNames();
+  const auto& links = content::menuLinks();
+  menu->rateUsUrl = links.storePage;
+  menu->moreGamesUrl = links.developerPage;
+  menu->fbUrl = links.socialPage;
+  menu->otherGameUrls = links.otherGames;
+
+  m.canvas = ui::node(engine, nullptr, "Canvas");
+  ui::panel(engine, m.canvas, "Background", {0, 0}, {kW, kH}, kSky);
+  buildTopBar(engine, m);
+  buildMainPanel(engine, m);
+  buildLevels(engine, m);
+  buildShop(engine, m);
+  buildLogin(engine, m);
+  buildMatchStart(engine, m);
+  buildDialogs(engine, m);
 }
 
 }  // namespace kites

@@ -1,0 +1,426 @@
+#include "frontend/MainMenu.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "frontend/AvatarRoulette.h"
+#include "frontend/Music.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/Widgets.h"
+#include "progress/GiftReward.h"
+#include "progress/KiteSelection.h"
+#include "progress/Prefs.h"
+#include "progress/SetScore.h"
+#include "scenes/Scenes.h"
+#include "services/AdsController.h"
+#include "services/GameServices.h"
+
+namespace prefs = kites::prefs;
+namespace key = kites::prefs::key;
+
+namespace {
+
+void show(eng::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+// Names come from the player (or an old save): never read as markup.
+void showText(eng::Label* label, const std::string& s) {
+  if (!label) return;
+  if (auto* rich = dynamic_cast<eng::RichLabel*>(label)) {
+    rich->setPlainText(s);
+  } else {
+    label->text = s;
+  }
+}
+
+int32_t clampToInt32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// Spaces that draw nothing, so a name made only of them reads as no name.
+bool isBlank(uint32_t cp) {
+  return cp == 0x20 || cp == 0x85 || cp == 0xa0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200b) ||
+         cp == 0x2028 || cp == 0x2029 || cp == 0x202f || cp == 0x205f || cp == 0x3000 ||
+         cp == 0xfeff;
+}
+
+// Trims blanks from both ends of valid UTF-8.
+std::string trimBlanks(const std::string& s) {
+  size_t first = std::string::npos, end = 0;
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+    len = std::min(len, s.size() - i);
+    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    if (!isBlank(cp)) {
+      if (first == std::string::npos) first = i;
+      end = i + len;
+    }
+    i += len;
+  }
+  return first == std::string::npos ? std::string() : s.substr(first, end - first);
+}
+
+}  // namespace
+
+std::string MainMenu::cleanName(const std::string& typed) {
+  std::string name = trimBlanks(eng::sanitizeUtf8(typed));
+  return trimBlanks(eng::sanitizeUtf8(name, kMaxNameLength));
+}
+
+int MainMenu::pageForLevel(int32_t unlocked) {
+  if (unlocked < 20) return 0;
+  if (unlocked < 40) return 1;
+  if (unlocked < 60) return 2;
+  if (unlocked < 80) return 3;
+  return 4;
+}
+
+AdsController* MainMenu::ads() {
+  if (!AdsScript) AdsScript = gameObject().engine().findObjectOfType<AdsController>();
+  return AdsScript.get();
+}
+
+SetScore* MainMenu::wallet() const {
+  if (auto* w = gameObject().get<SetScore>()) return w;
+  return gameObject().engine().findObjectOfType<SetScore>();
+}
+
+KiteSelection* MainMenu::shop() const {
+  if (auto* s = gameObject().get<KiteSelection>()) return s;
+  return gameObject().engine().findObjectOfType<KiteSelection>();
+}
+
+void MainMenu::reportLeaderboard() {
+  if (gameServices) gameServices->AddScoreToLeaderboard();
+}
+
+void MainMenu::showSpins(int32_t spins) {
+  SpinRemains = spins;
+  if (!spinTextImg) return;
+  spinTextImg->setActive(spins != 0);
+  for (eng::Transform* child : spinTextImg->transform().children()) {
+    if (auto* text = child->gameObject().getInChildren<eng::Label>(true)) {
+      text->text = std::to_string(spins);
+      break;
+    }
+  }
+}
+
+const eng::Picture* MainMenu::avatar(int32_t index, const char* what) const {
+  if (AvatarSprite.empty()) return nullptr;
+  if (index < 0 || index >= static_cast<int32_t>(AvatarSprite.size())) {
+    eng::log::error(std::string("menu: ") + what + " " + std::to_string(index) +
+                    " is not an avatar (0 to " + std::to_string(AvatarSprite.size() - 1) +
+                    "); showing avatar 0");
+    return &AvatarSprite.front();
+  }
+  return &AvatarSprite[static_cast<size_t>(index)];
+}
+
+void MainMenu::openLink(const std::string& url, const char* what) {
+  if (url.empty()) {
+    eng::log::error(std::string("menu: no address set for ") + what);
+    return;
+  }
+  gameObject().engine().device().openUrl(url);
+}
+
+void MainMenu::onAwake() {
+  eng::Engine& engine = gameObject().engine();
+  engine.setTimeScale(1);
+
+  if (!engine.device().networkReachable()) {
+    show(InternetMessagePanel, true);
+    show(LoginMenu, false);
+  } else if (prefs::getInt(key::kLogin) != 0) {
+    show(mainMenu, true);
+    show(LoginMenu, false);
+  } else {
+    show(LoginMenu, true);
+    show(mainMenu, false);
+  }
+
+  if (!AdsScript) AdsScript = engine.findObjectOfType<AdsController>();
+
+  if (gameServices) {
+    gameServices->AddScoreToLeaderboard();
+  } else {
+    gameServices = engine.findObjectOfType<GameServices>();
+    if (GameServices::Instance) {
+      if (SetScore* w = wallet()) GameServices::Instance->playerScore = w->bestScoreLabel;
+    }
+    reportLeaderboard();
+  }
+}
+
+void MainMenu::onStart() {
+  eng::Engine& engine = gameObject().engine();
+  show(loadingScreen, false);
+  show(shopMenu, false);
+
+  if (prefs::getInt(key::kShowLevelsMenu) == 1) {
+    GamePlayPress();
+    prefs::setInt(key::kShowLevelsMenu, 0);
+  }
+
+  // Locked buttons keep the scene's state (not interactable).
+  int64_t unlocked = prefs::getInt(key::kUnlockedLevel);
+  for (size_t i = 0; i < LevelButtons.size(); ++i)
+    if (LevelButtons[i] && unlocked >= static_cast<int64_t>(i))
+      LevelButtons[i]->interactable = true;
+
+  if (GemsText) GemsText->text = std::to_string(prefs::getInt(key::kGems));
+
+  reportLeaderboard();
+
+  if (prefs::getInt(key::kMenuCutScene) == 1) {
+    if (AdsController* a = ads()) a->ShowInterstitial();
+    prefs::setInt(key::kMenuCutScene, 0);
+  }
+
+  if (Music* music = engine.findObjectOfType<Music>())
+    if (eng::AudioSource* source = music->source()) source->setEnabled(true);
+
+  int32_t turn = prefs::increment(key::kRateUsTurn);
+  if (turn > 7 && prefs::getInt(key::kRateUs) != 1) {
+    show(RateUsPanel, true);
+    prefs::setInt(key::kRateUsTurn, 0);
+  }
+}
+
+void MainMenu::onUpdate() {
+  eng::Engine& engine = gameObject().engine();
+  if (!AdsScript) AdsScript = engine.findObjectOfType<AdsController>();
+  if (!gameServices) gameServices = engine.findObjectOfType<GameServices>();
+  showSpins(prefs::getInt(key::kSpin));
+}
+
+void MainMenu::GamePlayPress() {
+  show(mainMenu, false);
+  show(LevelsMenu, true);
+  for (eng::GameObject* page : LevelWindows) show(page, false);
+  if (LevelWindows.empty()) return;
+  int page = pageForLevel(prefs::getInt(key::kUnlockedLevel));
+  page = std::min(page, static_cast<int>(LevelWindows.size()) - 1);
+  show(LevelWindows[static_cast<size_t>(page)], true);
+}
+
+void MainMenu::SelectLevel(int Level) {
+  eng::Engine& engine = gameObject().engine();
+  if (!engine.device().networkReachable()) {
+    show(InternetMessagePanel, true);
+    return;
+  }
+  if (AdsController* a = ads()) {
+    a->ShowInterstitial();
+    if (a->bannerView()) a->DestroyAdaptiveBanner();
+  }
+  prefs::setInt(key::kGameMode, 0);
+  prefs::setInt(key::kSelectedLevel, Level);
+  show(loadingScreen, true);
+  engine.loadScene(kites::kPlayScene);
+}
+
+void MainMenu::StartOnlineMatch() {
+  eng::Engine& engine = gameObject().engine();
+  if (!engine.device().networkReachable()) {
+    show(InternetMessagePanel, true);
+    return;
+  }
+  // A second press while the draw runs would schedule a second match start.
+  if (matchPending_) return;
+  show(MatchStartPanel, true);
+  if (PlayerAvatarImg) {
+    if (const eng::Picture* p = avatar(prefs::getInt(key::kPlayerAvatar), "player avatar"))
+      PlayerAvatarImg->picture = *p;
+  }
+  showText(PlayerNameText, prefs::getString(key::kPlayerName));
+  matchPending_ = true;
+  engine.after(this, 2.0, [this] { drawOpponent(); });
+}
+
+void MainMenu::drawOpponent() {
+  eng::Engine& engine = gameObject().engine();
+  if (OpponentAvatatImg) {
+    if (auto* roulette = OpponentAvatatImg->gameObject().get<AvatarRoulette>())
+      roulette->setEnabled(false);
+  }
+  int count = static_cast<int>(AvatarSprite.size());
+  int a = engine.random().range(0, count);
+  if (OpponentAvatatImg && a < count)
+    OpponentAvatatImg->picture = AvatarSprite[static_cast<size_t>(a)];
+  prefs::setInt(key::kOpImgNmbr, a);
+
+  int index = a < 4 ? engine.random().range(0, 14) : engine.random().range(14, 60);
+  std::string name;
+  if (!OpNameString.empty()) {
+    if (index >= static_cast<int>(OpNameString.size())) {
+      eng::log::error("menu: opponent name " + std::to_string(index) + " missing (only " +
+                      std::to_string(OpNameString.size()) + " names); using the last one");
+      index = static_cast<int>(OpNameString.size()) - 1;
+    }
+    name = OpNameString[static_cast<size_t>(index)];
+  }
+  showText(OpNameText, name);
+  prefs::setString(key::kOpName, name);
+
+  engine.after(this, 2.0, [this] { startMatch(); });
+}
+
+void MainMenu::startMatch() {
+  if (AdsController* a = ads()) {
+    a->ShowInterstitial();
+    if (a->bannerView()) a->DestroyAdaptiveBanner();
+  }
+  prefs::setInt(key::kGameMode, 1);
+  show(loadingScreen, true);
+  gameObject().engine().loadScene(kites::kPlayScene);
+}
+
+void MainMenu::StartGame() {
+  std::string name = PlayerInputText ? cleanName(PlayerInputText->text()) : std::string();
+  if (name.empty()) {
+    show(MessagePanel, true);
+    ShowRectangleBanner();
+  } else {
+    prefs::setInt(key::kLogin, 1);
+    prefs::setString(key::kPlayerName, name);
+    show(mainMenu, true);
+    show(LoginMenu, false);
+  }
+  if (AdsController* a = ads()) a->ShowInterstitial();
+}
+
+void MainMenu::SelectPlayerAvatar(int avatar) {
+  if (!AvatarSprite.empty() && (avatar < 0 || avatar >= static_cast<int>(AvatarSprite.size()))) {
+    eng::log::error("menu: avatar " + std::to_string(avatar) + " does not exist; kept " +
+                    std::to_string(prefs::getInt(key::kPlayerAvatar)));
+    return;
+  }
+  prefs::setInt(key::kPlayerAvatar, avatar);
+}
+
+void MainMenu::CollectGift(int reward) {
+  int32_t spins = clampToInt32(int64_t{prefs::getInt(key::kSpin)} + reward);
+  prefs::setInt(key::kSpin, spins);
+  showSpins(spins);
+
+  if (SetScore* w = wallet()) {
+    w->AdScore = clampToInt32(int64_t{1000} * reward);
+    w->UpdateCoins();
+  }
+
+  int32_t gems = clampToInt32(int64_t{prefs::getInt(key::kGems)} + int64_t{30} * reward);
+  prefs::setInt(key::kGems, gems);
+  if (GemsText) GemsText->text = std::to_string(gems);
+
+  // The gift's button may sit on a hidden panel; its wait restarts all the same.
+  if (auto* gift = gameObject().engine().findObjectOfType<GiftReward>(true)) gift->RewardBtnClick();
+
+  show(MenuInfo, true);
+  show(GiftPanel, false);
+}
+
+void MainMenu::ShopPress() {
+  show(mainMenu, false);
+  show(shopMenu, true);
+  if (KiteSelection* s = shop()) {
+    show(s->ShopParent, true);
+    s->isShop = true;
+  }
+}
+
+void MainMenu::ShopBackPress() { show(LevelsMenu, false); }
+
+void MainMenu::MainMenuPress() {
+  ShopBackPress();
+  show(shopMenu, false);
+  if (KiteSelection* s = shop()) {
+    s->BackToMenu();
+  } else {
+    show(mainMenu, true);  // no shop to hand over to: never leave the player on nothing
+  }
+}
+
+void MainMenu::notEnoughOkPress() {
+  if (KiteSelection* s = shop()) show(s->notEnoughMenu, false);
+}
+
+void MainMenu::PurchaseOKPRess() {
+  if (KiteSelection* s = shop()) {
+    show(s->kitePurchasedMenu, false);
+    show(s->ThreadPurchaseMenu, false);
+  }
+}
+
+void MainMenu::OpenExitPanel() { show(ExitPanel, true); }
+
+void MainMenu::exitPress() { gameObject().engine().quit(); }
+
+void MainMenu::clearPrefs() { prefs::deleteAll(); }
+
+void MainMenu::PlayMenuCutScene() {
+  eng::Engine& engine = gameObject().engine();
+  prefs::setInt(key::kMenuCutScene, 1);
+  if (Music* music = engine.findObjectOfType<Music>())
+    if (eng::AudioSource* source = music->source()) source->setEnabled(false);
+  engine.loadScene(kites::kMenuScene);
+}
+
+void MainMenu::RateUS() {
+  openLink(rateUsUrl, "the store page");
+  prefs::setInt(key::kRateUs, 1);
+}
+
+void MainMenu::MoreGames() { openLink(moreGamesUrl, "the developer page"); }
+void MainMenu::Fb() { openLink(fbUrl, "the social-network page"); }
+
+namespace {
+const std::string& nth(const std::vector<std::string>& urls, size_t i) {
+  static const std::string kNone;
+  return i < urls.size() ? urls[i] : kNone;
+}
+}  // namespace
+
+void MainMenu::VeltroGames() { openLink(nth(otherGameUrls, 0), "other game 1"); }
+void MainMenu::Ad1() { openLink(nth(otherGameUrls, 1), "other game 2"); }
+void MainMenu::Ad2() { openLink(nth(otherGameUrls, 2), "other game 3"); }
+void MainMenu::Ad3() { openLink(nth(otherGameUrls, 3), "other game 4"); }
+void MainMenu::Ad4() { openLink(nth(otherGameUrls, 4), "other game 5"); }
+
+void MainMenu::ShowRectangleBanner() {
+  if (AdsController* a = ads()) a->RequestRectangleBanner();
+}
+
+void MainMenu::DestroyRectangleBanner() {
+  if (AdsController* a = ads())
+    if (a->bannerViewRectangle()) a->DestroyRectangleBanner();
+}
+
+void MainMenu::DoubleGiftAd() {
+  if (AdsController* a = ads()) a->DoubleGiftVideo();
+}
+void MainMenu::SpinWheelAd() {
+  if (AdsController* a = ads()) a->SpinWheelRewardedVideo();
+}
+void MainMenu::GamePlayRewardAd() {
+  if (AdsController* a = ads()) a->GamePlayRewardedVideo();
+}
+void MainMenu::ShowInterstitialAd() {
+  if (AdsController* a = ads()) a->ShowInterstitial();
+}
+void MainMenu::KitePurchaseAd(int kiteNumber) {
+  if (AdsController* a = ads()) a->KitePurchaseRewardedVideo(kiteNumber);
+}
+void MainMenu::ThreadPurchaseAd(int threadNumber) {
+  if (AdsController* a = ads()) a->ShowThreadRewardedInterstitialAd(threadNumber);
+}
+void MainMenu::ShowFreeDailyRewardRewardedAd() {
+  if (AdsController* a = ads()) a->ShowFreeDailyRewardRewardedAd();
+}

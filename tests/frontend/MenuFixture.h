@@ -1,0 +1,89 @@
+#pragma once
+// The real menu scene with a stand-in for the play scene, so that menu tests do not
+// depend on the match. Presses buttons by path, advances frames, reads the store.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/MainMenu.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/Widgets.h"
+#include "progress/Prefs.h"
+#include "scenes/Scenes.h"
+
+namespace menutest {
+
+// Collects error lines and keeps stderr quiet.
+struct LogCapture {
+  std::vector<std::string> errors;
+  LogCapture() {
+    eng::log::setQuiet(true);
+    eng::log::setSink([this](eng::log::Level level, const std::string& line) {
+      if (level == eng::log::Level::kError) errors.push_back(line);
+    });
+  }
+  ~LogCapture() {
+    eng::log::setSink({});
+    eng::log::setQuiet(false);
+  }
+};
+
+struct MenuFixture {
+  LogCapture log;
+  eng::Engine engine;
+
+  MenuFixture() {
+    engine.addScene("MainMenu", kites::buildMenuScene);
+    engine.addScene("PlayStandIn", [](eng::Engine& e) { e.create("PlayStandIn"); });
+  }
+
+  // Loads the menu and runs its first frame.
+  void start() {
+    engine.loadSceneNow(kites::kMenuScene);
+    engine.runFrame();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.runFrame();
+  }
+
+  eng::GameObject* obj(const std::string& path) {
+    std::string why;
+    eng::GameObject* o = engine.findByPath(path, &why);
+    EXPECT_NE(o, nullptr) << path << ": " << why;
+    return o;
+  }
+  bool shown(const std::string& path) {
+    eng::GameObject* o = obj(path);
+    return o && o->activeInHierarchy();
+  }
+  eng::Button& button(const std::string& path) { return *obj(path)->get<eng::Button>(); }
+  bool click(const std::string& path) { return button(path).click(); }
+  std::string text(const std::string& path) {
+    auto* l = obj(path)->get<eng::Label>();
+    return l ? l->text : "<no label>";
+  }
+  MainMenu& menu() { return *engine.findObjectOfType<MainMenu>(); }
+  eng::HeadlessDevice& device() { return static_cast<eng::HeadlessDevice&>(engine.device()); }
+  eng::ProgressStore& store() { return engine.store(); }
+};
+
+// Paths of the menu scene's objects.
+inline const std::string kLogin = "Canvas/LoginMenu";
+inline const std::string kNameField = "Canvas/LoginMenu/Dialog/PlayerInputText";
+inline const std::string kStartGame = "Canvas/LoginMenu/Dialog/StartGame";
+inline const std::string kMain = "Canvas/mainMenu";
+inline const std::string kLevels = "Canvas/LevelsMenu";
+inline const std::string kCoins = "Canvas/TopBar/bestScoreLabel";
+inline const std::string kGems = "Canvas/TopBar/GemsText";
+inline std::string levelPage(int k) {
+  return "Canvas/LevelsMenu/LevelWindows/LevelPage" + std::to_string(k);
+}
+inline std::string levelButton(int i) {
+  return levelPage(i / 20) + "/SelectLevel(" + std::to_string(i) + ")";
+}
+
+}  // namespace menutest
