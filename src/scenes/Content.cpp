@@ -13,7 +13,10 @@ std::vector<eng::Picture> numbered(const std::string& prefix, int n) {
 }  // namespace
 
 const std::vector<eng::Picture>& avatars() {
-  static const auto v = numbered("avatar_", 8);
+  // The first four are the boys, to go with the first fourteen opponent names.
+  static const std::vector<eng::Picture> v = {{"avatar_0"}, {"avatar_2"}, {"avatar_4"},
+                                              {"avatar_6"}, {"avatar_1"}, {"avatar_3"},
+                                              {"avatar_5"}, {"avatar_7"}};
   return v;
 }
 
