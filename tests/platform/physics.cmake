@@ -1,0 +1,1 @@
+list(APPEND KITES_TEST_SOURCES tests/platform/PhysicsTest.cpp)
