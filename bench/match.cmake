@@ -1,0 +1,1 @@
+list(APPEND KITES_BENCH_SOURCES bench/PlaySceneBench.cpp)

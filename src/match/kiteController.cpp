@@ -1,0 +1,7 @@
+#include "match/kiteController.h"
+
+#include "platform/Transform.h"
+
+void kiteController::onUpdate() {
+  if (Target) transform().lookAt(Target->position(), eng::kUp);
+}
