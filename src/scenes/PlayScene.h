@@ -28,6 +28,8 @@ struct PlaySceneParts {
   std::vector<eng::GameObject*> cameras;  // 0 main camera; 1 and 2 the alternative view
   eng::GameObject* airEffect = nullptr;
   // Filled by the fight step (PlayFight.cpp).
+  eng::Button* cutButton = nullptr;          // "CutButton", shown during an entanglement
+  std::vector<eng::GameObject*> crashZones;  // static triggers tagged "Finish"
 };
 
 // Interface and match manager: canvas, panels, labels, buttons.

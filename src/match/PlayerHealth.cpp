@@ -1,0 +1,31 @@
+#include "match/PlayerHealth.h"
+
+#include "match/SPGameManager.h"
+#include "platform/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Widgets.h"
+#include "progress/Prefs.h"
+
+std::pair<int32_t, int32_t> PlayerHealth::healthRange(int32_t thread) {
+  if (thread >= 0 && thread <= 4) return {150 + 50 * thread, 200 + 50 * thread};
+  return {400, 450};
+}
+
+void PlayerHealth::onStart() {
+  eng::Engine& engine = gameObject().engine();
+  engine.setTimeScale(1);
+  const auto [lo, hi] = healthRange(kites::prefs::getInt(kites::prefs::key::kThreadTexture));
+  randHealth = engine.random().range(lo, hi);
+  if (!healthSlider) return;
+  healthSlider->minValue = 0;
+  healthSlider->setMax(static_cast<float>(randHealth));
+  healthSlider->setValue(static_cast<float>(randHealth));
+}
+
+void PlayerHealth::TryAgainPress() {
+  eng::Engine& engine = gameObject().engine();
+  engine.setTimeScale(1);
+  if (healthSlider) healthSlider->setValue(healthSlider->value() + 100);
+  if (auto* body = gameObject().get<eng::RigidBody>()) body->setKinematic(false);
+  if (auto* manager = engine.findObjectOfType<SPGameManager>()) manager->PausePress();
+}

@@ -1,0 +1,272 @@
+#include "match/PlayerRope.h"
+
+#include <string>
+
+#include "match/EnemyRope.h"
+#include "match/HelicopterController.h"
+#include "match/KitesSpawner.h"
+#include "match/PlayerHealth.h"
+#include "match/RopeLayout.h"
+#include "match/SPGameManager.h"
+#include "match/chat.h"
+#include "platform/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Widgets.h"
+#include "progress/Prefs.h"
+#include "services/GameServices.h"
+
+namespace key = kites::prefs::key;
+
+namespace {
+
+void show(eng::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+}  // namespace
+
+// ---- the string ----
+
+void PlayerRope::onStart() {
+  isStart = true;
+  HeliScript_ = gameObject().get<HelicopterController>();
+  playerHealth_ = gameObject().get<PlayerHealth>();
+  buildString();
+  gameObject().engine().after(this, kStartSeconds, [this] { isStart = false; });
+  layout();  // the first physics step finds the string where it is drawn
+}
+
+eng::MaterialRef PlayerRope::threadMaterial(int32_t thread) const {
+  if (ThreadMaterial.empty()) return nullptr;
+  if (thread >= 0 && thread < static_cast<int32_t>(ThreadMaterial.size()))
+    return ThreadMaterial[thread];
+  eng::log::error("player string: stored ThreadTexture " + std::to_string(thread) +
+                  " has no thread material; using the last one");
+  return ThreadMaterial.back();
+}
+
+void PlayerRope::buildString() {
+  eng::Engine& engine = gameObject().engine();
+  holders_.assign(points.size(), {});
+  selectedThreadTex = kites::prefs::getInt(key::kThreadTexture);
+  const eng::MaterialRef material = threadMaterial(selectedThreadTex);
+  mainPoint = engine.findWithTag(kKitePointTag);
+  for (size_t i = 0; i < points.size(); ++i) {
+    eng::GameObject* holder = engine.create(kHolderName + std::to_string(i), &gameObject());
+    eng::GameObject* body = engine.create("GameObject", holder);
+    if (i == 0) {
+      for (eng::GameObject* o : {holder, body}) {
+        o->setTag(kPlayerTag);
+        o->setLayer(kPlayerLayer);
+      }
+    }
+    body->transform().setLocalPosition({0, 1, 0});
+    body->transform().setLocalScale({radius, 1, radius});
+    auto& renderer = body->add<eng::MeshRenderer>();
+    renderer.mesh = cubeMesh;
+    renderer.thinLine = true;
+    if (material) renderer.materials = {material};
+    if (i == 0) body->add<eng::BoxCollider>().isTrigger = true;
+    holders_[i] = holder;
+  }
+  if (!material) return;
+  // The kite's end of the string and the thread wound on the reel show the same thread.
+  if (mainPoint) {
+    if (auto* r = mainPoint->get<eng::MeshRenderer>()) {
+      if (r->materials.empty()) r->materials.resize(1);
+      r->materials[0] = material;
+    }
+  }
+  if (FirkiMat && FirkiMat->materials.size() >= 2 && FirkiMat->materials[1]) {
+    // A copy of its own, so that no other renderer sharing the material changes.
+    auto reel = std::make_shared<eng::Material>(*FirkiMat->materials[1]);
+    reel->texture = material->texture;
+    FirkiMat->materials[1] = reel;
+  }
+}
+
+void PlayerRope::onUpdate() {
+  if (isPeach) drainHealth();
+  layout();
+}
+
+void PlayerRope::layout() {
+  eng::Engine& engine = gameObject().engine();
+  mainPoint = isPeach && KiteOnPech_ ? KiteOnPech_.get() : engine.findWithTag(kKitePointTag);
+  if (!mainPoint) return;
+  const eng::Vec3 m = mainPoint->transform().position();
+  for (size_t i = 0; i < holders_.size() && i < points.size(); ++i) {
+    eng::GameObject* holder = holders_[i].get();
+    if (!holder || !points[i]) continue;
+    kites::layoutRopeSegment(holder->transform(), points[i]->transform().position(), m);
+  }
+}
+
+// ---- the fight ----
+
+eng::RigidBody* PlayerRope::kiteBody() const { return gameObject().get<eng::RigidBody>(); }
+
+bool PlayerRope::vibrationOn() const { return kites::prefs::getInt(key::kVibration) == 0; }
+
+void PlayerRope::showFlightButtons(bool on) {
+  for (eng::GameObject* b : MoveButtons) show(b, on);
+}
+
+void PlayerRope::refillHealth() {
+  if (playerHealth_ && playerHealth_->healthSlider)
+    playerHealth_->healthSlider->setValue(static_cast<float>(playerHealth_->randHealth));
+}
+
+void PlayerRope::drainHealth() {
+  // Per rendered frame and unscaled: the race runs on while the match is paused.
+  eng::Slider* bar = playerHealth_ ? playerHealth_->healthSlider : nullptr;
+  if (!bar) return;
+  bar->setValue(bar->value() - kDrainPerFrame);
+  if (bar->value() <= 0) loseEntanglement();
+}
+
+void PlayerRope::onTriggerEnter(eng::BoxCollider& other) {
+  eng::GameObject& o = other.gameObject();
+  if (o.compareTag(kEnemyTag)) {
+    if (!isStart && !isWaitTime) beginEntanglement(o);
+  } else if (o.compareTag(kCrashTag)) {
+    isInCollider_ = true;
+    if (vibrationOn()) gameObject().engine().device().vibrate();
+    gameObject().engine().startRoutine(this, CheckForGameOver());
+  }
+}
+
+void PlayerRope::onTriggerLeave(eng::BoxCollider& other) {
+  if (other.gameObject().compareTag(kCrashTag)) isInCollider_ = false;
+}
+
+void PlayerRope::beginEntanglement(eng::GameObject& touched) {
+  if (auto* body = kiteBody()) body->setKinematic(true);
+  if (vibrationOn()) gameObject().engine().device().vibrate();
+  isPeach = true;
+  showFlightButtons(false);
+  show(PeachButton, true);
+  KiteOnPech_ = &touched;
+  if (auto* opponent = touched.getInParent<eng::RigidBody>()) opponent->setKinematic(true);
+  isWaitTime = true;
+  auto* rope = touched.getInParent<EnemyRope>();
+  pointOfInstentiat_ = rope && rope->RopePoint ? &rope->RopePoint->gameObject() : nullptr;
+}
+
+void PlayerRope::loseEntanglement() {
+  eng::Engine& engine = gameObject().engine();
+  // The manager's reading of the stored mode, so that both agree on an unknown value.
+  const int32_t mode = GmScript ? GmScript->gameMode() : kites::prefs::getInt(key::kGameMode);
+  if (mode != 0) {
+    if (GmScript) ++GmScript->OpScore;
+    imojiNmbr_ = engine.random().range(1, 3);
+    eng::log::info("opponent chat draw " + std::to_string(imojiNmbr_));
+    if (imojiNmbr_ == 2 && chatScript && chatScript->OpImojiToShow) {
+      const int pick = engine.random().range(0, 5);
+      if (pick < static_cast<int>(chatScript->Imojies.size()))
+        chatScript->OpImojiToShow->picture = chatScript->Imojies[pick];
+      chatScript->OpImojiToShow->gameObject().setActive(true);
+      engine.after(this, kOpponentEmojiSeconds, [this] { hideImoji(); });
+    }
+    freeAfterLoss();
+    return;
+  }
+  if (GmScript) GmScript->GameOver();
+  count_ = 0;
+  isPeach = false;
+  show(PeachButton, false);
+  // The match is over: the kite stays frozen and the flight buttons stay hidden. But the
+  // manager ends no match while its tutorial is up, and a frozen kite with no buttons
+  // would leave the player stuck: the fight is then lost without an end, as in a timed
+  // match (without the opponent's point).
+  if (GmScript && GmScript->GameOverMenu && !GmScript->GameOverMenu->activeInHierarchy()) {
+    eng::log::info("player string: entanglement lost while the match cannot end; flying on");
+    freeAfterLoss();
+  }
+}
+
+void PlayerRope::freeAfterLoss() {
+  isWaitTime = false;
+  isPeach = false;
+  count_ = 0;
+  show(PeachButton, false);
+  showFlightButtons(true);
+  refillHealth();
+  if (auto* body = kiteBody()) body->setKinematic(false);
+}
+
+void PlayerRope::hideImoji() {
+  if (chatScript && chatScript->OpImojiToShow)
+    chatScript->OpImojiToShow->gameObject().setActive(false);
+}
+
+void PlayerRope::CutButton() {
+  if (!isPeach) return;  // nothing to cut: the button only shows during an entanglement
+  if (++count_ < kCutPresses) return;
+  cut();
+}
+
+void PlayerRope::cut() {
+  eng::Engine& engine = gameObject().engine();
+  eng::GameObject* touched = KiteOnPech_.get();
+  if (touched) {
+    if (auto* animator = touched->getInParent<eng::Animator>()) animator->setEnabled(false);
+    auto* rope = touched->getInParent<EnemyRope>();
+    cutKite_ = rope ? &rope->gameObject() : nullptr;
+  }
+  if (eng::GameObject* kite = cutKite_.get(); kite && touched) {
+    if (auto* animator = kite->get<eng::Animator>()) animator->setEnabled(false);
+    const EnemyRope* rope = kite->get<EnemyRope>();
+    if (rope && rope->CuttedKitePrefab) {
+      eng::GameObject* falling = engine.instantiate(
+          rope->CuttedKitePrefab, kite->transform().position(), eng::identityQuat());
+      eng::GameObject* look = falling ? falling->child(0) : nullptr;
+      eng::GameObject* source = kite->child(0);
+      auto* to = look ? look->get<eng::SpriteRenderer>() : nullptr;
+      auto* from = source ? source->get<eng::SpriteRenderer>() : nullptr;
+      if (to && from) to->picture = from->picture;
+    }
+    if (auto* body = kite->get<eng::RigidBody>()) body->setKinematic(false);
+    kite->setActive(false);
+  }
+  if (GmScript) {
+    ++GmScript->TargetEnemy;
+    GmScript->setScore(SPGameManager::score + 10);
+  }
+  showFlightButtons(true);
+  if (HeliScript_) HeliScript_->InPeach();
+  show(PeachButton, false);
+  count_ = 0;
+  isPeach = false;
+  refillHealth();
+  kites::prefs::increment(key::kTotalKiteCut);
+  if (auto* services = engine.findObjectOfType<GameServices>()) services->CheckForUnlock();
+  engine.startRoutine(this, InstentiatKite());
+}
+
+eng::Routine PlayerRope::InstentiatKite() {
+  co_await eng::WaitSeconds{kReflySeconds};
+  isWaitTime = false;
+  if (eng::GameObject* anchor = pointOfInstentiat_.get())
+    if (auto* spawner = anchor->get<KitesSpawner>()) spawner->CreateObjects();
+}
+
+eng::Routine PlayerRope::CheckForGameOver() {
+  co_await eng::WaitSeconds{kCrashSeconds};
+  // Each entry runs its own check: leaving and coming back before it runs still counts.
+  if (isInCollider_ && GmScript) GmScript->GameOver();
+}
+
+// ---- catches ----
+
+void PlayerRope::KiteCaught() {
+  if (GmScript) GmScript->setScore(SPGameManager::score + CaughtKiteNumbers * 10);
+  CaughtKiteNumbers = 0;
+  show(KiteCollectedPanel, true);
+  gameObject().engine().startRoutine(this, HideKiteCollectPanel());
+}
+
+eng::Routine PlayerRope::HideKiteCollectPanel() {
+  co_await eng::WaitSeconds{kCollectedSeconds};
+  show(KiteCollectedPanel, false);
+}

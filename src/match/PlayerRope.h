@@ -1,0 +1,105 @@
+#pragma once
+// The player's string and the kite fight. The string is thin box segments from each start
+// point to the kite, laid out every frame. When its first segment touches an opponent's
+// string the two kites lock (isPeach): six presses of the cut button before the health bar
+// drains cut the opponent; an empty bar loses. Also ends the match when the kite stays in
+// a crash zone, and credits the catch of a falling cut kite.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Ref.h"
+#include "platform/render/Renderers.h"
+
+namespace eng {
+class RigidBody;
+}
+
+class chat;
+class HelicopterController;
+class PlayerHealth;
+class SPGameManager;
+
+class PlayerRope : public eng::Component {
+ public:
+  static constexpr const char* kHolderName = "PlayerRope #";  // followed by the index
+  static constexpr const char* kPlayerTag = "Player";         // the first segment's tag
+  static constexpr const char* kKitePointTag = "PlayerPoint";
+  static constexpr const char* kEnemyTag = "Enemy";
+  static constexpr const char* kCrashTag = "Finish";
+  static constexpr int kPlayerLayer = 2;         // the layer ray casts ignore
+  static constexpr float kDrainPerFrame = 0.9f;  // health lost per rendered frame
+  static constexpr int kCutPresses = 6;
+  static constexpr double kStartSeconds = 1;      // contacts ignored at match start
+  static constexpr double kReflySeconds = 7;      // a cut opponent comes back
+  static constexpr double kCrashSeconds = 3;      // inside a crash zone ends the match
+  static constexpr double kCollectedSeconds = 2;  // the "kite collected" notice
+  static constexpr double kOpponentEmojiSeconds = 4;
+
+  std::vector<eng::MaterialRef> ThreadMaterial;   // one per thread, by stored "ThreadTexture"
+  float radius = 0.05f;                           // thickness of a segment
+  eng::GameObject* mainPoint = nullptr;           // far end: the kite point, or the touched segment
+  eng::GameObject* PeachButton = nullptr;         // the cut button
+  eng::GameObject* KiteCollectedPanel = nullptr;  // shown for 2 s after a catch
+  std::vector<eng::GameObject*> points;           // start points, one segment each
+  std::vector<eng::GameObject*> MoveButtons;      // the flight buttons
+  eng::Mesh cubeMesh = eng::Mesh::kCube;
+  int32_t selectedThreadTex = 0;          // the stored "ThreadTexture"
+  bool isStart = false;                   // the first second of the match
+  bool isWaitTime = false;                // no new entanglement: during one and 7 s after a cut
+  bool isPeach = false;                   // entangled
+  eng::MeshRenderer* FirkiMat = nullptr;  // the reel; its second material shows the thread
+  chat* chatScript = nullptr;
+  int32_t CaughtKiteNumbers = 0;  // multiplier of the catch reward; every catch clears it
+  SPGameManager* GmScript = nullptr;
+
+  // The cut button: the sixth press of an entanglement cuts the opponent.
+  void CutButton();
+  // A falling cut kite touched the string.
+  void KiteCaught();
+  // Delayed call: hides the opponent's emoji.
+  void hideImoji();
+
+  int32_t count() const { return count_; }
+  int32_t imojiNmbr() const { return imojiNmbr_; }
+  bool isInCollider() const { return isInCollider_; }
+  eng::GameObject* KiteOnPech() const { return KiteOnPech_.get(); }
+  eng::GameObject* cutKite() const { return cutKite_.get(); }
+  const std::vector<eng::Ref<eng::GameObject>>& holders() const { return holders_; }
+  // The thread material for a stored thread; a thread without one gets the last (the
+  // best) material, as the health table gives it the top range.
+  eng::MaterialRef threadMaterial(int32_t thread) const;
+
+  void onStart() override;  // builds the string, once
+  void onUpdate() override;
+  void onTriggerEnter(eng::BoxCollider& other) override;
+  void onTriggerLeave(eng::BoxCollider& other) override;
+
+ private:
+  void buildString();
+  void drainHealth();
+  void layout();
+  void beginEntanglement(eng::GameObject& touched);
+  void loseEntanglement();
+  void freeAfterLoss();  // back to free flight after a lost entanglement
+  void cut();
+  void showFlightButtons(bool on);
+  void refillHealth();
+  // Timed routines, in game time.
+  eng::Routine InstentiatKite();    // re-flies the cut opponent
+  eng::Routine CheckForGameOver();  // one per crash-zone entry
+  eng::Routine HideKiteCollectPanel();
+  eng::RigidBody* kiteBody() const;
+  bool vibrationOn() const;
+
+  PlayerHealth* playerHealth_ = nullptr;
+  std::vector<eng::Ref<eng::GameObject>> holders_;  // built at start, one per point
+  eng::Ref<eng::GameObject> KiteOnPech_;            // the opponent segment touched
+  eng::Ref<eng::GameObject> pointOfInstentiat_;     // its string anchor, with the KitesSpawner
+  int32_t imojiNmbr_ = 0;                           // last chat draw, 1 or 2
+  eng::Ref<eng::GameObject> cutKite_;               // the opponent kite last cut
+  HelicopterController* HeliScript_ = nullptr;
+  bool isInCollider_ = false;
+  int32_t count_ = 0;  // cut presses in this entanglement
+};

@@ -1,0 +1,72 @@
+#include "match/WinResults.h"
+
+#include <string>
+#include <vector>
+
+#include "match/SPGameManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ui/Widgets.h"
+#include "progress/Prefs.h"
+#include "services/AdsController.h"
+
+namespace {
+
+// An index from an old or foreign save may fall outside the list: keep the image as it
+// is and say so.
+void showAvatar(eng::Image* image, const std::vector<eng::Picture>& avatars, const char* key) {
+  if (!image) return;
+  const int32_t i = kites::prefs::getInt(key);
+  if (i < 0 || i >= static_cast<int32_t>(avatars.size())) {
+    eng::log::error(std::string("result panel: stored ") + key + " " + std::to_string(i) +
+                    " has no avatar picture");
+    return;
+  }
+  image->picture = avatars[i];
+}
+
+void show(eng::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+// Names are the players' own text: never read as markup.
+void showName(eng::Label* label, const std::string& name) {
+  if (!label) return;
+  if (auto* rich = dynamic_cast<eng::RichLabel*>(label)) {
+    rich->setPlainText(name);
+  } else {
+    label->text = name;
+  }
+}
+
+}  // namespace
+
+void WinResults::onEnable() {
+  if (!decided_) decide();
+}
+
+void WinResults::decide() {
+  decided_ = true;
+  namespace key = kites::prefs::key;
+  eng::Engine& engine = gameObject().engine();
+  if (auto* ads = engine.findObjectOfType<AdsController>()) ads->ShowInterstitial();
+  if (manager) {
+    showAvatar(playerImg, manager->AvatarSprite, key::kPlayerAvatar);
+    showAvatar(OpImg, manager->AvatarSprite, key::kOpImgNmbr);
+  }
+  showName(PlayerName, kites::prefs::getString(key::kPlayerName));
+  showName(OpName, kites::prefs::getString(key::kOpName));
+  const int32_t mine = manager ? manager->TargetEnemy : 0;
+  const int32_t theirs = manager ? manager->OpScore : 0;
+  show(PlayerWinImg, mine > theirs);
+  show(OpponenWinImg, mine < theirs);
+  show(MatchTieText, mine == theirs);
+}
+
+void WinResults::ReMatch() {
+  eng::Engine& engine = gameObject().engine();
+  if (auto* ads = engine.findObjectOfType<AdsController>()) ads->DestroyAdaptiveBanner();
+  engine.loadScene(engine.sceneIndex());
+}
+
+void WinResults::MainMenu() { gameObject().engine().loadScene(0); }

@@ -1,0 +1,36 @@
+#pragma once
+// The result panel of the timed match: avatars, names and who won, decided once, the
+// first time the panel shows; offers a rematch or the way back to the menu.
+#include "platform/Component.h"
+
+namespace eng {
+class GameObject;
+class Image;
+class Label;
+}  // namespace eng
+
+class SPGameManager;
+
+class WinResults : public eng::Component {
+ public:
+  eng::Image* playerImg = nullptr;
+  eng::Image* OpImg = nullptr;
+  eng::GameObject* PlayerWinImg = nullptr;   // shown when the player won
+  eng::GameObject* OpponenWinImg = nullptr;  // shown when the opponent won
+  eng::GameObject* MatchTieText = nullptr;   // shown on a tie
+  eng::Label* PlayerName = nullptr;
+  eng::Label* OpName = nullptr;
+  SPGameManager* manager = nullptr;
+
+  // Buttons of the panel.
+  void ReMatch();   // the same timed match again, with the same stored opponent
+  void MainMenu();  // back to the menu scene
+
+  bool decided() const { return decided_; }
+
+  void onEnable() override;
+
+ private:
+  void decide();
+  bool decided_ = false;  // points that change after the panel first showed do not count
+};
