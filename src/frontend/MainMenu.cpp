@@ -26,16 +26,6 @@ void show(eng::GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
 
-// Names come from the player (or an old save): never read as markup.
-void showText(eng::Label* label, const std::string& s) {
-  if (!label) return;
-  if (auto* rich = dynamic_cast<eng::RichLabel*>(label)) {
-    rich->setPlainText(s);
-  } else {
-    label->text = s;
-  }
-}
-
 int32_t clampToInt32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
@@ -240,7 +230,7 @@ void MainMenu::StartOnlineMatch() {
     if (const eng::Picture* p = avatar(prefs::getInt(key::kPlayerAvatar), "player avatar"))
       PlayerAvatarImg->picture = *p;
   }
-  showText(PlayerNameText, prefs::getString(key::kPlayerName));
+  if (PlayerNameText) PlayerNameText->setPlainText(prefs::getString(key::kPlayerName));
   matchPending_ = true;
   engine.after(this, 2.0, [this] { drawOpponent(); });
 }
@@ -267,7 +257,7 @@ void MainMenu::drawOpponent() {
     }
     name = OpNameString[static_cast<size_t>(index)];
   }
-  showText(OpNameText, name);
+  if (OpNameText) OpNameText->setPlainText(name);
   prefs::setString(key::kOpName, name);
 
   engine.after(this, 2.0, [this] { startMatch(); });

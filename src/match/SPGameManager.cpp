@@ -33,6 +33,11 @@ void setText(eng::Label* l, const std::string& s) {
   if (l) l->text = s;
 }
 
+// Names are the players' own words: never read as markup.
+void setName(eng::Label* l, const std::string& s) {
+  if (l) l->setPlainText(s);
+}
+
 // An index read from an old or edited save may point past the list it indexes. The
 // match goes on with the nearest valid entry; the save itself is left as it was.
 size_t clampedIndex(const char* storedKey, int32_t value, size_t count, const char* what) {
@@ -97,8 +102,8 @@ void SPGameManager::onStart() {
     show(ChatButton, true);
     show(OfflineScorePanel, false);
     setAvatar(PlayerAvatarImg, key::kPlayerAvatar);
-    setText(PlayerNameText, getString(key::kPlayerName));
-    setText(OpNameText, getString(key::kOpName));
+    setName(PlayerNameText, getString(key::kPlayerName));
+    setName(OpNameText, getString(key::kOpName));
     setAvatar(OpponentAvatatImg, key::kOpImgNmbr);
   } else {
     show(OnlineScorePanel, false);
@@ -149,8 +154,8 @@ void SPGameManager::careerFrame() {
 }
 
 void SPGameManager::timedFrame() {
-  setText(PlayerNameText, getString(key::kPlayerName) + ": " + std::to_string(TargetEnemy));
-  setText(OpNameText, getString(key::kOpName) + ": " + std::to_string(OpScore));
+  setName(PlayerNameText, getString(key::kPlayerName) + ": " + std::to_string(TargetEnemy));
+  setName(OpNameText, getString(key::kOpName) + ": " + std::to_string(OpScore));
   timeToDisplay_ -= gameObject().engine().deltaTime();
   if (timeToDisplay_ <= 0) {
     show(OnlineWinPanel, true);

@@ -29,16 +29,6 @@ void show(eng::GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
 
-// Names are the players' own text: never read as markup.
-void showName(eng::Label* label, const std::string& name) {
-  if (!label) return;
-  if (auto* rich = dynamic_cast<eng::RichLabel*>(label)) {
-    rich->setPlainText(name);
-  } else {
-    label->text = name;
-  }
-}
-
 }  // namespace
 
 void WinResults::onEnable() {
@@ -54,8 +44,8 @@ void WinResults::decide() {
     showAvatar(playerImg, manager->AvatarSprite, key::kPlayerAvatar);
     showAvatar(OpImg, manager->AvatarSprite, key::kOpImgNmbr);
   }
-  showName(PlayerName, kites::prefs::getString(key::kPlayerName));
-  showName(OpName, kites::prefs::getString(key::kOpName));
+  if (PlayerName) PlayerName->setPlainText(kites::prefs::getString(key::kPlayerName));
+  if (OpName) OpName->setPlainText(kites::prefs::getString(key::kOpName));
   const int32_t mine = manager ? manager->TargetEnemy : 0;
   const int32_t theirs = manager ? manager->OpScore : 0;
   show(PlayerWinImg, mine > theirs);

@@ -62,6 +62,8 @@ class Panel : public Widget {
 
 class Label : public Widget {
  public:
+  // For text that is not ours (the player's name): a rich label shows it literally.
+  virtual void setPlainText(const std::string& s) { text = s; }
   std::string text;
   float fontSize = 28;  // canvas units
   Align align = Align::kCenter;
@@ -72,7 +74,7 @@ class Label : public Widget {
 // the player must go through setPlainText so that it is never read as markup.
 class RichLabel : public Label {
  public:
-  void setPlainText(const std::string& s) { text = escape(s); }
+  void setPlainText(const std::string& s) override { text = escape(s); }
   static std::string escape(const std::string& s);
   // Text with markup removed and escapes resolved: what a reader sees.
   std::string visibleText() const;
