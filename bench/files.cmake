@@ -1,6 +1,3 @@
-list(APPEND KITES_BENCH_SOURCES
-  bench/Placeholder.cpp
-)
 include(bench/physics.cmake OPTIONAL)
 include(bench/store.cmake OPTIONAL)
 include(bench/match.cmake OPTIONAL)
