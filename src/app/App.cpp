@@ -134,6 +134,8 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     wo.frames = opts.frames ? *opts.frames : -1;
     wo.screenshot = opts.screenshot;
     wo.benchFrames = opts.benchFrames;
+    // A replay or a screenshot must see the same frames as a headless run.
+    wo.fixedStep = player.has_value() || !opts.screenshot.empty();
     wo.perFrame = [&](eng::Engine& e, int64_t frame) {
       if (opts.offline) keepOffline(e);
       if (player) {

@@ -10,21 +10,37 @@ namespace eng {
 
 class Engine;
 
+// Frame-time figures of a benchmark run, in milliseconds.
+struct FrameTimes {
+  double medianMs = 0, p99Ms = 0;  // wall time of runFrame, drawing and swap (vsync off)
+  double cpuMedianMs = 0;          // CPU time of every thread of the process
+};
+
 struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
   int64_t frames = -1;           // stop after this many frames; -1 = until the player quits
   std::string screenshot;        // PNG written after the last frame, when set
-  int64_t benchFrames = 0;       // > 0: run this many frames and print frame-time figures
+  int64_t benchFrames = 0;       // > 0: run this many frames (vsync off, fixed step) and
+                                 // print frame-time figures, leaving out the warm-up frames
   bool vsync = true;
+  // Every frame advances exactly 1/60 s whatever the clock says (replays, screenshots).
+  bool fixedStep = false;
+  // Network reachability reports false (the desktop is otherwise taken as online).
+  bool offline = false;
+  FrameTimes* benchResult = nullptr;  // with benchFrames: the figures are written here too
   // Called in each frame's input phase, after the window's own events, with the number
   // of the frame about to run (0 for the first). Replays feed their events here.
   std::function<void(Engine&, int64_t frame)> perFrame;
 };
 
+// Exit status of runWindowed when no window with OpenGL 3.3 (or ES 3.0) can be opened.
+inline constexpr int kNoWindowExitCode = 3;
+
 // Runs until the player quits (or opts.frames have run). Installs the SDL audio and
-// device backends on the engine. Returns the process exit status.
+// device backends on the engine for the run, and headless ones again after it.
+// Returns the process exit status: 0, or kNoWindowExitCode.
 int runWindowed(Engine& engine, const WindowOptions& opts);
 
 // Asks the window to save the next drawn frame as a PNG. Returns false (and does

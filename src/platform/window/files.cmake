@@ -1,1 +1,12 @@
-set(KITES_WINDOW_SOURCES src/platform/window/Placeholder.cpp)
+set(KITES_WINDOW_SOURCES
+  src/platform/window/Gl.cpp
+  src/platform/window/Png.cpp
+  src/platform/window/PictureCache.cpp
+  src/platform/window/SceneRenderer.cpp
+  src/platform/window/RichText.cpp
+  src/platform/window/PointerRouter.cpp
+  src/platform/window/UiRenderer.cpp
+  src/platform/window/SdlAudio.cpp
+  src/platform/window/SdlDevice.cpp
+  src/platform/window/WindowApp.cpp
+)

@@ -1,0 +1,39 @@
+#pragma once
+// Pictures from data/pictures as OpenGL textures, loaded on first use. A missing or
+// unreadable picture logs one error line and is drawn as a magenta placeholder.
+#include <string>
+#include <unordered_map>
+
+#include "platform/ui/Widgets.h"
+#include "platform/window/Gl.h"
+
+namespace eng {
+
+struct GlPicture {
+  GLuint texture = 0;
+  int width = 1;
+  int height = 1;
+  bool missing = false;
+  Color mean{1, 1, 1, 1};  // average colour of the opaque pixels
+  float aspect() const { return height > 0 ? static_cast<float>(width) / height : 1.0f; }
+};
+
+class PictureCache {
+ public:
+  explicit PictureCache(std::string picturesDir);
+  ~PictureCache();  // the GL context must still be current
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  const GlPicture& get(const std::string& name);
+  const GlPicture& white() const { return white_; }
+  size_t size() const { return pictures_.size(); }
+
+ private:
+  std::string dir_;
+  std::unordered_map<std::string, GlPicture> pictures_;
+  GlPicture white_;
+  GlPicture placeholder_;
+};
+
+}  // namespace eng

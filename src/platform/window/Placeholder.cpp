@@ -1,1 +1,0 @@
-namespace kites_window_placeholder {}

@@ -1,0 +1,35 @@
+#pragma once
+// Device services on a desktop or phone through SDL: vibration where a rumble device
+// exists, links opened by the system, reachability (assumed unless forced offline) and
+// the local clock.
+#include <string>
+
+#include "platform/Device.h"
+
+struct _SDL_Haptic;
+
+namespace eng {
+
+class SdlDevice : public DeviceServices {
+ public:
+  explicit SdlDevice(bool offline = false) : offline_(offline) {}
+  ~SdlDevice() override;
+  SdlDevice(const SdlDevice&) = delete;
+  SdlDevice& operator=(const SdlDevice&) = delete;
+
+  void vibrate() override;
+  bool networkReachable() const override { return !offline_; }
+  uint64_t localClockTicks() const override { return systemLocalClockTicks(); }
+  // Web and store links only; anything else is refused with an error line.
+  void openUrl(const std::string& url) override;
+
+  static bool allowedUrl(const std::string& url);
+
+ private:
+  bool offline_;
+  bool hapticTried_ = false;
+  _SDL_Haptic* haptic_ = nullptr;
+  bool ownsHaptic_ = false;
+};
+
+}  // namespace eng

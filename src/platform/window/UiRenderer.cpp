@@ -1,0 +1,678 @@
+#include "platform/window/UiRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/window/Gl.h"
+#include "platform/window/PictureCache.h"
+#include "platform/window/PointerRouter.h"
+#include "platform/window/RichText.h"
+
+namespace eng {
+
+namespace {
+
+// Canvas sizes the fonts are baked at (times the canvas scale); text in between is
+// drawn from the next larger one.
+const float kFontSizes[] = {16, 22, 30, 42, 58};
+const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+ImU32 toU32(const Color& c, float alphaScale = 1, float shade = 1) {
+  auto ch = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return IM_COL32(ch(c.r * shade), ch(c.g * shade), ch(c.b * shade), ch(c.a * alphaScale));
+}
+
+Color mixColor(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+ImVec2 iv(Vec2 v) { return {v.x, v.y}; }
+
+// Pictures named like frames are drawn in nine pieces so that their corners keep shape.
+bool isFramePicture(const std::string& name) {
+  return name.rfind("button", 0) == 0 || name.rfind("panel", 0) == 0;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct Line {
+  const char* begin;
+  const char* end;
+  float width;
+};
+
+// Breaks text at newlines and to fit wrapWidth; widths in pixels at size px.
+std::vector<Line> breakLines(const ImFont* f, float px, const std::string& text, float wrapWidth) {
+  std::vector<Line> lines;
+  const char* s = text.c_str();
+  const char* end = s + text.size();
+  float scale = px / f->FontSize;
+  while (s <= end) {
+    const char* nl = std::find(s, end, '\n');
+    const char* p = s;
+    do {
+      const char* cut = wrapWidth > 0 ? f->CalcWordWrapPositionA(scale, p, nl, wrapWidth) : nl;
+      if (cut == p && p < nl) cut = p + 1;  // never stall on a glyph wider than the box
+      const char* lineEnd = cut;
+      while (lineEnd > p && lineEnd[-1] == ' ') --lineEnd;
+      float w = f->CalcTextSizeA(px, FLT_MAX, 0, p, lineEnd).x;
+      lines.push_back({p, lineEnd, w});
+      p = cut;
+      while (p < nl && *p == ' ') ++p;
+    } while (p < nl);
+    if (nl == end) break;
+    s = nl + 1;
+  }
+  return lines;
+}
+
+// Text with an optional dark edge (a drop shadow: cheap on a software rasteriser, still
+// readable over a bright sky) and a slant for italics.
+void drawText(ImDrawList* dl, const ImFont* f, float px, ImVec2 pos, ImU32 col, const char* b,
+              const char* e, bool outline, bool italic) {
+  int first = dl->VtxBuffer.Size;
+  if (outline) {
+    float r = std::max(1.0f, px / 16.0f);
+    int alpha = static_cast<int>((col >> IM_COL32_A_SHIFT) & 0xff);
+    ImU32 dark = IM_COL32(20, 24, 40, alpha * 3 / 4);
+    dl->AddText(f, px, {pos.x + r * 0.6f, pos.y + r * 1.1f}, dark, b, e);
+  }
+  dl->AddText(f, px, pos, col, b, e);
+  if (italic) {
+    float base = pos.y + px * 0.8f;
+    for (int i = first; i < dl->VtxBuffer.Size; ++i)
+      dl->VtxBuffer[i].pos.x += (base - dl->VtxBuffer[i].pos.y) * 0.2f;
+  }
+}
+
+// A panel keeps square corners where it meets the canvas's edge.
+struct PanelShape {
+  float radius = 0;
+  ImDrawFlags corners = ImDrawFlags_RoundCornersNone;
+};
+PanelShape panelShape(const Widget& p, float scale) {
+  Vec2 a = p.canvasPos(), b = a + p.size;
+  bool left = a.x <= 0.5f, top = a.y <= 0.5f, right = b.x >= kCanvasWidth - 0.5f,
+       bottom = b.y >= kCanvasHeight - 0.5f;
+  PanelShape s;
+  s.radius = std::min({14.0f * scale, p.size.x * scale * 0.5f, p.size.y * scale * 0.5f});
+  ImDrawFlags f = 0;
+  if (!left && !top) f |= ImDrawFlags_RoundCornersTopLeft;
+  if (!right && !top) f |= ImDrawFlags_RoundCornersTopRight;
+  if (!left && !bottom) f |= ImDrawFlags_RoundCornersBottomLeft;
+  if (!right && !bottom) f |= ImDrawFlags_RoundCornersBottomRight;
+  s.corners = f ? f : ImDrawFlags_RoundCornersNone;
+  return s;
+}
+
+// The canvas rectangle that an opaque flat panel surely hides (its rounded corners
+// left out), or false for panels that let anything show through.
+bool hiddenArea(const Widget& w, Vec2& a, Vec2& b) {
+  auto* p = dynamic_cast<const Panel*>(&w);
+  if (!p || !p->picture.empty() || p->color.a < 0.999f) return false;
+  PanelShape s = panelShape(*p, 1);
+  a = p->canvasPos();
+  b = a + p->size;
+  if (s.corners & (ImDrawFlags_RoundCornersTopLeft | ImDrawFlags_RoundCornersBottomLeft)) a.x += s.radius;
+  if (s.corners & (ImDrawFlags_RoundCornersTopRight | ImDrawFlags_RoundCornersBottomRight)) b.x -= s.radius;
+  return b.x > a.x && b.y > a.y;
+}
+
+int editCallback(ImGuiInputTextCallbackData* data) {
+  auto* field = static_cast<TextField*>(data->UserData);
+  if (!field || field->maxLength == 0) return 0;
+  // Keep whole characters up to the field's length.
+  size_t count = 0;
+  for (int i = 0; i < data->BufTextLen; ++i) {
+    unsigned char c = static_cast<unsigned char>(data->Buf[i]);
+    if ((c & 0xc0) == 0x80) continue;
+    if (count == field->maxLength) {
+      data->DeleteChars(i, data->BufTextLen - i);
+      break;
+    }
+    ++count;
+  }
+  return 0;
+}
+
+}  // namespace
+
+CanvasFit CanvasFit::forWindow(float width, float height) {
+  CanvasFit f;
+  f.scale = std::max(0.01f, std::min(width / kCanvasWidth, height / kCanvasHeight));
+  f.offset = {(width - kCanvasWidth * f.scale) * 0.5f, (height - kCanvasHeight * f.scale) * 0.5f};
+  return f;
+}
+
+UiRenderer::UiRenderer(SDL_Window* window, void* glContext, PictureCache& pictures)
+    : window_(window), pictures_(pictures) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowPadding = {0, 0};
+  style.WindowBorderSize = 0;
+  style.FrameBorderSize = 0;
+  style.Colors[ImGuiCol_FrameBg] = {0, 0, 0, 0};
+  style.Colors[ImGuiCol_FrameBgHovered] = {0, 0, 0, 0};
+  style.Colors[ImGuiCol_FrameBgActive] = {0, 0, 0, 0};
+  style.Colors[ImGuiCol_Text] = {0.1f, 0.12f, 0.18f, 1};
+  style.Colors[ImGuiCol_TextSelectedBg] = {0.25f, 0.55f, 1, 0.45f};
+  bool sdl = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+  bool gl = ImGui_ImplOpenGL3_Init(gl::shaderVersionLine());
+  ok_ = sdl && gl;
+  if (!ok_) log::error("interface drawing could not start");
+}
+
+UiRenderer::~UiRenderer() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+void UiRenderer::processEvent(const void* ev) {
+  ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(ev));
+}
+
+void UiRenderer::rebuildFonts(float scale) {
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  io.Fonts->Clear();
+  regular_.clear();
+  bold_.clear();
+  // Latin with its accents, Cyrillic and a few signs: the atlas stays small enough for
+  // phones (every glyph of every size lives in one texture).
+  static const ImWchar kRanges[] = {0x0020, 0x017F, 0x0400, 0x045F, 0x2013, 0x2026,
+                                    0x20AC, 0x20AC, 0x2605, 0x2606, 0};
+  bool haveFiles = std::filesystem::exists(kRegularFont) && std::filesystem::exists(kBoldFont);
+  if (!haveFiles) log::error("interface fonts not found under /usr/share/fonts/truetype/dejavu");
+  for (float size : kFontSizes) {
+    float px = std::max(8.0f, std::round(size * scale));
+    ImFontConfig cfg;
+    cfg.OversampleH = px < 30 ? 2 : 1;  // large letters need no sub-pixel steps
+    cfg.OversampleV = 1;
+    cfg.PixelSnapH = false;
+    if (haveFiles) {
+      regular_.push_back(io.Fonts->AddFontFromFileTTF(kRegularFont, px, &cfg, kRanges));
+      bold_.push_back(io.Fonts->AddFontFromFileTTF(kBoldFont, px, &cfg, kRanges));
+    } else {
+      cfg.SizePixels = px;
+      ImFont* f = io.Fonts->AddFontDefault(&cfg);
+      regular_.push_back(f);
+      bold_.push_back(f);
+    }
+  }
+  io.Fonts->Build();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  fontScale_ = scale;
+}
+
+ImFont* UiRenderer::font(bool bold, float px) const {
+  const auto& set = bold ? bold_ : regular_;
+  for (ImFont* f : set)
+    if (f->FontSize >= px * 0.92f) return f;
+  return set.back();
+}
+
+void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse) {
+  if (!ok_) return;
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  fit_ = CanvasFit::forWindow(static_cast<float>(w), static_cast<float>(h));
+  // Fonts follow the window's size so that large windows get crisp text.
+  if (fontScale_ <= 0 || std::abs(fit_.scale - fontScale_) > fontScale_ * 0.15f)
+    rebuildFonts(fit_.scale);
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+
+  std::vector<Widget*> order = PointerRouter::drawOrder(engine);
+  Widget* hoverControl = nullptr;
+  if (mouse.x >= 0) {
+    for (auto it = order.rbegin(); it != order.rend() && !hoverControl; ++it) {
+      Widget* wd = *it;
+      if (!PointerRouter::contains(*wd, mouse)) continue;
+      if (dynamic_cast<Label*>(wd)) continue;
+      if (auto* p = dynamic_cast<Panel*>(wd); p && p->color.a <= 0.01f && p->picture.empty())
+        continue;
+      for (GameObject* o = &wd->gameObject(); o && !hoverControl; o = o->parent())
+        if (Button* b = o->get<Button>(); b && b->visible()) hoverControl = b;
+      break;
+    }
+  }
+
+  // Widgets wholly behind a later opaque panel are not drawn: menus stack full-screen
+  // panels, and every layer costs a software rasteriser a full screen of blending.
+  std::vector<char> hidden(order.size(), 0);
+  for (size_t j = order.size(); j-- > 0;) {
+    Vec2 ha, hb;
+    if (!hiddenArea(*order[j], ha, hb)) continue;
+    for (size_t i = 0; i < j; ++i) {
+      Vec2 a = order[i]->canvasPos(), b = a + order[i]->size;
+      if (a.x >= ha.x && a.y >= ha.y && b.x <= hb.x && b.y <= hb.y) hidden[i] = 1;
+    }
+  }
+  TextField* focused = router.focusedField();
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (hidden[i]) continue;
+    Widget* wd = order[i];
+    if (auto* b = dynamic_cast<Button*>(wd)) {
+      drawButton(dl, *b, router.held(b) || b->pressed(), hoverControl == b);
+    } else if (auto* rl = dynamic_cast<RichLabel*>(wd)) {
+      drawRichLabel(dl, *rl);
+    } else if (auto* l = dynamic_cast<Label*>(wd)) {
+      drawLabel(dl, *l);
+    } else if (auto* p = dynamic_cast<Panel*>(wd)) {
+      drawPanel(dl, *p);
+    } else if (auto* i = dynamic_cast<Image*>(wd)) {
+      drawImage(dl, *i);
+    } else if (auto* s = dynamic_cast<Slider*>(wd)) {
+      drawSlider(dl, *s);
+    } else if (auto* d = dynamic_cast<Dropdown*>(wd)) {
+      drawDropdown(dl, *d);
+    } else if (auto* t = dynamic_cast<TextField*>(wd)) {
+      drawTextField(dl, *t, t == focused);
+    }
+  }
+  if (Dropdown* d = router.openDropdown(); d && d->visible())
+    drawDropdownList(ImGui::GetForegroundDrawList(), *d, mouse);
+
+  if (focused && focused->visible() && focused->interactable) {
+    editField(*focused, router);
+  } else {
+    editing_ = nullptr;
+    typing_ = false;
+  }
+
+  ImGui::Render();
+  int dw = 1, dh = 1;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  glViewport(0, 0, dw, dh);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool UiRenderer::coversWindow(Engine& engine) const {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  CanvasFit fit = CanvasFit::forWindow(static_cast<float>(w), static_cast<float>(h));
+  for (Widget* wd : PointerRouter::drawOrder(engine)) {
+    Vec2 a, b;
+    if (!hiddenArea(*wd, a, b)) continue;
+    Vec2 wa = fit.toWindow(a), wb = fit.toWindow(b);
+    if (wa.x <= 0.5f && wa.y <= 0.5f && wb.x >= w - 0.5f && wb.y >= h - 0.5f) return true;
+  }
+  return false;
+}
+
+std::vector<std::pair<Ref<TextField>, std::string>> UiRenderer::takeEdits() {
+  std::vector<std::pair<Ref<TextField>, std::string>> out;
+  out.swap(edits_);
+  return out;
+}
+
+void UiRenderer::drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Vec2 b,
+                             unsigned tint, bool frame) {
+  const GlPicture& pic = pictures_.get(name);
+  auto tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic.texture));
+  if (!frame || pic.missing) {
+    dl->AddImage(tex, iv(a), iv(b), {0, 0}, {1, 1}, tint);
+    return;
+  }
+  // Nine pieces: corners keep their shape, edges and middle stretch.
+  float bw = std::min({(b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f, 40.0f * fit_.scale,
+                       std::min(b.x - a.x, b.y - a.y) * 0.3f});
+  const float t = 0.3f;
+  float xs[4] = {a.x, a.x + bw, b.x - bw, b.x}, ys[4] = {a.y, a.y + bw, b.y - bw, b.y};
+  float us[4] = {0, t, 1 - t, 1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+        dl->AddImage(tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], us[j]}, {us[i + 1], us[j + 1]}, tint);
+}
+
+void UiRenderer::drawPanel(ImDrawList* dl, const Panel& p) {
+  Vec2 a = fit_.toWindow(p.canvasPos()), b = fit_.toWindow(p.canvasPos() + p.size);
+  if (!p.picture.empty()) {
+    drawPicture(dl, p.picture.name, a, b, toU32(p.color), isFramePicture(p.picture.name));
+    return;
+  }
+  if (p.color.a <= 0.003f) return;
+  PanelShape shape = panelShape(p, fit_.scale);
+  dl->AddRectFilled(iv(a), iv(b), toU32(p.color), shape.radius, shape.corners);
+}
+
+void UiRenderer::drawImage(ImDrawList* dl, const Image& im) {
+  Vec2 a = fit_.toWindow(im.canvasPos()), b = fit_.toWindow(im.canvasPos() + im.size);
+  if (im.picture.empty()) {
+    dl->AddRectFilled(iv(a), iv(b), toU32(im.color));
+    return;
+  }
+  if (im.preserveAspect) {
+    float aspect = pictures_.get(im.picture.name).aspect();
+    Vec2 size = b - a;
+    Vec2 fitSize = size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
+    a += (size - fitSize) * 0.5f;
+    b = a + fitSize;
+  }
+  drawPicture(dl, im.picture.name, a, b, toU32(im.color), false);
+}
+
+void UiRenderer::drawLabel(ImDrawList* dl, const Label& l) {
+  if (l.text.empty()) return;
+  Vec2 a = fit_.toWindow(l.canvasPos());
+  Vec2 size = l.size * fit_.scale;
+  float px = std::max(4.0f, l.fontSize * fit_.scale);
+  ImFont* f = font(true, px);
+  std::vector<Line> lines;
+  // Shrinks a little when a word or the whole block would spill out of the box.
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    lines = breakLines(f, px, l.text, size.x);
+    float widest = 0;
+    for (const Line& ln : lines) widest = std::max(widest, ln.width);
+    float tall = px * lines.size();
+    if ((widest <= size.x + 1 && tall <= size.y * 1.25f + 1) || attempt == 5) break;
+    px *= 0.9f;
+  }
+  float y = a.y + (size.y - px * lines.size()) * 0.5f;
+  ImU32 col = toU32(l.color);
+  for (const Line& ln : lines) {
+    float x = l.align == Align::kLeft     ? a.x
+              : l.align == Align::kRight ? a.x + size.x - ln.width
+                                          : a.x + (size.x - ln.width) * 0.5f;
+    drawText(dl, f, px, {x, y}, col, ln.begin, ln.end, l.outline, false);
+    y += px;
+  }
+}
+
+void UiRenderer::drawRichLabel(ImDrawList* dl, const RichLabel& l) {
+  std::vector<TextRun> runs = parseRichText(l.text);
+  if (runs.empty()) return;
+  Vec2 a = fit_.toWindow(l.canvasPos());
+  Vec2 size = l.size * fit_.scale;
+  struct Piece {
+    std::string text;
+    const TextRun* run;
+    ImFont* font;
+    float px, width;
+    bool newline, space;
+  };
+  std::vector<Piece> pieces;
+  for (const TextRun& r : runs) {
+    float px = std::max(4.0f, (r.size > 0 ? r.size : l.fontSize) * fit_.scale);
+    ImFont* f = font(r.bold, px);
+    size_t i = 0;
+    while (i < r.text.size()) {
+      char c = r.text[i];
+      size_t j = i + 1;
+      if (c == '\n') {
+        pieces.push_back({"", &r, f, px, 0, true, false});
+        i = j;
+        continue;
+      }
+      bool space = c == ' ';
+      while (j < r.text.size() && r.text[j] != '\n' && (r.text[j] == ' ') == space) ++j;
+      std::string t = r.text.substr(i, j - i);
+      float w = f->CalcTextSizeA(px, FLT_MAX, 0, t.c_str(), t.c_str() + t.size()).x;
+      pieces.push_back({t, &r, f, px, w, false, space});
+      i = j;
+    }
+  }
+  // Greedy lines: a word that does not fit starts a new line.
+  struct RLine {
+    size_t first, last;  // pieces [first, last)
+    float width, height;
+  };
+  std::vector<RLine> lines;
+  RLine cur{0, 0, 0, 0};
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    if (p.newline) {
+      cur.last = i;
+      cur.height = std::max(cur.height, p.px);
+      lines.push_back(cur);
+      cur = {i + 1, i + 1, 0, 0};
+      continue;
+    }
+    if (!p.space && cur.width > 0 && cur.width + p.width > size.x + 1) {
+      cur.last = i;
+      while (cur.last > cur.first && pieces[cur.last - 1].space) cur.width -= pieces[--cur.last].width;
+      lines.push_back(cur);
+      cur = {i, i, 0, 0};
+    }
+    if (p.space && cur.width == 0) {
+      cur.first = i + 1;
+      continue;
+    }
+    cur.width += p.width;
+    cur.height = std::max(cur.height, p.px);
+  }
+  cur.last = pieces.size();
+  lines.push_back(cur);
+  float total = 0;
+  for (RLine& ln : lines) {
+    if (ln.height == 0) ln.height = l.fontSize * fit_.scale;
+    total += ln.height;
+  }
+  float y = a.y + (size.y - total) * 0.5f;
+  for (const RLine& ln : lines) {
+    float x = l.align == Align::kLeft     ? a.x
+              : l.align == Align::kRight ? a.x + size.x - ln.width
+                                          : a.x + (size.x - ln.width) * 0.5f;
+    for (size_t i = ln.first; i < ln.last && i < pieces.size(); ++i) {
+      const Piece& p = pieces[i];
+      if (p.newline) continue;
+      Color c = p.run->hasColor ? p.run->color : l.color;
+      c.a *= l.color.a;
+      if (!p.space)
+        drawText(dl, p.font, p.px, {x, y + (ln.height - p.px) * 0.8f}, toU32(c), p.text.c_str(),
+                 p.text.c_str() + p.text.size(), l.outline, p.run->italic);
+      x += p.width;
+    }
+    y += ln.height;
+  }
+}
+
+void UiRenderer::drawButton(ImDrawList* dl, const Button& b, bool held, bool hover) {
+  Vec2 a = fit_.toWindow(b.canvasPos()), z = fit_.toWindow(b.canvasPos() + b.size);
+  bool disabled = !b.interactable;
+  float s = fit_.scale;
+  Color base = b.color;
+  if (disabled) {
+    float g = luminance(base);
+    base = mixColor(base, {g, g, g, base.a}, 0.75f);
+    base.a *= 0.6f;
+  }
+  float shade = held ? 0.78f : hover && !disabled ? 1.08f : 1.0f;
+  float drop = std::min(5.0f * s, (z.y - a.y) * 0.12f);
+  Vec2 push = held ? Vec2(0, drop * 0.7f) : Vec2(0, 0);
+  if (!b.picture.empty()) {
+    drawPicture(dl, b.picture.name, a + push, z + push, toU32(base, 1, shade),
+                isFramePicture(b.picture.name));
+  } else if (base.a > 0.003f) {
+    float r = std::min(16.0f * s, (z.y - a.y) * 0.35f);
+    // A chunky edge under the face; pressing pushes the face down onto it.
+    dl->AddRectFilled(iv(a + Vec2(0, drop)), iv(z), toU32(base, 1, 0.62f), r);
+    dl->AddRectFilled(iv(a + push), iv(z - Vec2(0, drop) + push), toU32(base, 1, shade), r);
+    Vec2 hiA = a + push + Vec2(r * 0.5f, 2 * s), hiB = Vec2(z.x - r * 0.5f, a.y + (z.y - a.y - drop) * 0.45f) + push;
+    if (hiB.y > hiA.y) dl->AddRectFilled(iv(hiA), iv(hiB), IM_COL32(255, 255, 255, disabled ? 18 : 40), r * 0.7f);
+  }
+  if (!b.caption.empty()) {
+    float px = std::max(4.0f, b.fontSize * s);
+    ImFont* f = font(true, px);
+    float avail = (z.x - a.x) - 10 * s;
+    float w = f->CalcTextSizeA(px, FLT_MAX, 0, b.caption.c_str()).x;
+    if (w > avail && w > 0) {
+      px *= std::max(0.55f, avail / w);
+      w = f->CalcTextSizeA(px, FLT_MAX, 0, b.caption.c_str()).x;
+    }
+    float faceH = (z.y - a.y) - (b.picture.empty() ? drop : 0);
+    Vec2 p = Vec2(a.x + ((z.x - a.x) - w) * 0.5f, a.y + (faceH - px) * 0.5f) + push;
+    // White letters on coloured buttons, dark ones on pale buttons.
+    bool pale = b.picture.empty() && luminance(base) > 0.72f && base.a > 0.5f;
+    ImU32 ink = pale ? IM_COL32(30, 36, 56, disabled ? 150 : 255)
+                     : disabled ? IM_COL32(235, 235, 235, 170) : IM_COL32_WHITE;
+    drawText(dl, f, px, iv(p), ink, b.caption.c_str(), nullptr, !pale, false);
+  }
+  if (!b.hotkey.empty()) {
+    std::string k = upper(b.hotkey);
+    float px = std::max(9.0f, 15.0f * s);
+    ImFont* f = font(true, px);
+    float w = f->CalcTextSizeA(px, FLT_MAX, 0, k.c_str()).x;
+    Vec2 tr = Vec2(z.x, a.y) + push;
+    Vec2 ka = tr + Vec2(-w - 12 * s, 4 * s), kb = tr + Vec2(-4 * s, 4 * s + px + 4 * s);
+    dl->AddRectFilled(iv(ka), iv(kb), IM_COL32(15, 20, 35, 150), 5 * s);
+    dl->AddRect(iv(ka), iv(kb), IM_COL32(255, 255, 255, 120), 5 * s);
+    dl->AddText(f, px, {ka.x + 4 * s, ka.y + 2 * s}, IM_COL32(255, 255, 255, 230), k.c_str());
+  }
+}
+
+void UiRenderer::drawSlider(ImDrawList* dl, const Slider& sl) {
+  Vec2 a = fit_.toWindow(sl.canvasPos()), z = fit_.toWindow(sl.canvasPos() + sl.size);
+  float range = sl.maxValue - sl.minValue;
+  float f = range != 0 ? std::clamp((sl.value() - sl.minValue) / range, 0.0f, 1.0f) : 0.0f;
+  float h = z.y - a.y;
+  float trackH = sl.interactable ? std::min(h, 16.0f * fit_.scale) : h;
+  Vec2 ta(a.x, a.y + (h - trackH) * 0.5f), tz(z.x, ta.y + trackH);
+  float r = trackH * 0.5f;
+  dl->AddRectFilled(iv(ta), iv(tz), toU32(mixColor({0.05f, 0.07f, 0.12f, 0.55f}, sl.color, 0.15f), sl.color.a), r);
+  float fx = ta.x + (tz.x - ta.x) * f;
+  if (fx > ta.x + 0.5f) {
+    dl->AddRectFilled(iv(ta), {std::max(fx, ta.x + std::min(2 * r, tz.x - ta.x)), tz.y}, toU32(sl.fill, sl.color.a), r);
+    dl->AddRectFilled({ta.x + r * 0.6f, ta.y + trackH * 0.15f}, {std::max(ta.x + r, fx - r * 0.6f), ta.y + trackH * 0.4f},
+                      IM_COL32(255, 255, 255, 55), r * 0.5f);
+  }
+  dl->AddRect(iv(ta), iv(tz), IM_COL32(255, 255, 255, 70), r, 0, std::max(1.0f, fit_.scale));
+  if (sl.interactable) {
+    float kr = std::max(trackH * 0.9f, h * 0.42f);
+    Vec2 c(fx, (ta.y + tz.y) * 0.5f);
+    dl->AddCircleFilled(iv(c + Vec2(0, 2 * fit_.scale)), kr, IM_COL32(0, 0, 0, 70));
+    dl->AddCircleFilled(iv(c), kr, IM_COL32(250, 250, 252, 255));
+    dl->AddCircle(iv(c), kr, toU32(sl.fill), 0, std::max(1.5f, 2.5f * fit_.scale));
+  }
+}
+
+void UiRenderer::drawDropdown(ImDrawList* dl, const Dropdown& d) {
+  Vec2 a = fit_.toWindow(d.canvasPos()), z = fit_.toWindow(d.canvasPos() + d.size);
+  float s = fit_.scale;
+  float r = std::min(10.0f * s, (z.y - a.y) * 0.3f);
+  Color bg = d.color;
+  if (!d.interactable) bg = mixColor(bg, {0.6f, 0.6f, 0.6f, bg.a}, 0.5f);
+  dl->AddRectFilled(iv(a), iv(z), toU32(bg), r);
+  dl->AddRect(iv(a), iv(z), IM_COL32(0, 0, 0, 60), r, 0, std::max(1.0f, s));
+  ImU32 ink = luminance(bg) > 0.6f ? IM_COL32(25, 30, 45, 255) : IM_COL32_WHITE;
+  float h = z.y - a.y;
+  float px = std::max(6.0f, std::min(h * 0.55f, 28.0f * s));
+  if (d.value() >= 0 && d.value() < static_cast<int>(d.options.size())) {
+    const std::string& t = d.options[d.value()];
+    ImFont* f = font(false, px);
+    ImVec4 clip(a.x, a.y, z.x - h, z.y);
+    dl->AddText(f, px, {a.x + 12 * s, a.y + (h - px) * 0.5f}, ink, t.c_str(), nullptr, 0, &clip);
+  }
+  float cx = z.x - h * 0.5f, cy = a.y + h * 0.5f, tw = h * 0.18f;
+  dl->AddTriangleFilled({cx - tw, cy - tw * 0.5f}, {cx + tw, cy - tw * 0.5f}, {cx, cy + tw * 0.7f}, ink);
+}
+
+void UiRenderer::drawDropdownList(ImDrawList* dl, const Dropdown& d, Vec2 mouse) {
+  float s = fit_.scale;
+  ImU32 ink = IM_COL32(25, 30, 45, 255);
+  for (int i = 0; i < static_cast<int>(d.options.size()); ++i) {
+    Vec2 pos, size;
+    PointerRouter::listEntryRect(d, i, pos, size);
+    Vec2 a = fit_.toWindow(pos), z = fit_.toWindow(pos + size);
+    bool hover = mouse.x >= pos.x && mouse.y >= pos.y && mouse.x < pos.x + size.x && mouse.y < pos.y + size.y;
+    ImU32 bg = i == d.value() ? IM_COL32(200, 225, 255, 250) : hover ? IM_COL32(230, 240, 255, 250) : IM_COL32(250, 251, 253, 250);
+    dl->AddRectFilled(iv(a), iv(z), bg);
+    dl->AddLine({a.x, z.y}, {z.x, z.y}, IM_COL32(0, 0, 0, 35));
+    float h = z.y - a.y;
+    float px = std::max(6.0f, std::min(h * 0.55f, 28.0f * s));
+    const std::string& t = d.options[i];
+    dl->AddText(font(i == d.value(), px), px, {a.x + 12 * s, a.y + (h - px) * 0.5f}, ink, t.c_str());
+  }
+}
+
+void UiRenderer::drawTextField(ImDrawList* dl, const TextField& t, bool focused) {
+  Vec2 a = fit_.toWindow(t.canvasPos()), z = fit_.toWindow(t.canvasPos() + t.size);
+  float s = fit_.scale;
+  float r = std::min(10.0f * s, (z.y - a.y) * 0.3f);
+  Color bg = t.interactable ? t.color : mixColor(t.color, {0.7f, 0.7f, 0.7f, t.color.a}, 0.5f);
+  dl->AddRectFilled(iv(a), iv(z), toU32(bg), r);
+  dl->AddRect(iv(a), iv(z), focused ? IM_COL32(60, 140, 255, 255) : IM_COL32(0, 0, 0, 70), r, 0,
+              focused ? std::max(2.0f, 3 * s) : std::max(1.0f, s));
+  if (focused) return;  // the editor draws the text
+  float h = z.y - a.y;
+  float px = std::max(6.0f, std::min(t.fontSize * s, h * 0.8f));
+  bool empty = t.text().empty();
+  const std::string& shown = empty ? t.placeholder : t.text();
+  ImVec4 clip(a.x, a.y, z.x - 6 * s, z.y);
+  ImU32 ink = luminance(bg) > 0.55f ? IM_COL32(25, 30, 45, 255) : IM_COL32_WHITE;
+  if (empty) ink = (ink & 0x00ffffff) | (110u << IM_COL32_A_SHIFT);
+  int first = dl->VtxBuffer.Size;
+  dl->AddText(font(false, px), px, {a.x + 12 * s, a.y + (h - px) * 0.5f}, ink, shown.c_str(), nullptr, 0, &clip);
+  if (empty)
+    for (int i = first; i < dl->VtxBuffer.Size; ++i)
+      dl->VtxBuffer[i].pos.x += (a.y + h * 0.5f + px * 0.3f - dl->VtxBuffer[i].pos.y) * 0.2f;
+}
+
+// The focused field gets a real text editor over its box.
+void UiRenderer::editField(TextField& t, PointerRouter& router) {
+  if (editing_.get() != &t) {
+    editing_ = &t;
+    editText_ = t.text();
+    focusNext_ = true;
+  }
+  Vec2 a = fit_.toWindow(t.canvasPos()), z = fit_.toWindow(t.canvasPos() + t.size);
+  float s = fit_.scale;
+  float h = z.y - a.y;
+  float px = std::max(6.0f, std::min(t.fontSize * s, h * 0.8f));
+  ImFont* f = font(false, px);
+  ImGui::SetNextWindowPos(iv(a));
+  ImGui::SetNextWindowSize(iv(z - a));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {12 * s, std::max(0.0f, (h - px) * 0.5f)});
+  ImGui::Begin("##field", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoNav);
+  ImGui::PushFont(f);
+  ImGui::SetWindowFontScale(px / f->FontSize);
+  ImGui::SetNextItemWidth(-1);
+  if (focusNext_) {
+    ImGui::SetKeyboardFocusHere();
+    focusNext_ = false;
+  }
+  bool enter = ImGui::InputText("##text", &editText_,
+                                ImGuiInputTextFlags_CallbackEdit | ImGuiInputTextFlags_EnterReturnsTrue,
+                                editCallback, &t);
+  typing_ = ImGui::IsItemActive();
+  ImGui::PopFont();
+  ImGui::End();
+  ImGui::PopStyleVar();
+  if (editText_ != t.text()) edits_.push_back({Ref<TextField>(&t), editText_});
+  if (enter) {
+    router.clearFocus();
+    typing_ = false;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// Draws the interface model with Dear ImGui on the 1280x720 reference canvas, scaled
+// uniformly to the window and centred. Text typed into a focused text field is handed
+// back as pending edits, applied in the next frame's input phase.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/ui/Widgets.h"
+
+struct SDL_Window;
+struct ImFont;
+struct ImDrawList;
+
+namespace eng {
+
+class Engine;
+class PictureCache;
+class PointerRouter;
+
+// Canvas placement in window coordinates.
+struct CanvasFit {
+  float scale = 1;
+  Vec2 offset{0, 0};
+  static CanvasFit forWindow(float width, float height);
+  Vec2 toCanvas(Vec2 window) const { return (window - offset) / scale; }
+  Vec2 toWindow(Vec2 canvas) const { return canvas * scale + offset; }
+};
+
+class UiRenderer {
+ public:
+  UiRenderer(SDL_Window* window, void* glContext, PictureCache& pictures);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool ok() const { return ok_; }
+  // The window's events go here as well as to the game (typing, the focused field).
+  void processEvent(const void* sdlEvent);
+  // Draws every shown widget over the bound framebuffer. mouse: canvas position of
+  // the mouse for hover looks, or a negative value when none.
+  void draw(Engine& engine, PointerRouter& router, Vec2 mouse);
+  // An opaque panel hides the whole window: the 3D view need not be drawn.
+  bool coversWindow(Engine& engine) const;
+  // Text edits of the focused field since the last call.
+  std::vector<std::pair<Ref<TextField>, std::string>> takeEdits();
+  // True while a text field takes the keyboard.
+  bool typing() const { return typing_; }
+
+ private:
+  struct FontSet;
+  void rebuildFonts(float scale);
+  ImFont* font(bool bold, float px) const;
+  void drawPanel(ImDrawList* dl, const Panel& p);
+  void drawImage(ImDrawList* dl, const Image& i);
+  void drawLabel(ImDrawList* dl, const Label& l);
+  void drawRichLabel(ImDrawList* dl, const RichLabel& l);
+  void drawButton(ImDrawList* dl, const Button& b, bool held, bool hover);
+  void drawSlider(ImDrawList* dl, const Slider& s);
+  void drawDropdown(ImDrawList* dl, const Dropdown& d);
+  void drawDropdownList(ImDrawList* dl, const Dropdown& d, Vec2 mouse);
+  void drawTextField(ImDrawList* dl, const TextField& t, bool focused);
+  void editField(TextField& t, PointerRouter& router);
+  void drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Vec2 b, unsigned tint,
+                   bool frame);
+
+  SDL_Window* window_;
+  PictureCache& pictures_;
+  bool ok_ = false;
+  CanvasFit fit_;
+  float fontScale_ = 0;
+  std::vector<ImFont*> regular_, bold_;
+  Ref<TextField> editing_;
+  std::string editText_;
+  bool focusNext_ = false;
+  bool typing_ = false;
+  std::vector<std::pair<Ref<TextField>, std::string>> edits_;
+};
+
+}  // namespace eng

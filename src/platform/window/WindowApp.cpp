@@ -1,0 +1,429 @@
+#include "platform/window/WindowApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/window/Gl.h"
+#include "platform/window/PictureCache.h"
+#include "platform/window/Png.h"
+#include "platform/window/PointerRouter.h"
+#include "platform/window/SceneRenderer.h"
+#include "platform/window/SdlAudio.h"
+#include "platform/window/SdlDevice.h"
+#include "platform/window/UiRenderer.h"
+
+namespace eng {
+
+namespace {
+
+constexpr double kMaxFrameStep = 0.1;  // seconds; longer stalls are not made up
+
+// Key names of Input.h; keys without a name there are left out.
+std::string keyName(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('a' + (k - SDLK_a)));
+  if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(k - SDLK_F1 + 1);
+  switch (k) {
+    case SDLK_SPACE: return "space";
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return "escape";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "return";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_TAB: return "tab";
+    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return "shift";
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return "ctrl";
+    default: return "";
+  }
+}
+
+// One open window: its GL context, the drawing and the interface routing.
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<PictureCache> pictures;
+  std::unique_ptr<SceneRenderer> scene;
+  std::unique_ptr<UiRenderer> ui;
+  PointerRouter router;
+  std::vector<SDL_Event> pending;  // pointer and key events for the next input phase
+  std::string screenshot;          // requested for the next drawn frame
+  Vec2 mouse{-1, -1};              // canvas position of the mouse, negative when away
+  bool paused = false;
+  bool minimized = false;
+  Ref<TextField> typingField;  // the field that has the text input open
+};
+
+Window* gWindow = nullptr;
+
+bool createContext(Window& w) {
+  struct Attempt {
+    int profile, major, minor;
+    bool es;
+  };
+  for (Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                    Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}}) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    w.context = SDL_GL_CreateContext(w.window);
+    if (w.context) {
+      gl::setEsContext(a.es);
+      return true;
+    }
+  }
+  return false;
+}
+
+Vec2 windowSize(const Window& w) {
+  int x = 1, y = 1;
+  SDL_GetWindowSize(w.window, &x, &y);
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+Vec2 toCanvas(const Window& w, float x, float y) {
+  Vec2 size = windowSize(w);
+  return CanvasFit::forWindow(size.x, size.y).toCanvas({x, y});
+}
+
+bool captureFrame(Window& w, const std::string& path) {
+  int dw = 1, dh = 1;
+  SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+  PixelImage img;
+  img.width = dw;
+  img.height = dh;
+  img.rgba.resize(static_cast<size_t>(dw) * dh * 4);
+  std::vector<uint8_t> rows(img.rgba.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  size_t stride = static_cast<size_t>(dw) * 4;
+  for (int y = 0; y < dh; ++y)  // GL's rows start at the bottom
+    std::copy_n(&rows[static_cast<size_t>(dh - 1 - y) * stride], stride, &img.rgba[y * stride]);
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  if (!writePng(path, img)) {
+    log::error("screenshot could not be written: " + path);
+    return false;
+  }
+  log::info("screenshot written: " + path);
+  return true;
+}
+
+void setPaused(Engine& engine, Window& w, bool paused) {
+  if (w.paused == paused) return;
+  w.paused = paused;
+  if (paused) {
+    w.router.releaseAll();
+    engine.input().releaseAll();
+  }
+  engine.notifyAppPause(paused);
+}
+
+// Events that act at once; pointer and key events wait for the frame's input phase.
+bool handleEvent(Engine& engine, Window& w, const SDL_Event& ev) {
+  w.ui->processEvent(&ev);
+  switch (ev.type) {
+    case SDL_QUIT: return false;
+    case SDL_APP_WILLENTERBACKGROUND: setPaused(engine, w, true); break;
+    case SDL_APP_DIDENTERFOREGROUND: setPaused(engine, w, false); break;
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          w.minimized = true;
+          setPaused(engine, w, true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          if (w.minimized) {
+            w.minimized = false;
+            setPaused(engine, w, false);
+          }
+          break;
+        case SDL_WINDOWEVENT_LEAVE: w.mouse = {-1, -1}; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: w.pending.push_back(ev); break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+        bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      w.pending.push_back(ev);
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which != SDL_TOUCH_MOUSEID)
+        w.mouse = toCanvas(w, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+      w.pending.push_back(ev);
+      break;
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: w.pending.push_back(ev); break;
+    default: break;
+  }
+  return true;
+}
+
+int64_t fingerPointer(SDL_FingerID id) {
+  return id >= 0 ? static_cast<int64_t>(id) : static_cast<int64_t>(id) - 1000000;
+}
+
+// The window's share of the input phase: keys, hotkeys, pointers, typed text.
+void pumpWindowInput(Engine& engine, Window& w) {
+  std::vector<SDL_Event> events;
+  events.swap(w.pending);
+  bool typing = w.router.focusedField() != nullptr;
+  Vec2 size = windowSize(w);
+  for (const SDL_Event& ev : events) {
+    switch (ev.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (typing && ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE)
+          w.router.clearFocus();  // Escape leaves the field; the game does not see it
+        if (ev.key.repeat || typing) break;
+        std::string name = keyName(ev.key.keysym.sym);
+        if (name.empty()) break;
+        bool down = ev.type == SDL_KEYDOWN;
+        engine.input().setKey(name, down);
+        if (down) {
+          w.router.keyDown(engine, name);
+        } else {
+          w.router.keyUp(engine, name);
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        // Touches arrive as finger events; their copies as mouse events are skipped.
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+        Vec2 p = toCanvas(w, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        if (ev.type == SDL_MOUSEBUTTONDOWN) {
+          w.router.pointerDown(engine, PointerRouter::kMouse, p);
+        } else {
+          w.router.pointerUp(engine, PointerRouter::kMouse, p);
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        w.router.pointerMove(engine, PointerRouter::kMouse,
+                             toCanvas(w, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        Vec2 p = CanvasFit::forWindow(size.x, size.y).toCanvas({ev.tfinger.x * size.x, ev.tfinger.y * size.y});
+        int64_t id = fingerPointer(ev.tfinger.fingerId);
+        if (ev.type == SDL_FINGERDOWN) {
+          w.router.pointerDown(engine, id, p);
+        } else if (ev.type == SDL_FINGERUP) {
+          w.router.pointerUp(engine, id, p);
+        } else {
+          w.router.pointerMove(engine, id, p);
+        }
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        w.router.releaseAll();
+        engine.input().releaseAll();
+        break;
+      default: break;
+    }
+  }
+  for (auto& [field, text] : w.ui->takeEdits())
+    if (TextField* f = field.get()) f->setText(text);
+  // Phones show their keyboard while a field takes text.
+  TextField* focused = w.router.focusedField();
+  if (focused != w.typingField.get()) {
+    if (focused) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+    w.typingField = focused;
+  }
+}
+
+// Sources that were already playing before the window opened (music started by the
+// first scene) start again on the real sound device.
+void resumeLoopingSources(Engine& engine) {
+  for (AudioSource* s : engine.findObjectsOfType<AudioSource>())
+    if (s->isActiveAndEnabled() && s->isPlaying() && s->loop)
+      engine.audio().play(s, s->clip, s->volume(), true);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// CPU time of the whole process, every thread (the software rasteriser's too).
+double processCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))];
+}
+
+void reportFrameTimes(const std::vector<double>& wallMs, const std::vector<double>& cpuMs,
+                      FrameTimes* out) {
+  if (wallMs.empty()) return;
+  if (out) *out = {percentile(wallMs, 0.5), percentile(wallMs, 0.99), percentile(cpuMs, 0.5)};
+  std::printf("frame time over %zu frames: median %.2f ms, p99 %.2f ms (cpu time: median %.2f ms, p99 %.2f ms)\n",
+              wallMs.size(), percentile(wallMs, 0.5), percentile(wallMs, 0.99), percentile(cpuMs, 0.5),
+              percentile(cpuMs, 0.99));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+bool requestScreenshot(const std::string& path) {
+  if (!gWindow) return false;
+  gWindow->screenshot = path;
+  return true;
+}
+
+int runWindowed(Engine& engine, const WindowOptions& opts) {
+  if (gWindow) {
+    log::error("a window is already open");
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    log::error(std::string("no window can open: ") + SDL_GetError());
+    return kNoWindowExitCode;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  Window w;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.window = SDL_CreateWindow("Kites", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(opts.width, 64), std::max(opts.height, 64), flags);
+  if (!w.window || !createContext(w)) {
+    log::error(std::string("no OpenGL 3.3 window can open: ") + SDL_GetError());
+    if (w.window) SDL_DestroyWindow(w.window);
+    SDL_Quit();
+    return kNoWindowExitCode;
+  }
+  SDL_GL_MakeCurrent(w.window, w.context);
+  bool bench = opts.benchFrames > 0;
+  SDL_GL_SetSwapInterval(opts.vsync && !bench ? 1 : 0);
+  std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+            " on " + renderer);
+
+  const std::string dataDir = engine.resources().dataDir();
+  w.pictures = std::make_unique<PictureCache>(dataDir + "/pictures");
+  w.scene = std::make_unique<SceneRenderer>(*w.pictures);
+  w.ui = std::make_unique<UiRenderer>(w.window, w.context, *w.pictures);
+  SDL_StopTextInput();
+
+  engine.setAudio(std::make_unique<SdlAudio>(dataDir + "/sounds"));
+  resumeLoopingSources(engine);
+  engine.setDevice(std::make_unique<SdlDevice>(opts.offline));
+
+  gWindow = &w;
+  int64_t frame = 0;
+  auto previousPump = engine.inputPump;
+  auto previousDraw = engine.drawHook;
+  engine.inputPump = [&](Engine& e) {
+    pumpWindowInput(e, w);
+    if (opts.perFrame) opts.perFrame(e, frame);
+    if (previousPump) previousPump(e);
+  };
+  engine.drawHook = [&](Engine& e) {
+    int dw = 1, dh = 1;
+    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+    if (w.ui->coversWindow(e)) {
+      glViewport(0, 0, dw, dh);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      w.scene->draw(e, dw, dh);
+    }
+    w.ui->draw(e, w.router, w.mouse);
+    if (previousDraw) previousDraw(e);
+  };
+
+  const int64_t total = bench ? opts.benchFrames : opts.frames;
+  std::vector<double> frameMs, cpuMs;
+  auto last = std::chrono::steady_clock::now();
+  bool running = total != 0;
+  while (running) {
+    SDL_Event ev;
+    while (running && SDL_PollEvent(&ev)) running = handleEvent(engine, w, ev);
+    if (!running) break;
+    if (w.minimized && !bench && total < 0) {
+      SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw; the game waits too
+      last = std::chrono::steady_clock::now();
+      continue;
+    }
+    auto start = std::chrono::steady_clock::now();
+    double cpuStart = bench ? processCpuSeconds() : 0;
+    double dt = std::chrono::duration<double>(start - last).count();
+    last = start;
+    if (opts.fixedStep || bench) dt = Engine::kTickSeconds;
+    dt = std::clamp(dt, 0.0, kMaxFrameStep);
+
+    engine.runFrame(dt);
+    bool lastFrame = total > 0 && frame + 1 >= total;
+    if (!w.screenshot.empty()) {
+      captureFrame(w, w.screenshot);
+      w.screenshot.clear();
+    }
+    if (lastFrame && !opts.screenshot.empty()) captureFrame(w, opts.screenshot);
+    if (bench) glFinish();  // count the drawing itself, not just its submission
+    SDL_GL_SwapWindow(w.window);
+    if (bench && frame >= std::min<int64_t>(10, total / 5)) {  // after the warm-up frames
+      frameMs.push_back(secondsSince(start) * 1000.0);
+      cpuMs.push_back((processCpuSeconds() - cpuStart) * 1000.0);
+    }
+    ++frame;
+    if (lastFrame || engine.quitRequested()) running = false;
+  }
+  if (bench) reportFrameTimes(frameMs, cpuMs, opts.benchResult);
+
+  engine.inputPump = previousPump;
+  engine.drawHook = previousDraw;
+  gWindow = nullptr;
+  w.router.releaseAll();
+  engine.setAudio(std::make_unique<NullAudio>());
+  auto headless = std::make_unique<HeadlessDevice>();
+  headless->reachable = !opts.offline;
+  engine.setDevice(std::move(headless));
+  w.ui.reset();
+  w.scene.reset();
+  w.pictures.reset();
+  SDL_GL_DeleteContext(w.context);
+  SDL_DestroyWindow(w.window);
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace eng

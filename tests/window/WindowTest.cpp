@@ -1,0 +1,213 @@
+// The windowed game drawn offscreen: a fixture scene rendered to a PNG and checked
+// where its parts must be, plus screenshots on request and quitting from the game.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/render/Renderers.h"
+#include "platform/ui/Widgets.h"
+#include "platform/window/Png.h"
+#include "platform/window/WindowApp.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data folder of its own, with a picture whose halves tell left from right.
+struct TempData {
+  fs::path dir;
+  TempData() {
+    dir = fs::temp_directory_path() / ("kites-window-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "pictures");
+    PixelImage halves;
+    halves.width = halves.height = 64;
+    halves.rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint8_t* p = &halves.rgba[(y * 64 + x) * 4];
+        bool left = x < 32;
+        p[0] = left ? 20 : 250;
+        p[1] = left ? 40 : 230;
+        p[2] = left ? 250 : 20;
+        p[3] = 255;
+      }
+    writePng((dir / "pictures" / "halves.png").string(), halves);
+  }
+  ~TempData() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+};
+
+constexpr float kFocalPx = 360.0f / 0.57735027f;  // 720 px high, 60 degrees: 360 / tan(30)
+
+// Where a world point lands for the fixture camera at (0, 5, -10) looking along +z.
+Vec2 project(Vec3 p) {
+  float z = p.z + 10;
+  return {640 + p.x / z * kFocalPx, 360 - (p.y - 5) / z * kFocalPx};
+}
+
+void buildFixture(Engine& e) {
+  GameObject* cam = e.create("Camera");
+  cam->transform().setPosition({0, 5, -10});
+  cam->add<Camera>().clearColor = Color::rgb(0x3070ff);
+  GameObject* sun = e.create("Sun");
+  sun->transform().setRotation(euler(50, -30, 0));
+  sun->add<Light>();
+
+  GameObject* cube = e.create("Cube");
+  cube->transform().setPosition({-3, 5, 0});
+  cube->transform().setLocalScale({2, 2, 2});
+  cube->add<MeshRenderer>().materials.push_back(makeMaterial("red", Color::rgb(0xe02020)));
+
+  GameObject* kite = e.create("Kite");
+  kite->transform().setPosition({3, 5, 0});
+  auto& sprite = e.create("Picture", kite)->add<SpriteRenderer>();
+  sprite.picture = {"halves"};
+  sprite.size = {3, 3};
+
+  GameObject* lost = e.create("Lost");
+  lost->transform().setPosition({0, 8, 0});
+  auto& missing = lost->add<SpriteRenderer>();
+  missing.picture = {"nothere"};
+  missing.size = {2, 2};
+
+  // A string segment far away: still at least a pixel or two wide.
+  GameObject* seg = e.create("Segment");
+  seg->transform().setPosition({0, 65, 400});
+  seg->transform().setLocalScale({100, 0.05f, 0.05f});
+  auto& line = seg->add<MeshRenderer>();
+  line.thinLine = true;
+  line.materials.push_back(makeMaterial("string", Color::rgb(0x000000)));
+
+  GameObject* canvas = e.create("Canvas");
+  auto& label = e.create("Title", canvas)->add<Label>();
+  label.pos = {20, 20};
+  label.size = {400, 60};
+  label.fontSize = 44;
+  label.text = "KITES TEST";
+  label.outline = false;
+  auto& button = e.create("Go", canvas)->add<Button>();
+  button.pos = {1000, 600};
+  button.size = {200, 80};
+  button.caption = "GO";
+  button.color = Color::rgb(0x20c040);
+}
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb at(const PixelImage& img, Vec2 p) {
+  const uint8_t* px = img.at(static_cast<int>(p.x), static_cast<int>(p.y));
+  return {px[0], px[1], px[2]};
+}
+
+}  // namespace
+
+TEST(Window, FixtureSceneDrawsSkyMeshPictureStringAndInterface) {
+  TempData data;
+  Engine e;
+  e.setResources(TextResources(data.dir.string()));
+  e.addScene("fixture", buildFixture);
+  e.loadSceneNow(0);
+  std::vector<std::string> errors;
+  log::setSink([&](log::Level level, const std::string& line) {
+    if (level == log::Level::kError) errors.push_back(line);
+  });
+  WindowOptions o;
+  o.frames = 3;
+  o.fixedStep = true;
+  o.screenshot = data.path("shot.png");
+  int rc = runWindowed(e, o);
+  log::setSink({});
+  if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
+  ASSERT_EQ(rc, 0);
+
+  PixelImage img;
+  ASSERT_TRUE(readPng(o.screenshot, img));
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+
+  Rgb sky = at(img, {640, 4});
+  EXPECT_GT(sky.b, sky.r + 40) << "sky at the top is blue";
+  EXPECT_GT(sky.b, sky.g);
+
+  Rgb cube = at(img, project({-3, 5, -1}));  // the face towards the camera
+  EXPECT_GT(cube.r, 120);
+  EXPECT_LT(cube.g, cube.r / 2);
+  EXPECT_LT(cube.b, cube.r / 2);
+
+  // Not mirrored: the picture's left half (blue) shows on the left.
+  Rgb left = at(img, project({2.0f, 5, 0})), right = at(img, project({4.0f, 5, 0}));
+  EXPECT_GT(left.b, left.r + 100) << "left half of the picture";
+  EXPECT_GT(right.r, right.b + 100) << "right half of the picture";
+  EXPECT_GT(right.g, right.b + 100);
+
+  Rgb placeholder = at(img, project({-0.5f, 8.5f, 0}));
+  EXPECT_GT(placeholder.r, 150);
+  EXPECT_GT(placeholder.b, 150);
+  EXPECT_LT(placeholder.g, 90);
+  int missingLines = 0;
+  for (const std::string& line : errors) missingLines += line.find("nothere") != std::string::npos;
+  EXPECT_EQ(missingLines, 1) << "one error line for a missing picture";
+
+  Vec2 l = project({0, 65, 400});
+  int darkest = 255;
+  for (int y = static_cast<int>(l.y) - 3; y <= static_cast<int>(l.y) + 3; ++y) {
+    Rgb c = at(img, {l.x, static_cast<float>(y)});
+    darkest = std::min(darkest, (c.r + c.g + c.b) / 3);
+  }
+  EXPECT_LT(darkest, 110) << "a far string segment stays visible";
+
+  int whiteText = 0;
+  for (int y = 20; y < 80; ++y)
+    for (int x = 20; x < 420; ++x) {
+      Rgb c = at(img, {static_cast<float>(x), static_cast<float>(y)});
+      whiteText += c.r > 225 && c.g > 225 && c.b > 225;
+    }
+  EXPECT_GT(whiteText, 200) << "the label's letters";
+
+  Rgb button = at(img, {1012, 612});
+  EXPECT_GT(button.g, button.r + 60) << "the button's colour";
+  EXPECT_GT(button.g, button.b + 60);
+}
+
+TEST(Window, ScreenshotOnRequestAndQuitFromTheGame) {
+  EXPECT_FALSE(requestScreenshot("/tmp/never.png")) << "no window open";
+  TempData data;
+  Engine e;
+  e.setResources(TextResources(data.dir.string()));
+  e.addScene("fixture", buildFixture);
+  e.loadSceneNow(0);
+  bool accepted = false;
+  WindowOptions o;
+  o.width = 320;
+  o.height = 180;
+  o.fixedStep = true;
+  o.perFrame = [&](Engine& en, int64_t frame) {
+    if (frame == 1) accepted = requestScreenshot(data.path("asked.png"));
+    if (frame == 3) en.quit();
+  };
+  int rc = runWindowed(e, o);
+  if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
+  ASSERT_EQ(rc, 0);
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(e.frameCount(), 4) << "the frame that asked to quit is the last";
+  PixelImage img;
+  ASSERT_TRUE(readPng(data.path("asked.png"), img));
+  EXPECT_EQ(img.width, 320);
+  EXPECT_EQ(img.height, 180);
+  // The window is gone: the engine is back on headless services.
+  EXPECT_FALSE(requestScreenshot(data.path("late.png")));
+  EXPECT_NE(dynamic_cast<HeadlessDevice*>(&e.device()), nullptr);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What the asset program makes; each writes its files into dir and lists their names.
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+inline constexpr int kKiteCount = 35;
+
+bool makePictures(const std::string& dir, std::vector<std::string>& made);
+bool makeSounds(const std::string& dir, std::vector<std::string>& made);
+
+}  // namespace assetgen
