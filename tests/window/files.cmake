@@ -6,5 +6,6 @@ if(KITES_WINDOW)
     tests/window/RichTextTest.cpp
     tests/window/SoundDeviceTest.cpp
     tests/window/WindowTest.cpp
+    tests/window/GameScreensTest.cpp
   )
 endif()
