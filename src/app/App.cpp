@@ -24,32 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Wraps whatever device backend is installed and reports no network; everything else
-// still reaches the real backend.
-class OfflineDevice : public eng::DeviceServices {
- public:
-  explicit OfflineDevice(std::unique_ptr<eng::DeviceServices> inner) : inner_(std::move(inner)) {}
-  void vibrate() override { inner_->vibrate(); }
-  bool networkReachable() const override { return false; }
-  uint64_t localClockTicks() const override { return inner_->localClockTicks(); }
-  void openUrl(const std::string& url) override { inner_->openUrl(url); }
-
- private:
-  std::unique_ptr<eng::DeviceServices> inner_;
-};
-
-// The window installs its own device backend when it starts: wrap it once it is there
-// (and again should it ever be replaced).
-void keepOffline(eng::Engine& engine) {
-  if (dynamic_cast<OfflineDevice*>(&engine.device())) return;
-  if (auto* h = dynamic_cast<eng::HeadlessDevice*>(&engine.device())) {
-    h->reachable = false;
-    return;
-  }
-  std::unique_ptr<eng::DeviceServices> previous = engine.setDevice(nullptr);
-  engine.setDevice(std::make_unique<OfflineDevice>(std::move(previous)));
-}
-
 int usageError(std::ostream& err, const std::string& message) {
   err << "kites: " << message << "\n\n" << usageText();
   return kExitUsage;
@@ -93,7 +67,8 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
 
   uint32_t seed = opts.seed ? *opts.seed : (opts.headless ? 1u : clockSeed());
   engine.random().seed(seed);
-  if (opts.offline) keepOffline(engine);
+  // The headless device; the window honours WindowOptions::offline with its own.
+  if (opts.offline) static_cast<eng::HeadlessDevice&>(engine.device()).reachable = false;
   eng::log::info(std::string(opts.headless ? "headless run" : "windowed run") + ": seed " +
                  std::to_string(seed) + ", " + describeFrames(opts) + ", store " + storePath +
                  (opts.offline ? ", offline" : ""));
@@ -134,10 +109,10 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     wo.frames = opts.frames ? *opts.frames : -1;
     wo.screenshot = opts.screenshot;
     wo.benchFrames = opts.benchFrames;
+    wo.offline = opts.offline;
     // A replay or a screenshot must see the same frames as a headless run.
     wo.fixedStep = player.has_value() || !opts.screenshot.empty();
     wo.perFrame = [&](eng::Engine& e, int64_t frame) {
-      if (opts.offline) keepOffline(e);
       if (player) {
         player->runFrame(e, frame);
         if (player->failed()) e.quit();
