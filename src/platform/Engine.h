@@ -34,9 +34,8 @@ struct SceneInfo {
 
 class Engine {
  public:
-  // Game time and ticks are counted in integer nanoseconds so that waits land on the
-  // same frame on every machine. One tick = 1/60 s.
-  static constexpr int64_t kTickNs = 16666667;
+  // Ticks are counted in integers and game time in integer nanoseconds, so that waits
+  // land on the same frame on every machine. One tick = 1/60 s.
   static constexpr double kTickSeconds = 1.0 / 60.0;
   static constexpr int kMaxTicksPerFrame = 5;
 
