@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and runs the tests.
-# Usage: scripts/test.sh [preset]   (default, ci or asan)
+# Usage: scripts/test.sh [preset]   (default, ci or asan; under CI=true the default is ci,
+# which treats warnings as errors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset="${1:-default}"
+if [ "${CI:-}" = "true" ]; then preset="${1:-ci}"; else preset="${1:-default}"; fi
 bash scripts/install-deps.sh
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
