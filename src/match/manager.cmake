@@ -1,2 +1,5 @@
 # The match manager.
-list(APPEND KITES_GAME_SOURCES src/match/SPGameManager.cpp)
+list(APPEND KITES_GAME_SOURCES
+  src/match/SPGameManager.cpp
+  src/match/HudLock.cpp
+)

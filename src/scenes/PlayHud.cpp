@@ -1,6 +1,7 @@
 // The play scene's interface and its match manager, laid out for a phone held in
 // landscape: flight buttons under the thumbs at the bottom corners, the match counters
 // along the top, the menus as cards in the middle of the screen.
+#include "match/HudLock.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/Audio.h"
@@ -92,8 +93,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   parts.canvas = canvas;
 
   // ---- top bar ----
-  cornerButton(engine, canvas, "PausePress", "Pause", {20, 20}, "p",
-               call(m, &SPGameManager::PausePress));
+  eng::Button& pause = cornerButton(engine, canvas, "PausePress", "Pause", {20, 20}, "p",
+                                    call(m, &SPGameManager::PausePress));
 
   auto& coins = ui::panel(engine, canvas, "CoinBox", {166, 20}, {200, 84});
   ui::label(engine, &coins.gameObject(), "Caption", "Coins", {0, 4}, {200, 30}, 24);
@@ -129,8 +130,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
                              Align::kCenter, ui::kGold);
   m.CuttingText->gameObject().setActive(false);
 
-  cornerButton(engine, canvas, "CameraToggle", "Camera", {1130, 20}, "c",
-               call(m, &SPGameManager::CameraToggle));
+  eng::Button& camera = cornerButton(engine, canvas, "CameraToggle", "Camera", {1130, 20}, "c",
+                                     call(m, &SPGameManager::CameraToggle));
   // Opens the emoji picker of the timed match; the fight step binds it to its picker.
   m.ChatButton =
       &cornerButton(engine, canvas, "ChatButton", "Chat", {1130, 116}, "", {}).gameObject();
@@ -215,6 +216,13 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   }
   // The timed match's result; its content comes with the fight.
   m.OnlineWinPanel = card(engine, canvas, "OnlineWinPanel", 760, 560);
+
+  // Menus and results are modal: the match's own controls wait under them.
+  auto& lock = canvas->add<HudLock>();
+  lock.panels = {m.PauseMenu, m.GameOverMenu, m.PlayResultPanel, m.GameCompleteMenu,
+                 m.OnlineWinPanel};
+  lock.controls = {&pause, &camera, m.ChatButton->get<eng::Button>(), parts.moveButton,
+                   parts.dheelButton, parts.kheenchButton};
 
   // Banner controls for checking the ad placements by hand; hidden in play.
   {

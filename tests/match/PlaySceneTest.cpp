@@ -194,3 +194,29 @@ TEST_F(PlaySceneTest, InterfaceIsNamedAfterTheManagerAndFitsThePhoneCanvas) {
     EXPECT_EQ(o->get<eng::Button>()->hotkey, key) << path;
   }
 }
+
+TEST_F(PlaySceneTest, MenusAndResultsLockTheMatchControlsUnderThem) {
+  e.store().setInt("TutorialWatched", 1);
+  e.loadSceneNow(kites::kPlayScene);
+  frames(2);
+  auto interactable = [&](const std::string& path) {
+    GameObject* o = at(path);
+    return o && o->get<eng::Button>()->interactable;
+  };
+  EXPECT_TRUE(interactable("Canvas/PausePress"));
+  EXPECT_TRUE(interactable("Canvas/MoveCheck"));
+  click("Canvas/PausePress");
+  frames(1);
+  // Paused: pausing again, the camera and flying wait until the match resumes.
+  for (const char* p : {"Canvas/PausePress", "Canvas/CameraToggle", "Canvas/MoveCheck",
+                        "Canvas/Dheel", "Canvas/Kheench"})
+    EXPECT_FALSE(interactable(p)) << p;
+  click("PauseMenu/ResumePress");
+  frames(1);
+  EXPECT_TRUE(interactable("Canvas/PausePress"));
+  // The level result holds the time scale at 0: no pause-and-resume behind it.
+  e.findObjectOfType<SPGameManager>()->GameComplete();
+  frames(1);
+  EXPECT_FALSE(interactable("Canvas/PausePress"));
+  EXPECT_EQ(e.timeScale(), 0.0f);
+}
