@@ -126,6 +126,14 @@ void main() {
 }
 )";
 
+// Solid casters write depth only: no texel to fetch, and with no discard the rasteriser
+// can test depth before shading.
+const char* kDepthFs = R"(
+precision highp float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
 // The sky behind everything: a dome coloured per vertex, drawn after the opaque things
 // at the far plane so that only uncovered pixels pay for it.
 const char* kSkyVs = R"(
@@ -584,8 +592,8 @@ SceneRenderer::SceneRenderer(PictureCache& pictures) : pictures_(pictures) {
   buildMeshes();
   buildBackdrop();
   buildPrograms();
-  ok_ = litProgram_ && flatProgram_ && spriteProgram_ && shadowProgram_ && skyProgram_ && hillProgram_ &&
-        cloudProgram_ && lineProgram_ && groundProgram_;
+  ok_ = litProgram_ && flatProgram_ && spriteProgram_ && shadowProgram_ && depthProgram_ && skyProgram_ &&
+        hillProgram_ && cloudProgram_ && lineProgram_ && groundProgram_;
   groundTex_ = makeGroundTexture();
 
   glGenVertexArrays(1, &lineVao_);
@@ -622,8 +630,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  for (GLuint p : {litProgram_, flatProgram_, spriteProgram_, shadowProgram_, skyProgram_, hillProgram_,
-                   cloudProgram_, lineProgram_, groundProgram_})
+  for (GLuint p : {litProgram_, flatProgram_, spriteProgram_, shadowProgram_, depthProgram_, skyProgram_,
+                   hillProgram_, cloudProgram_, lineProgram_, groundProgram_})
     if (p) glDeleteProgram(p);
   for (GLuint vao : {hillVao_, skyVao_, groundVao_}) glDeleteVertexArrays(1, &vao);
   for (GLuint b : {hillVbo_, skyVbo_, skyIbo_, groundVbo_, groundIbo_}) glDeleteBuffers(1, &b);
@@ -744,6 +752,7 @@ void SceneRenderer::buildPrograms() {
   spriteProgram_ =
       gl::buildProgram("sprite", kLitVs, (std::string(kLitFsHead) + kSpriteFsMain).c_str());
   shadowProgram_ = gl::buildProgram("shadow", kShadowVs, kShadowFs);
+  depthProgram_ = gl::buildProgram("depth", kShadowVs, kDepthFs);
   skyProgram_ = gl::buildProgram("sky", kSkyVs, kSkyFs);
   hillProgram_ = gl::buildProgram("hills", kHillVs, kHillFs);
   cloudProgram_ = gl::buildProgram("clouds", kCloudVs, kCloudFs);
@@ -956,22 +965,27 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
   glDepthFunc(GL_LESS);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(shadowProgram_);
-  setMat4(shadowProgram_, "uLightViewProj", v.lightViewProj);
   glActiveTexture(GL_TEXTURE0);
-  for (const Item& it : items) {
-    if (!it.castShadows) continue;
-    const GpuMesh& m = meshes_[it.slot];
-    setMat4(shadowProgram_, "uModel", it.model);
-    glUniform2f(gl::uniform(shadowProgram_, "uFlap"), it.flap.x, it.flap.y);
-    GLuint tex = pictures_.white().texture;
-    if (it.sprite) tex = pictures_.get(it.sprite->picture.name).texture;
-    glBindTexture(GL_TEXTURE_2D, tex);
-    setFloat(shadowProgram_, "uAlphaCut", it.sprite ? 0.5f : -1.0f);
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.parts.back().first + m.parts.back().second, GL_UNSIGNED_INT,
-                   nullptr);
+  // Solid meshes first, then the cut-out pictures, each with its own program.
+  for (GLuint program : {depthProgram_, shadowProgram_}) {
+    glUseProgram(program);
+    setMat4(program, "uLightViewProj", v.lightViewProj);
+    for (const Item& it : items) {
+      if (!it.castShadows || (it.sprite != nullptr) != (program == shadowProgram_)) continue;
+      const GpuMesh& m = meshes_[it.slot];
+      // A closed mesh's nearest surface faces the light: its back faces add nothing.
+      if (m.closed) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+      setMat4(program, "uModel", it.model);
+      glUniform2f(gl::uniform(program, "uFlap"), it.flap.x, it.flap.y);
+      if (it.sprite) {
+        glBindTexture(GL_TEXTURE_2D, pictures_.get(it.sprite->picture.name).texture);
+        setFloat(program, "uAlphaCut", 0.5f);
+      }
+      glBindVertexArray(m.vao);
+      glDrawElements(GL_TRIANGLES, m.parts.back().first + m.parts.back().second, GL_UNSIGNED_INT,
+                     nullptr);
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }

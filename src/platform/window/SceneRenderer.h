@@ -71,6 +71,7 @@ class SceneRenderer {
   GpuMesh meshes_[5];  // cube, quad, reel, house, sprite grid
   GLuint litProgram_ = 0, flatProgram_ = 0, spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
   GLuint hillProgram_ = 0, cloudProgram_ = 0, lineProgram_ = 0, groundProgram_ = 0;
+  GLuint depthProgram_ = 0;  // shadow casters without a cut-out: depth only
   GLuint hillVao_ = 0, hillVbo_ = 0;
   int hillVertices_[2] = {0, 0};  // far range, then near range
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 
 #include "platform/Engine.h"
@@ -135,6 +136,40 @@ bool hiddenArea(const Widget& w, Vec2& a, Vec2& b) {
   return b.x > a.x && b.y > a.y;
 }
 
+const char* kUiVs = R"(
+precision highp float;
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScale;
+uniform vec2 uOffset;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos * uScale + uOffset, 0.0, 1.0);
+}
+)";
+
+const char* kUiTexFs = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+// Fills that sample only the atlas's white texel look the same without sampling it.
+const char* kUiFlatFs = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 int editCallback(ImGuiInputTextCallbackData* data) {
   auto* field = static_cast<TextField*>(data->UserData);
   if (!field || field->maxLength == 0) return 0;
@@ -180,11 +215,17 @@ UiRenderer::UiRenderer(SDL_Window* window, void* glContext, PictureCache& pictur
   style.Colors[ImGuiCol_TextSelectedBg] = {0.25f, 0.55f, 1, 0.45f};
   bool sdl = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
   bool gl = ImGui_ImplOpenGL3_Init(gl::shaderVersionLine());
-  ok_ = sdl && gl;
+  buildUiPrograms();
+  ok_ = sdl && gl && texProgram_ && flatProgram_;
   if (!ok_) log::error("interface drawing could not start");
 }
 
 UiRenderer::~UiRenderer() {
+  if (texProgram_) glDeleteProgram(texProgram_);
+  if (flatProgram_) glDeleteProgram(flatProgram_);
+  GLuint vao = vao_, buffers[2] = {vbo_, ibo_};
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(2, buffers);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -310,7 +351,125 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse) {
   int dw = 1, dh = 1;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   glViewport(0, 0, dw, dh);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  renderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::buildUiPrograms() {
+  texProgram_ = gl::buildProgram("interface", kUiVs, kUiTexFs);
+  flatProgram_ = gl::buildProgram("interface fill", kUiVs, kUiFlatFs);
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  const GLsizei stride = sizeof(ImDrawVert);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glBindVertexArray(0);
+  vao_ = vao;
+  vbo_ = vbo;
+  ibo_ = ibo;
+  for (GLuint p : {texProgram_, flatProgram_})
+    if (p) {
+      glUseProgram(p);
+      glUniform1i(gl::uniform(p, "uTex"), 0);
+    }
+  glUseProgram(0);
+}
+
+void UiRenderer::renderDrawData(ImDrawData* data) {
+  int fbW = static_cast<int>(data->DisplaySize.x * data->FramebufferScale.x);
+  int fbH = static_cast<int>(data->DisplaySize.y * data->FramebufferScale.y);
+  if (fbW <= 0 || fbH <= 0 || data->CmdListsCount == 0) return;
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glViewport(0, 0, fbW, fbH);
+  float sx = 2.0f / data->DisplaySize.x, sy = -2.0f / data->DisplaySize.y;
+  for (GLuint p : {texProgram_, flatProgram_}) {
+    glUseProgram(p);
+    glUniform2f(gl::uniform(p, "uScale"), sx, sy);
+    glUniform2f(gl::uniform(p, "uOffset"), -1.0f - data->DisplayPos.x * sx, 1.0f - data->DisplayPos.y * sy);
+  }
+  glBindVertexArray(vao_);
+  glActiveTexture(GL_TEXTURE0);
+  const ImTextureID atlas = ImGui::GetIO().Fonts->TexID;
+  const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  struct Run {
+    int cmd;
+    size_t first, count;
+    bool flat;
+  };
+  std::vector<Run> runs;
+  GLuint program = 0;
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    // Triangles of one command split into runs, flat or textured, keeping their order.
+    indices_.clear();
+    runs.clear();
+    for (int c = 0; c < list->CmdBuffer.Size; ++c) {
+      const ImDrawCmd& cmd = list->CmdBuffer[c];
+      if (cmd.UserCallback) continue;
+      bool fromAtlas = cmd.TextureId == atlas;
+      for (unsigned e = 0; e + 2 < cmd.ElemCount; e += 3) {
+        unsigned tri[3];
+        bool flat = fromAtlas;
+        for (int k = 0; k < 3; ++k) {
+          tri[k] = list->IdxBuffer[static_cast<int>(cmd.IdxOffset + e) + k] + cmd.VtxOffset;
+          const ImVec2& uv = list->VtxBuffer[static_cast<int>(tri[k])].uv;
+          flat = flat && uv.x == white.x && uv.y == white.y;
+        }
+        if (runs.empty() || runs.back().cmd != c || runs.back().flat != flat)
+          runs.push_back({c, indices_.size(), 0, flat});
+        indices_.insert(indices_.end(), tri, tri + 3);
+        runs.back().count += 3;
+      }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
+                 list->VtxBuffer.Data, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned)),
+                 indices_.data(), GL_STREAM_DRAW);
+    size_t r = 0;
+    for (int c = 0; c < list->CmdBuffer.Size; ++c) {
+      const ImDrawCmd& cmd = list->CmdBuffer[c];
+      if (cmd.UserCallback) {
+        if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
+        continue;
+      }
+      float x0 = (cmd.ClipRect.x - data->DisplayPos.x) * data->FramebufferScale.x;
+      float y0 = (cmd.ClipRect.y - data->DisplayPos.y) * data->FramebufferScale.y;
+      float x1 = (cmd.ClipRect.z - data->DisplayPos.x) * data->FramebufferScale.x;
+      float y1 = (cmd.ClipRect.w - data->DisplayPos.y) * data->FramebufferScale.y;
+      bool visible = x1 > x0 && y1 > y0;
+      if (visible) {
+        glScissor(static_cast<int>(x0), static_cast<int>(fbH - y1), static_cast<int>(x1 - x0),
+                  static_cast<int>(y1 - y0));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
+      }
+      for (; r < runs.size() && runs[r].cmd == c; ++r) {
+        if (!visible) continue;
+        GLuint want = runs[r].flat ? flatProgram_ : texProgram_;
+        if (want != program) glUseProgram(program = want);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runs[r].count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(runs[r].first * sizeof(unsigned)));
+      }
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glUseProgram(0);
 }
 
 bool UiRenderer::coversWindow(Engine& engine) const {

@@ -13,6 +13,7 @@
 struct SDL_Window;
 struct ImFont;
 struct ImDrawList;
+struct ImDrawData;
 
 namespace eng {
 
@@ -69,6 +70,11 @@ class UiRenderer {
   SDL_Window* window_;
   PictureCache& pictures_;
   bool ok_ = false;
+  // Our own drawing of the interface's triangles: flat fills skip the texture fetch.
+  void buildUiPrograms();
+  void renderDrawData(ImDrawData* data);
+  unsigned texProgram_ = 0, flatProgram_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::vector<unsigned> indices_;
   CanvasFit fit_;
   float fontScale_ = 0;
   std::vector<ImFont*> regular_, bold_;
