@@ -14,24 +14,11 @@
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "scenes/Scenes.h"
+#include "support/LogCapture.h"
 
 namespace menutest {
 
 // Collects error lines and keeps stderr quiet.
-struct LogCapture {
-  std::vector<std::string> errors;
-  LogCapture() {
-    eng::log::setQuiet(true);
-    eng::log::setSink([this](eng::log::Level level, const std::string& line) {
-      if (level == eng::log::Level::kError) errors.push_back(line);
-    });
-  }
-  ~LogCapture() {
-    eng::log::setSink({});
-    eng::log::setQuiet(false);
-  }
-};
-
 struct MenuFixture {
   LogCapture log;
   eng::Engine engine;

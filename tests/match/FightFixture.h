@@ -22,6 +22,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
+#include "support/LogCapture.h"
 
 namespace fight_test {
 
@@ -203,24 +204,4 @@ class Fight {
 };
 
 // Collects log lines for the life of the object.
-class LogCapture {
- public:
-  LogCapture() {
-    log::setQuiet(true);
-    log::setSink([this](log::Level l, const std::string& s) {
-      (l == log::Level::kError ? errors : infos).push_back(s);
-    });
-  }
-  ~LogCapture() {
-    log::setSink({});
-    log::setQuiet(false);
-  }
-  bool hasInfo(const std::string& line) const {
-    for (const auto& s : infos)
-      if (s == line) return true;
-    return false;
-  }
-  std::vector<std::string> infos, errors;
-};
-
 }  // namespace fight_test

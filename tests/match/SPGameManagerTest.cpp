@@ -16,25 +16,12 @@
 #include "platform/ui/Widgets.h"
 #include "services/AdsController.h"
 #include "services/GameServices.h"
+#include "support/LogCapture.h"
 
 using eng::Engine;
 using eng::GameObject;
 
 namespace {
-
-struct LogCapture {
-  std::vector<std::string> errors;
-  LogCapture() {
-    eng::log::setQuiet(true);
-    eng::log::setSink([this](eng::log::Level level, const std::string& line) {
-      if (level == eng::log::Level::kError) errors.push_back(line);
-    });
-  }
-  ~LogCapture() {
-    eng::log::setSink({});
-    eng::log::setQuiet(false);
-  }
-};
 
 // Records what the menu scene saw of the store when it started.
 class MenuProbe : public eng::Component {

@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -30,20 +31,6 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
 }
 
 // Collects error lines and keeps stderr quiet while a test provokes them.
-struct LogCapture {
-  std::vector<std::string> errors;
-  LogCapture() {
-    log::setQuiet(true);
-    log::setSink([this](log::Level level, const std::string& line) {
-      if (level == log::Level::kError) errors.push_back(line);
-    });
-  }
-  ~LogCapture() {
-    log::setSink({});
-    log::setQuiet(false);
-  }
-};
-
 std::vector<fs::path> movedFiles(const fs::path& dir) {
   std::vector<fs::path> out;
   for (auto& e : fs::directory_iterator(dir))
