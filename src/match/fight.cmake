@@ -10,5 +10,5 @@ list(APPEND KITES_GAME_SOURCES
   src/match/FollowTargetCamera.cpp
   src/match/KiteFollow.cpp
   src/match/BirdFly.cpp
-  src/match/CameraAspect.cpp
+  src/match/CameraBackKey.cpp
 )

@@ -1,4 +1,4 @@
-#include "match/CameraAspect.h"
+#include "match/CameraBackKey.h"
 
 #include "platform/Engine.h"
 
