@@ -11,7 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
-#include "platform/window/WindowApp.h"
+#include "app/WindowApp.h"
 
 namespace {
 

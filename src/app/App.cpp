@@ -15,7 +15,7 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #ifdef KITES_HAS_WINDOW
-#include "platform/window/WindowApp.h"
+#include "app/WindowApp.h"
 #endif
 
 namespace kites::app {

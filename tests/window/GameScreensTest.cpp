@@ -14,8 +14,8 @@
 #include "platform/render/Renderers.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
-#include "platform/window/Png.h"
-#include "platform/window/WindowApp.h"
+#include "backend/gl/Png.h"
+#include "app/WindowApp.h"
 #include "progress/Prefs.h"
 #include "scenes/Scenes.h"
 

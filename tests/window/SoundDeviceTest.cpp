@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/window/SdlAudio.h"
-#include "platform/window/SdlDevice.h"
+#include "backend/sdl/SdlAudio.h"
+#include "backend/sdl/SdlDevice.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include "platform/Log.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
-#include "platform/window/Png.h"
-#include "platform/window/WindowApp.h"
+#include "backend/gl/Png.h"
+#include "app/WindowApp.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

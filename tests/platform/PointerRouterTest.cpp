@@ -6,8 +6,8 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
-#include "platform/window/PointerRouter.h"
-#include "platform/window/UiRenderer.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/CanvasFit.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "platform/window/WindowApp.h"
+#include "app/WindowApp.h"
 
 #include <SDL2/SDL.h>
 
@@ -12,14 +12,14 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
-#include "platform/window/Gl.h"
-#include "platform/window/PictureCache.h"
-#include "platform/window/Png.h"
-#include "platform/window/PointerRouter.h"
-#include "platform/window/SceneRenderer.h"
-#include "platform/window/SdlAudio.h"
-#include "platform/window/SdlDevice.h"
-#include "platform/window/UiRenderer.h"
+#include "backend/gl/Gl.h"
+#include "backend/gl/PictureCache.h"
+#include "backend/gl/Png.h"
+#include "platform/ui/PointerRouter.h"
+#include "backend/gl/SceneRenderer.h"
+#include "backend/sdl/SdlAudio.h"
+#include "backend/sdl/SdlDevice.h"
+#include "backend/gl/UiRenderer.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "platform/window/UiRenderer.h"
+#include "backend/gl/UiRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -15,10 +15,10 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/window/Gl.h"
-#include "platform/window/PictureCache.h"
-#include "platform/window/PointerRouter.h"
-#include "platform/window/RichText.h"
+#include "backend/gl/Gl.h"
+#include "backend/gl/PictureCache.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/RichText.h"
 
 namespace eng {
 
@@ -188,13 +188,6 @@ int editCallback(ImGuiInputTextCallbackData* data) {
 }
 
 }  // namespace
-
-CanvasFit CanvasFit::forWindow(float width, float height) {
-  CanvasFit f;
-  f.scale = std::max(0.01f, std::min(width / kCanvasWidth, height / kCanvasHeight));
-  f.offset = {(width - kCanvasWidth * f.scale) * 0.5f, (height - kCanvasHeight * f.scale) * 0.5f};
-  return f;
-}
 
 UiRenderer::UiRenderer(SDL_Window* window, void* glContext, PictureCache& pictures)
     : window_(window), pictures_(pictures) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/window/Gl.h"
-#include "platform/window/PictureCache.h"
+#include "backend/gl/Gl.h"
+#include "backend/gl/PictureCache.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "platform/window/SdlAudio.h"
+#include "backend/sdl/SdlAudio.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

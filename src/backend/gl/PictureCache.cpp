@@ -1,10 +1,10 @@
-#include "platform/window/PictureCache.h"
+#include "backend/gl/PictureCache.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/window/Png.h"
+#include "backend/gl/Png.h"
 
 namespace eng {
 

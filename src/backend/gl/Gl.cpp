@@ -1,4 +1,4 @@
-#include "platform/window/Gl.h"
+#include "backend/gl/Gl.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/window/RichText.h"
+#include "platform/ui/RichText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/ui/Widgets.h"
-#include "platform/window/Gl.h"
+#include "backend/gl/Gl.h"
 
 namespace eng {
 

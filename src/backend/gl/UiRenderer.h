@@ -8,6 +8,7 @@
 
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/ui/CanvasFit.h"
 #include "platform/ui/Widgets.h"
 
 struct SDL_Window;
@@ -20,15 +21,6 @@ namespace eng {
 class Engine;
 class PictureCache;
 class PointerRouter;
-
-// Canvas placement in window coordinates.
-struct CanvasFit {
-  float scale = 1;
-  Vec2 offset{0, 0};
-  static CanvasFit forWindow(float width, float height);
-  Vec2 toCanvas(Vec2 window) const { return (window - offset) / scale; }
-  Vec2 toWindow(Vec2 canvas) const { return canvas * scale + offset; }
-};
 
 class UiRenderer {
  public:

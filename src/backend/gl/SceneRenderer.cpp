@@ -1,4 +1,4 @@
-#include "platform/window/SceneRenderer.h"
+#include "backend/gl/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/window/SdlDevice.h"
+#include "backend/sdl/SdlDevice.h"
 
 #include <SDL2/SDL.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui/Widgets.h"
-#include "platform/window/RichText.h"
+#include "platform/ui/RichText.h"
 
 using namespace eng;
 

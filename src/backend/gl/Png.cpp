@@ -1,4 +1,4 @@
-#include "platform/window/Png.h"
+#include "backend/gl/Png.h"
 
 #include <cstring>
 

@@ -1,1 +1,0 @@
-list(APPEND KITES_BENCH_SOURCES bench/PhysicsBench.cpp)

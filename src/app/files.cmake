@@ -1,9 +1,0 @@
-set(KITES_APP_SOURCES
-  src/app/App.cpp
-  src/app/AppFiles.cpp
-  src/app/CommandLine.cpp
-  src/app/JsonWriter.cpp
-  src/app/ReplayPlayer.cpp
-  src/app/ReplayScript.cpp
-  src/app/SceneDump.cpp
-)

@@ -1,3 +1,0 @@
-list(APPEND KITES_PLATFORM_SOURCES
-  src/platform/physics/Physics.cpp
-)

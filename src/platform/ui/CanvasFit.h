@@ -1,0 +1,25 @@
+#pragma once
+// Where the reference canvas sits in a window of any size: scaled uniformly to fit and
+// centred, so the interface keeps its shape at 16:9, 20:9 and 4:3.
+#include <algorithm>
+
+#include "platform/Math.h"
+#include "platform/ui/Widgets.h"
+
+namespace eng {
+
+struct CanvasFit {
+  float scale = 1;      // window pixels per canvas unit
+  Vec2 offset{0, 0};    // window position of the canvas's top-left corner
+
+  static CanvasFit forWindow(float width, float height) {
+    CanvasFit f;
+    f.scale = std::max(0.01f, std::min(width / kCanvasWidth, height / kCanvasHeight));
+    f.offset = {(width - kCanvasWidth * f.scale) * 0.5f, (height - kCanvasHeight * f.scale) * 0.5f};
+    return f;
+  }
+  Vec2 toCanvas(Vec2 window) const { return (window - offset) / scale; }
+  Vec2 toWindow(Vec2 canvas) const { return canvas * scale + offset; }
+};
+
+}  // namespace eng

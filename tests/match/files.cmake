@@ -1,4 +1,0 @@
-list(APPEND KITES_TEST_SOURCES
-  tests/match/SPGameManagerTest.cpp
-  tests/match/PlaySceneTest.cpp
-)

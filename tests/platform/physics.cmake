@@ -1,1 +1,0 @@
-list(APPEND KITES_TEST_SOURCES tests/platform/PhysicsTest.cpp)
