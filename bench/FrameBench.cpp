@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/WindowApp.h"
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
-#include "app/WindowApp.h"
 
 namespace {
 
@@ -135,7 +135,8 @@ void buildMatchLikeScene(Engine& e) {
 
 void BM_MatchFrame(benchmark::State& state) {
   // Without a display, draw offscreen; without a sound device, stay silent.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   double p99 = 0, cpu = 0;
   for (auto _ : state) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git clang-format
   libsdl2-dev libsdl2-mixer-dev
   libbullet-dev libsqlite3-dev libglm-dev libstb-dev libimgui-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0

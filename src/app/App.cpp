@@ -79,7 +79,8 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     ro.strict = opts.strict;
     ro.outputDir = fs::path(opts.scriptPath).parent_path().string();
 #ifdef KITES_HAS_WINDOW
-    if (!opts.headless) ro.screenshot = [](const std::string& p) { return eng::requestScreenshot(p); };
+    if (!opts.headless)
+      ro.screenshot = [](const std::string& p) { return eng::requestScreenshot(p); };
 #endif
     player.emplace(std::move(*script), std::move(ro));
   }
@@ -172,7 +173,8 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
     }
   }
 
-  std::string storePath = opts.storePath.empty() ? eng::ProgressStore::defaultPath() : opts.storePath;
+  std::string storePath =
+      opts.storePath.empty() ? eng::ProgressStore::defaultPath() : opts.storePath;
   fs::path folder = fs::path(storePath).parent_path();
   if (!folder.empty()) {
     std::error_code ec;

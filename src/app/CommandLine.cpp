@@ -70,8 +70,7 @@ bool endsWithPng(const std::string& s) {
 
 }  // namespace
 
-bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out,
-                      std::string& error) {
+bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
   out = AppOptions{};
   std::set<std::string> seen;
   // Flags that may be given more than once.
@@ -88,18 +87,33 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out,
       return false;
     }
     static const std::set<std::string> known = {
-        "--headless", "--frames", "--seed",   "--store",  "--set",        "--set-string",
-        "--script",   "--dump",   "--offline", "--scene", "--strict",     "--screenshot",
-        "--fullscreen", "--bench-frames", "--help"};
+        "--headless",   "--frames",     "--seed",       "--store",        "--set",
+        "--set-string", "--script",     "--dump",       "--offline",      "--scene",
+        "--strict",     "--screenshot", "--fullscreen", "--bench-frames", "--help"};
     if (!known.count(flag)) return fail("unknown flag");
     if (!repeatable.count(flag) && !seen.insert(flag).second) return fail("given twice");
 
     // Flags without a value.
-    if (flag == "--headless") { out.headless = true; continue; }
-    if (flag == "--offline") { out.offline = true; continue; }
-    if (flag == "--strict") { out.strict = true; continue; }
-    if (flag == "--fullscreen") { out.fullscreen = true; continue; }
-    if (flag == "--help") { out.help = true; continue; }
+    if (flag == "--headless") {
+      out.headless = true;
+      continue;
+    }
+    if (flag == "--offline") {
+      out.offline = true;
+      continue;
+    }
+    if (flag == "--strict") {
+      out.strict = true;
+      continue;
+    }
+    if (flag == "--fullscreen") {
+      out.fullscreen = true;
+      continue;
+    }
+    if (flag == "--help") {
+      out.help = true;
+      continue;
+    }
 
     // "--dump --headless" is a forgotten value, not a file called "--headless".
     if (i + 1 >= args.size() || startsWithDashes(args[i + 1])) return fail("missing value");

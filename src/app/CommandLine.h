@@ -33,8 +33,7 @@ struct AppOptions {
 };
 
 // Fills `out`, or returns false with a message that names the offending flag.
-bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out,
-                      std::string& error);
+bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 
 const char* usageText();
 

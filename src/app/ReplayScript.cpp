@@ -8,17 +8,28 @@ namespace kites::app {
 
 const char* verbName(ReplayVerb v) {
   switch (v) {
-    case ReplayVerb::kClick: return "click";
-    case ReplayVerb::kPress: return "press";
-    case ReplayVerb::kRelease: return "release";
-    case ReplayVerb::kType: return "type";
-    case ReplayVerb::kSelect: return "select";
-    case ReplayVerb::kSlide: return "slide";
-    case ReplayVerb::kKey: return "key";
-    case ReplayVerb::kBackground: return "background";
-    case ReplayVerb::kForeground: return "foreground";
-    case ReplayVerb::kDump: return "dump";
-    case ReplayVerb::kScreenshot: return "screenshot";
+    case ReplayVerb::kClick:
+      return "click";
+    case ReplayVerb::kPress:
+      return "press";
+    case ReplayVerb::kRelease:
+      return "release";
+    case ReplayVerb::kType:
+      return "type";
+    case ReplayVerb::kSelect:
+      return "select";
+    case ReplayVerb::kSlide:
+      return "slide";
+    case ReplayVerb::kKey:
+      return "key";
+    case ReplayVerb::kBackground:
+      return "background";
+    case ReplayVerb::kForeground:
+      return "foreground";
+    case ReplayVerb::kDump:
+      return "dump";
+    case ReplayVerb::kScreenshot:
+      return "screenshot";
   }
   return "?";
 }
@@ -64,7 +75,8 @@ bool isContainedRelativePath(const std::string& p) {
   size_t start = 0;
   while (start <= p.size()) {
     size_t slash = p.find_first_of("/\\", start);
-    std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (part == "..") return false;
     if (slash == std::string::npos) break;
     start = slash + 1;

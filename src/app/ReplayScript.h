@@ -26,17 +26,17 @@ const char* verbName(ReplayVerb v);
 struct ReplayEvent {
   int64_t frame = 0;  // 0 = the first frame run
   ReplayVerb verb = ReplayVerb::kClick;
-  int line = 0;       // 1-based line in the script file
-  std::string object; // widget verbs: path or unique name
-  std::string text;   // type: the text; key: the key name; dump, screenshot: the file
-  int index = 0;      // select
-  float value = 0;    // slide
-  bool down = false;  // key
-  std::string source; // the line as written, without its comment (for messages)
+  int line = 0;        // 1-based line in the script file
+  std::string object;  // widget verbs: path or unique name
+  std::string text;    // type: the text; key: the key name; dump, screenshot: the file
+  int index = 0;       // select
+  float value = 0;     // slide
+  bool down = false;   // key
+  std::string source;  // the line as written, without its comment (for messages)
 };
 
 struct ReplayScript {
-  std::string file;  // as named on the command line; messages use it
+  std::string file;                 // as named on the command line; messages use it
   std::vector<ReplayEvent> events;  // in file order, frames non-decreasing
 };
 

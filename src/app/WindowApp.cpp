@@ -4,22 +4,22 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/audio/Audio.h"
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
 #include "backend/gl/Png.h"
-#include "platform/ui/PointerRouter.h"
 #include "backend/gl/SceneRenderer.h"
+#include "backend/gl/UiRenderer.h"
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlDevice.h"
-#include "backend/gl/UiRenderer.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace eng {
 
@@ -33,22 +33,34 @@ std::string keyName(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
   if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(k - SDLK_F1 + 1);
   switch (k) {
-    case SDLK_SPACE: return "space";
+    case SDLK_SPACE:
+      return "space";
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return "escape";
+    case SDLK_AC_BACK:
+      return "escape";
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "return";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_TAB: return "tab";
-    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_KP_ENTER:
+      return "return";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_TAB:
+      return "tab";
+    case SDLK_BACKSPACE:
+      return "backspace";
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return "shift";
+    case SDLK_RSHIFT:
+      return "shift";
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return "ctrl";
-    default: return "";
+    case SDLK_RCTRL:
+      return "ctrl";
+    default:
+      return "";
   }
 }
 
@@ -137,12 +149,18 @@ void setPaused(Engine& engine, Window& w, bool paused) {
 bool handleEvent(Engine& engine, Window& w, const SDL_Event& ev) {
   w.ui->processEvent(&ev);
   switch (ev.type) {
-    case SDL_QUIT: return false;
-    case SDL_APP_WILLENTERBACKGROUND: setPaused(engine, w, true); break;
-    case SDL_APP_DIDENTERFOREGROUND: setPaused(engine, w, false); break;
+    case SDL_QUIT:
+      return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+      setPaused(engine, w, true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setPaused(engine, w, false);
+      break;
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_CLOSE:
+          return false;
         case SDL_WINDOWEVENT_MINIMIZED:
           w.minimized = true;
           setPaused(engine, w, true);
@@ -154,9 +172,14 @@ bool handleEvent(Engine& engine, Window& w, const SDL_Event& ev) {
             setPaused(engine, w, false);
           }
           break;
-        case SDL_WINDOWEVENT_LEAVE: w.mouse = {-1, -1}; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: w.pending.push_back(ev); break;
-        default: break;
+        case SDL_WINDOWEVENT_LEAVE:
+          w.mouse = {-1, -1};
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          w.pending.push_back(ev);
+          break;
+        default:
+          break;
       }
       break;
     case SDL_KEYDOWN:
@@ -176,8 +199,11 @@ bool handleEvent(Engine& engine, Window& w, const SDL_Event& ev) {
     case SDL_MOUSEBUTTONUP:
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: w.pending.push_back(ev); break;
-    default: break;
+    case SDL_FINGERUP:
+      w.pending.push_back(ev);
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -224,13 +250,15 @@ void pumpWindowInput(Engine& engine, Window& w) {
       }
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-        w.router.pointerMove(engine, PointerRouter::kMouse,
-                             toCanvas(w, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+        w.router.pointerMove(
+            engine, PointerRouter::kMouse,
+            toCanvas(w, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        Vec2 p = CanvasFit::forWindow(size.x, size.y).toCanvas({ev.tfinger.x * size.x, ev.tfinger.y * size.y});
+        Vec2 p = CanvasFit::forWindow(size.x, size.y)
+                     .toCanvas({ev.tfinger.x * size.x, ev.tfinger.y * size.y});
         int64_t id = fingerPointer(ev.tfinger.fingerId);
         if (ev.type == SDL_FINGERDOWN) {
           w.router.pointerDown(engine, id, p);
@@ -245,7 +273,8 @@ void pumpWindowInput(Engine& engine, Window& w) {
         w.router.releaseAll();
         engine.input().releaseAll();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   for (auto& [field, text] : w.ui->takeEdits())
@@ -291,9 +320,11 @@ void reportFrameTimes(const std::vector<double>& wallMs, const std::vector<doubl
                       FrameTimes* out) {
   if (wallMs.empty()) return;
   if (out) *out = {percentile(wallMs, 0.5), percentile(wallMs, 0.99), percentile(cpuMs, 0.5)};
-  std::printf("frame time over %zu frames: median %.2f ms, p99 %.2f ms (cpu time: median %.2f ms, p99 %.2f ms)\n",
-              wallMs.size(), percentile(wallMs, 0.5), percentile(wallMs, 0.99), percentile(cpuMs, 0.5),
-              percentile(cpuMs, 0.99));
+  std::printf(
+      "frame time over %zu frames: median %.2f ms, p99 %.2f ms (cpu time: median %.2f ms, p99 %.2f "
+      "ms)\n",
+      wallMs.size(), percentile(wallMs, 0.5), percentile(wallMs, 0.99), percentile(cpuMs, 0.5),
+      percentile(cpuMs, 0.99));
   std::fflush(stdout);
 }
 
@@ -335,8 +366,8 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
   bool bench = opts.benchFrames > 0;
   SDL_GL_SetSwapInterval(opts.vsync && !bench ? 1 : 0);
   std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-            " on " + renderer);
+  log::info(std::string("window: OpenGL ") +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + renderer);
 
   const std::string dataDir = engine.resources().dataDir();
   w.pictures = std::make_unique<PictureCache>(dataDir + "/pictures");

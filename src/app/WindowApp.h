@@ -20,10 +20,10 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  int64_t frames = -1;           // stop after this many frames; -1 = until the player quits
-  std::string screenshot;        // PNG written after the last frame, when set
-  int64_t benchFrames = 0;       // > 0: run this many frames (vsync off, fixed step) and
-                                 // print frame-time figures, leaving out the warm-up frames
+  int64_t frames = -1;      // stop after this many frames; -1 = until the player quits
+  std::string screenshot;   // PNG written after the last frame, when set
+  int64_t benchFrames = 0;  // > 0: run this many frames (vsync off, fixed step) and
+                            // print frame-time figures, leaving out the warm-up frames
   bool vsync = true;
   // Every frame advances exactly 1/60 s whatever the clock says (replays, screenshots).
   bool fixedStep = false;

@@ -220,11 +220,10 @@ void Engine::applyDestroys() {
   if (pendingComponentDestroy_.empty() && pendingDestroy_.empty()) return;
   // Queued starts must not outlive what is freed below.
   auto purgeStarts = [this] {
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) {
-                                         return c->destroyed_ || c->owner_->destroyed_;
-                                       }),
-                        pendingStart_.end());
+    pendingStart_.erase(
+        std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                       [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; }),
+        pendingStart_.end());
   };
   purgeStarts();
   if (!pendingComponentDestroy_.empty()) {
@@ -251,9 +250,9 @@ void Engine::applyDestroys() {
     for (GameObject* o : list) destroyNow(o);  // onDestroy may destroy more
   }
   purgeStarts();
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](auto& o) { return o->destroyed_; }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+      objects_.end());
 }
 
 std::vector<GameObject*> Engine::objects() const {
@@ -307,7 +306,8 @@ GameObject* Engine::findByPath(const std::string& path, std::string* why) const 
     for (auto& o : objects_) {
       if (o->destroyed_ || !o->activeInHierarchy()) continue;
       std::string p = o->path();
-      if (p.size() > suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
+      if (p.size() > suffix.size() &&
+          p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
         hits.push_back(o.get());
     }
     if (hits.size() == 1) return hits[0];
@@ -502,8 +502,8 @@ void Engine::startRoutine(Component* owner, Routine r) {
 }
 
 void Engine::after(Component* owner, double seconds, std::function<void()> fn) {
-  delayed_.push_back({Ref<Component>(owner), gameNs_ + toNs(seconds), std::move(fn),
-                      delayedSeq_++});
+  delayed_.push_back(
+      {Ref<Component>(owner), gameNs_ + toNs(seconds), std::move(fn), delayedSeq_++});
 }
 
 void Engine::stopRoutines(Component* owner) {

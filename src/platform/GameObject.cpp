@@ -61,8 +61,8 @@ GameObject* GameObject::findPath(const std::string& relPath) const {
   size_t start = 0;
   while (cur && start <= relPath.size()) {
     size_t slash = relPath.find('/', start);
-    std::string seg = relPath.substr(start, slash == std::string::npos ? std::string::npos
-                                                                       : slash - start);
+    std::string seg =
+        relPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     cur = cur->findChild(seg);
     if (slash == std::string::npos) break;
     start = slash + 1;

@@ -81,7 +81,7 @@ class GameObject : public Lifetime {
 
   // Scene-tree helpers.
   GameObject* child(size_t i) const;
-  GameObject* findChild(const std::string& name) const;  // direct child
+  GameObject* findChild(const std::string& name) const;    // direct child
   GameObject* findPath(const std::string& relPath) const;  // "A/B" below this object
 
  private:

@@ -28,16 +28,28 @@ class Transform {
   Vec3 localPosition() const { return localPos_; }
   Quat localRotation() const { return localRot_; }
   Vec3 localScale() const { return localScale_; }
-  void setLocalPosition(Vec3 p) { localPos_ = p; touch(); }
-  void setLocalRotation(Quat q) { localRot_ = glm::normalize(q); touch(); }
-  void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+  void setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    touch();
+  }
+  void setLocalRotation(Quat q) {
+    localRot_ = glm::normalize(q);
+    touch();
+  }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touch();
+  }
 
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossyScale() const;
   void setPosition(Vec3 p);
   void setRotation(Quat q);
-  void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
+  void setPositionAndRotation(Vec3 p, Quat q) {
+    setPosition(p);
+    setRotation(q);
+  }
 
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }

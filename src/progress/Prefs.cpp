@@ -9,18 +9,14 @@ namespace {
 eng::ProgressStore& store() { return eng::Engine::current().store(); }
 }  // namespace
 
-std::string indexed(const std::string& prefix, int index) {
-  return prefix + std::to_string(index);
-}
+std::string indexed(const std::string& prefix, int index) { return prefix + std::to_string(index); }
 
 int32_t getInt(const std::string& key, int32_t def) { return store().getInt(key, def); }
 void setInt(const std::string& key, int32_t value) { store().setInt(key, value); }
 std::string getString(const std::string& key, const std::string& def) {
   return store().getString(key, def);
 }
-void setString(const std::string& key, const std::string& value) {
-  store().setString(key, value);
-}
+void setString(const std::string& key, const std::string& value) { store().setString(key, value); }
 
 int32_t increment(const std::string& key) {
   // Wraps like the 32-bit counter it is rather than overflowing into undefined behaviour.

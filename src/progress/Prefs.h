@@ -12,7 +12,7 @@ inline constexpr const char* kScore = "Score";  // the coin balance
 inline constexpr const char* kGems = "Gems";
 inline constexpr const char* kSpin = "Spin";
 inline constexpr const char* kSpinWheelCollected = "SpinWheelCollected";
-inline constexpr const char* kKitePrefix = "Kite";       // + index: 1 = owned
+inline constexpr const char* kKitePrefix = "Kite";        // + index: 1 = owned
 inline constexpr const char* kThreadsPrefix = "Threads";  // + index: 1 = owned
 inline constexpr const char* kKiteTexture = "KiteTexture";
 inline constexpr const char* kThreadTexture = "ThreadTexture";
@@ -32,14 +32,14 @@ inline constexpr const char* kShowLevelsMenu = "showLevelsMenu";
 inline constexpr const char* kMenuCutScene = "menuCutScene";
 inline constexpr const char* kRateUsTurn = "RateUsTurn";
 inline constexpr const char* kRateUs = "RateUs";
-inline constexpr const char* kVibration = "Vibration";  // 0 = on
+inline constexpr const char* kVibration = "Vibration";            // 0 = on
 inline constexpr const char* kGiftLastOpen = "GiftLastOpen";      // string, 100-ns ticks
 inline constexpr const char* kRewardLastOpen = "RewardLastOpen";  // string, 100-ns ticks
 inline constexpr const char* kCoinRewardCollected = "CoinRewardCollected";
 inline constexpr const char* kGemRewardCollected = "GemRewardCollected";
 inline constexpr const char* k20MinRewardCollected = "20MinRewardCollected";
 inline constexpr const char* kQuest0 = "Quest0";
-inline constexpr const char* kLanguage = "_language";             // string
+inline constexpr const char* kLanguage = "_language";  // string
 inline constexpr const char* kLanguageIndex = "_language_index";
 }  // namespace key
 

@@ -48,14 +48,14 @@ const std::vector<int>& levelTargets() {
 const std::vector<std::string>& opponentNames() {
   static const std::vector<std::string> v = {
       // 0-13: with avatars 0-3
-      "Arjun", "Kabir", "Rohan", "Imran", "Vikram", "Sameer", "Dev", "Farhan", "Nikhil",
-      "Harsh", "Zayan", "Aarav", "Bilal", "Kunal",
+      "Arjun", "Kabir", "Rohan", "Imran", "Vikram", "Sameer", "Dev", "Farhan", "Nikhil", "Harsh",
+      "Zayan", "Aarav", "Bilal", "Kunal",
       // 14-59: with every other avatar
       "Meera", "Sana", "Priya", "Ayesha", "Nisha", "Zara", "Tara", "Anaya", "Riya", "Laila",
-      "Kavya", "Mahi", "Noor", "Isha", "Diya", "Pooja", "Hina", "Sara", "Alina", "Myra",
-      "Fatima", "Aditi", "Simran", "Jiya", "Amaira", "Naina", "Rhea", "Sofia", "Mehak",
-      "Tanvi", "Inaya", "Esha", "Kiara", "Vani", "Zoya", "Maryam", "Anika", "Pari", "Rubina",
-      "Saanvi", "Tamanna", "Uzma", "Vidya", "Yasmin", "Gauri", "Lubna"};
+      "Kavya", "Mahi", "Noor", "Isha", "Diya", "Pooja", "Hina", "Sara", "Alina", "Myra", "Fatima",
+      "Aditi", "Simran", "Jiya", "Amaira", "Naina", "Rhea", "Sofia", "Mehak", "Tanvi", "Inaya",
+      "Esha", "Kiara", "Vani", "Zoya", "Maryam", "Anika", "Pari", "Rubina", "Saanvi", "Tamanna",
+      "Uzma", "Vidya", "Yasmin", "Gauri", "Lubna"};
   return v;
 }
 

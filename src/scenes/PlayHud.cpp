@@ -221,8 +221,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   auto& lock = canvas->add<HudLock>();
   lock.panels = {m.PauseMenu, m.GameOverMenu, m.PlayResultPanel, m.GameCompleteMenu,
                  m.OnlineWinPanel};
-  lock.controls = {&pause, &camera, m.ChatButton->get<eng::Button>(), parts.moveButton,
-                   parts.dheelButton, parts.kheenchButton};
+  lock.controls = {&pause,           &camera,           m.ChatButton->get<eng::Button>(),
+                   parts.moveButton, parts.dheelButton, parts.kheenchButton};
 
   // Banner controls for checking the ad placements by hand; hidden in play.
   {

@@ -18,8 +18,8 @@ GameObject* node(eng::Engine& e, GameObject* parent, const std::string& name, bo
   return o;
 }
 
-eng::Panel& panel(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
-                  Vec2 size, Color color, bool active) {
+eng::Panel& panel(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                  Color color, bool active) {
   auto& p = widget<eng::Panel>(e, parent, name, pos, size);
   p.color = color;
   if (!active) p.gameObject().setActive(false);
@@ -91,8 +91,8 @@ eng::Dropdown& dropdown(eng::Engine& e, GameObject* parent, const std::string& n
   return d;
 }
 
-eng::TextField& textField(eng::Engine& e, GameObject* parent, const std::string& name,
-                          Vec2 pos, Vec2 size, const std::string& placeholder, size_t maxLength) {
+eng::TextField& textField(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
+                          Vec2 size, const std::string& placeholder, size_t maxLength) {
   auto& t = widget<eng::TextField>(e, parent, name, pos, size);
   t.placeholder = placeholder;
   t.maxLength = maxLength;

@@ -21,11 +21,10 @@ inline const Color kTextColor = Color::rgb(0xffffff);
 inline const Color kGold = Color::rgb(0xffd23f);
 
 // An empty object under parent (or a root when parent is null), active or not.
-GameObject* node(eng::Engine& e, GameObject* parent, const std::string& name,
-                 bool active = true);
+GameObject* node(eng::Engine& e, GameObject* parent, const std::string& name, bool active = true);
 // A panel: a backdrop grouping widgets; shown and hidden as a whole.
-eng::Panel& panel(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
-                  Vec2 size, Color color = kPanelColor, bool active = true);
+eng::Panel& panel(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                  Color color = kPanelColor, bool active = true);
 eng::Label& label(eng::Engine& e, GameObject* parent, const std::string& name,
                   const std::string& text, Vec2 pos, Vec2 size, float fontSize = 28,
                   eng::Align align = eng::Align::kCenter, Color color = kTextColor);
@@ -45,8 +44,7 @@ eng::Slider& slider(eng::Engine& e, GameObject* parent, const std::string& name,
                     Vec2 size, float minValue, float maxValue, float value);
 eng::Dropdown& dropdown(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
                         Vec2 size, std::vector<std::string> options);
-eng::TextField& textField(eng::Engine& e, GameObject* parent, const std::string& name,
-                          Vec2 pos, Vec2 size, const std::string& placeholder,
-                          size_t maxLength);
+eng::TextField& textField(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
+                          Vec2 size, const std::string& placeholder, size_t maxLength);
 
 }  // namespace kites::ui

@@ -9,7 +9,7 @@ class Label;
 
 class GameServices : public eng::Component {
  public:
-  static GameServices* Instance;  // the live service object, if any
+  static GameServices* Instance;      // the live service object, if any
   eng::Label* playerScore = nullptr;  // the coin label whose number is reported
 
   // Unlocks at most one achievement whose stored condition now holds.

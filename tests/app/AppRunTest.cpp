@@ -1,7 +1,6 @@
 // The runner end to end, in-process: command line, a replay script on a small fixture
 // scene, the log and the JSON dump.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,7 +21,9 @@ using kites::app::runApp;
 
 namespace {
 
-void bump(eng::Engine& e, const std::string& key) { e.store().setInt(key, e.store().getInt(key) + 1); }
+void bump(eng::Engine& e, const std::string& key) {
+  e.store().setInt(key, e.store().getInt(key) + 1);
+}
 
 // Reports what the scene saw at its start and on its frames, through the store.
 class Probe : public eng::Component {
@@ -41,7 +42,9 @@ class Probe : public eng::Component {
     eng::Engine& e = gameObject().engine();
     if (e.input().keyDown("space")) bump(e, "spaceDowns");
   }
-  void onAppPause(bool paused) override { bump(gameObject().engine(), paused ? "pauses" : "resumes"); }
+  void onAppPause(bool paused) override {
+    bump(gameObject().engine(), paused ? "pauses" : "resumes");
+  }
 };
 
 eng::Button& addButton(eng::Engine& e, const std::string& name, eng::GameObject* parent) {
@@ -115,12 +118,15 @@ class AppRun : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("kites_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(getpid()));
+           ("kites_app_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     eng::log::setQuiet(true);
-    eng::log::setSink([this](eng::log::Level l, const std::string& s) { lines_.push_back({l, s}); });
+    eng::log::setSink([this](eng::log::Level l, const std::string& s) {
+      lines_.push_back({l, s});
+    });
   }
   void TearDown() override {
     eng::log::setSink({});
@@ -307,9 +313,9 @@ TEST_F(AppRun, ScriptObjectProblemsAreErrorLinesNamingTheLine) {
 TEST_F(AppRun, StoreEntriesSeedAndOfflineAreInPlaceBeforeTheFirstScene) {
   const std::string greeting = "Hi \"you\"\n\t✓ é \x01 end";
   auto args = headless(3);
-  args.insert(args.end(), {"--set", "Gems=5", "--set", "Gems=-7", "--set-string",
-                           "greeting=" + greeting, "--offline", "--seed", "42", "--dump",
-                           path("a.json")});
+  args.insert(args.end(),
+              {"--set", "Gems=5", "--set", "Gems=-7", "--set-string", "greeting=" + greeting,
+               "--offline", "--seed", "42", "--dump", path("a.json")});
   ASSERT_EQ(run(args), 0) << err_;
   testjson::Value a = dump("a.json");
   EXPECT_EQ(a["store"]["ints"]["Gems"].n, -7);

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "app/JsonWriter.h"
 #include "MiniJson.h"
+#include "app/JsonWriter.h"
 
 using kites::app::JsonWriter;
 
@@ -16,7 +16,7 @@ TEST(JsonWriter, StringsReadBackExactlyThroughAStrictReader) {
       "quote \" backslash \\ slash /",
       "new\nline\ttab\rreturn\bback\fform",
       std::string("nul \0 bell \x07 esc \x1b unit \x1f del \x7f", 32),
-      "Ümlaut é ✓ 風箏 🪁",         // two-, three- and four-byte characters pass through
+      "Ümlaut é ✓ 風箏 🪁",   // two-, three- and four-byte characters pass through
       "\xE2\x80\xA8 line separator",  // valid JSON as it is
       "<b>not markup</b> &amp;",
   };
@@ -37,8 +37,12 @@ TEST(JsonWriter, StringsReadBackExactlyThroughAStrictReader) {
 
 TEST(JsonWriter, InvalidUtf8BecomesReplacementCharacters) {
   const std::string cases[] = {
-      "bad \xff byte", "cut \xE2\x9C", "overlong \xC0\xAF", "surrogate \xED\xA0\x80",
-      "too high \xF5\x80\x80\x80", "lone continuation \x80",
+      "bad \xff byte",
+      "cut \xE2\x9C",
+      "overlong \xC0\xAF",
+      "surrogate \xED\xA0\x80",
+      "too high \xF5\x80\x80\x80",
+      "lone continuation \x80",
   };
   for (const std::string& s : cases) {
     JsonWriter w;

@@ -81,8 +81,15 @@ class Reader {
       v.kind = Value::kString;
       return string(v.s);
     }
-    if (lit("true")) { v.kind = Value::kBool; v.b = true; return true; }
-    if (lit("false")) { v.kind = Value::kBool; return true; }
+    if (lit("true")) {
+      v.kind = Value::kBool;
+      v.b = true;
+      return true;
+    }
+    if (lit("false")) {
+      v.kind = Value::kBool;
+      return true;
+    }
     if (lit("null")) return true;
     return number(v);
   }
@@ -90,7 +97,10 @@ class Reader {
     v.kind = Value::kObject;
     ++i_;
     ws();
-    if (i_ < t_.size() && t_[i_] == '}') { ++i_; return true; }
+    if (i_ < t_.size() && t_[i_] == '}') {
+      ++i_;
+      return true;
+    }
     while (true) {
       ws();
       std::string k;
@@ -106,8 +116,14 @@ class Reader {
       v.keys.push_back(std::move(k));
       v.values.push_back(std::move(item));
       ws();
-      if (i_ < t_.size() && t_[i_] == ',') { ++i_; continue; }
-      if (i_ < t_.size() && t_[i_] == '}') { ++i_; return true; }
+      if (i_ < t_.size() && t_[i_] == ',') {
+        ++i_;
+        continue;
+      }
+      if (i_ < t_.size() && t_[i_] == '}') {
+        ++i_;
+        return true;
+      }
       return bad("expected ',' or '}'");
     }
   }
@@ -115,15 +131,24 @@ class Reader {
     v.kind = Value::kArray;
     ++i_;
     ws();
-    if (i_ < t_.size() && t_[i_] == ']') { ++i_; return true; }
+    if (i_ < t_.size() && t_[i_] == ']') {
+      ++i_;
+      return true;
+    }
     while (true) {
       ws();
       Value item;
       if (!value(item, depth + 1)) return false;
       v.items.push_back(std::move(item));
       ws();
-      if (i_ < t_.size() && t_[i_] == ',') { ++i_; continue; }
-      if (i_ < t_.size() && t_[i_] == ']') { ++i_; return true; }
+      if (i_ < t_.size() && t_[i_] == ',') {
+        ++i_;
+        continue;
+      }
+      if (i_ < t_.size() && t_[i_] == ']') {
+        ++i_;
+        return true;
+      }
       return bad("expected ',' or ']'");
     }
   }
@@ -176,10 +201,14 @@ class Reader {
     for (int k = 0; k < 4; ++k) {
       char h = t_[i_++];
       cp <<= 4;
-      if (h >= '0' && h <= '9') cp |= h - '0';
-      else if (h >= 'a' && h <= 'f') cp |= h - 'a' + 10;
-      else if (h >= 'A' && h <= 'F') cp |= h - 'A' + 10;
-      else return bad("bad \\u escape");
+      if (h >= '0' && h <= '9')
+        cp |= h - '0';
+      else if (h >= 'a' && h <= 'f')
+        cp |= h - 'a' + 10;
+      else if (h >= 'A' && h <= 'F')
+        cp |= h - 'A' + 10;
+      else
+        return bad("bad \\u escape");
     }
     return true;
   }
@@ -188,20 +217,39 @@ class Reader {
     while (true) {
       if (i_ >= t_.size()) return bad("unterminated string");
       unsigned char c = static_cast<unsigned char>(t_[i_]);
-      if (c == '"') { ++i_; return true; }
+      if (c == '"') {
+        ++i_;
+        return true;
+      }
       if (c < 0x20) return bad("control character in string");
       if (c == '\\') {
         if (++i_ >= t_.size()) return bad("unterminated escape");
         char e = t_[i_++];
         switch (e) {
-          case '"': out += '"'; break;
-          case '\\': out += '\\'; break;
-          case '/': out += '/'; break;
-          case 'b': out += '\b'; break;
-          case 'f': out += '\f'; break;
-          case 'n': out += '\n'; break;
-          case 'r': out += '\r'; break;
-          case 't': out += '\t'; break;
+          case '"':
+            out += '"';
+            break;
+          case '\\':
+            out += '\\';
+            break;
+          case '/':
+            out += '/';
+            break;
+          case 'b':
+            out += '\b';
+            break;
+          case 'f':
+            out += '\f';
+            break;
+          case 'n':
+            out += '\n';
+            break;
+          case 'r':
+            out += '\r';
+            break;
+          case 't':
+            out += '\t';
+            break;
           case 'u': {
             uint32_t cp;
             if (!hex4(cp)) return false;
@@ -216,11 +264,16 @@ class Reader {
             put(out, cp);
             break;
           }
-          default: return bad("bad escape");
+          default:
+            return bad("bad escape");
         }
         continue;
       }
-      if (c < 0x80) { out += static_cast<char>(c); ++i_; continue; }
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+        ++i_;
+        continue;
+      }
       // A multi-byte UTF-8 character: check it is well formed.
       size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
       if (n == 0 || c > 0xF4 || i_ + n > t_.size()) return bad("invalid UTF-8");

@@ -49,8 +49,8 @@ TEST(Engine, LifeCycleOrderInSceneAndFrame) {
   EXPECT_EQ(gCalls, (std::vector<std::string>{"a.awake", "b.awake", "a.enable", "b.enable"}));
   gCalls.clear();
   e.runFrame();
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.start", "b.start", "a.tick", "b.tick",
-                                              "a.update", "b.update", "a.late", "b.late"}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.start", "b.start", "a.tick", "b.tick", "a.update",
+                                              "b.update", "a.late", "b.late"}));
 }
 
 TEST(Engine, TimeScaleZeroStopsTicksAndGameWaitsButNotUpdates) {
@@ -296,13 +296,15 @@ TEST(Widgets, ButtonsSlidersAndText) {
     size_t max;
     std::string out;
   };
-  for (const Case& c : std::vector<Case>{{"Asha", 0, "Asha"},
-                                        {"\xc3\xa9t\xc3\xa9", 0, "\xc3\xa9t\xc3\xa9"},
-                                        {"ab\xff" "cd", 0, "abcd"},
-                                        {"line\nbreak", 0, "linebreak"},
-                                        {"\xe2\x9c\x88\xe2\x9c\x88\xe2\x9c\x88", 2,
-                                         "\xe2\x9c\x88\xe2\x9c\x88"},
-                                        {"\xc0\xaf", 0, ""}})  // overlong form refused
+  for (const Case& c :
+       std::vector<Case>{{"Asha", 0, "Asha"},
+                         {"\xc3\xa9t\xc3\xa9", 0, "\xc3\xa9t\xc3\xa9"},
+                         {"ab\xff"
+                          "cd",
+                          0, "abcd"},
+                         {"line\nbreak", 0, "linebreak"},
+                         {"\xe2\x9c\x88\xe2\x9c\x88\xe2\x9c\x88", 2, "\xe2\x9c\x88\xe2\x9c\x88"},
+                         {"\xc0\xaf", 0, ""}})  // overlong form refused
     EXPECT_EQ(sanitizeUtf8(c.in, c.max), c.out) << c.in;
 
   RichLabel rl;

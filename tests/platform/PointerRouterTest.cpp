@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/ui/Widgets.h"
-#include "platform/ui/PointerRouter.h"
 #include "platform/ui/CanvasFit.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/Widgets.h"
 
 using namespace eng;
 
@@ -141,8 +141,8 @@ TEST(PointerRouter, WhatStopsAPointerAndWhatLetsItThrough) {
     int clicks;
   };
   const Case cases[] = {
-      {"panel on top", 0},       {"clear panel on top", 1}, {"label on top", 1},
-      {"picture on the button", 1}, {"not interactable", 0}, {"hidden", 0},
+      {"panel on top", 0},          {"clear panel on top", 1}, {"label on top", 1},
+      {"picture on the button", 1}, {"not interactable", 0},   {"hidden", 0},
   };
   for (const Case& c : cases) {
     Engine e;
@@ -232,8 +232,10 @@ TEST(CanvasFit, ScalesUniformlyAndCentres) {
   struct Case {
     float w, h, scale, ox, oy;
   };
-  const Case cases[] = {
-      {1280, 720, 1, 0, 0}, {1920, 1080, 1.5f, 0, 0}, {1280, 1024, 1, 0, 152}, {2000, 720, 1, 360, 0}};
+  const Case cases[] = {{1280, 720, 1, 0, 0},
+                        {1920, 1080, 1.5f, 0, 0},
+                        {1280, 1024, 1, 0, 152},
+                        {2000, 720, 1, 360, 0}};
   for (const Case& c : cases) {
     CanvasFit f = CanvasFit::forWindow(c.w, c.h);
     EXPECT_FLOAT_EQ(f.scale, c.scale);

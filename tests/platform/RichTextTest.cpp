@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/ui/Widgets.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Widgets.h"
 
 using namespace eng;
 
@@ -31,9 +31,16 @@ TEST(RichText, RunsCarryTheirStyle) {
 
 TEST(RichText, ShowsWhatTheModelSaysAReaderSees) {
   const char* texts[] = {
-      "plain", "<b>bold</b> and <i>slanted</i>", "&lt;b&gt; stays text &amp; so does this",
-      "<color=#zzzzzz>bad colour</color>", "<size=huge>bad size</size>", "<unknown>tag",
-      "unclosed <b", "a < b", "<b><b>twice</b> still bold</b>", "&amp;lt; is not an escape",
+      "plain",
+      "<b>bold</b> and <i>slanted</i>",
+      "&lt;b&gt; stays text &amp; so does this",
+      "<color=#zzzzzz>bad colour</color>",
+      "<size=huge>bad size</size>",
+      "<unknown>tag",
+      "unclosed <b",
+      "a < b",
+      "<b><b>twice</b> still bold</b>",
+      "&amp;lt; is not an escape",
       "line\nbreak",
   };
   for (const char* t : texts) {

@@ -2,20 +2,19 @@
 // the menu over its sky-blue backdrop with its big play button, and the match with sky
 // above, the player's kite where its camera puts it and the string below it.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "app/WindowApp.h"
+#include "backend/gl/Png.h"
 #include "match/HelicopterController.h"
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
-#include "backend/gl/Png.h"
-#include "app/WindowApp.h"
 #include "progress/Prefs.h"
 #include "scenes/Scenes.h"
 
@@ -41,8 +40,7 @@ bool isSky(Rgb c) { return c.b > c.r + 30 && c.b > 150; }
 int nonSkyAround(const PixelImage& img, Vec2 p, int radius) {
   int n = 0;
   for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx)
-      n += !isSky(at(img, {p.x + dx, p.y + dy}));
+    for (int dx = -radius; dx <= radius; ++dx) n += !isSky(at(img, {p.x + dx, p.y + dy}));
   return n;
 }
 

@@ -1,6 +1,5 @@
 // Sound on SDL_mixer (the dummy sound driver in tests) and the desktop device services.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -11,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlDevice.h"
+#include "platform/Log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -95,9 +94,12 @@ TEST(SdlDevice, OpensWebAndStoreLinksOnly) {
     bool allowed;
   };
   const Case cases[] = {
-      {"https://example.org/game", true}, {"HTTP://example.org", true},
-      {"market://details?id=x", true},    {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},     {"https://a.org/x y", false},
+      {"https://example.org/game", true},
+      {"HTTP://example.org", true},
+      {"market://details?id=x", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://a.org/x y", false},
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(SdlDevice::allowedUrl(c.url), c.allowed) << c.url;

@@ -1,7 +1,6 @@
 // The windowed game drawn offscreen: a fixture scene rendered to a PNG and checked
 // where its parts must be, plus screenshots on request and quitting from the game.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -9,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowApp.h"
+#include "backend/gl/Png.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
-#include "backend/gl/Png.h"
-#include "app/WindowApp.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -25,8 +24,9 @@ namespace {
 struct TempData {
   fs::path dir;
   TempData() {
-    dir = fs::temp_directory_path() / ("kites-window-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("kites-window-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "pictures");
     PixelImage halves;
     halves.width = halves.height = 64;

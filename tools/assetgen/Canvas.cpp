@@ -1,11 +1,11 @@
 #include "Canvas.h"
 
+#include <stb_image_write.h>
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-
-#include <stb_image_write.h>
-#include <stb_truetype.h>
 
 namespace assetgen {
 
@@ -18,17 +18,24 @@ Rgba hsv(float h, float s, float v, float alpha) {
   float i = std::floor(h * 6), f = h * 6 - i;
   float p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
   switch (static_cast<int>(i) % 6) {
-    case 0: return {v, t, p, alpha};
-    case 1: return {q, v, p, alpha};
-    case 2: return {p, v, t, alpha};
-    case 3: return {p, q, v, alpha};
-    case 4: return {t, p, v, alpha};
-    default: return {v, p, q, alpha};
+    case 0:
+      return {v, t, p, alpha};
+    case 1:
+      return {q, v, p, alpha};
+    case 2:
+      return {p, v, t, alpha};
+    case 3:
+      return {p, q, v, alpha};
+    case 4:
+      return {t, p, v, alpha};
+    default:
+      return {v, p, q, alpha};
   }
 }
 
 Rgba mix(Rgba a, Rgba b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 Rgba shade(Rgba c, float f) {
@@ -39,8 +46,12 @@ Rgba shade(Rgba c, float f) {
 
 namespace {
 Box grow(Box b, float by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
-Box both(Box a, Box b) { return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)}; }
-Box either(Box a, Box b) { return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)}; }
+Box both(Box a, Box b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+Box either(Box a, Box b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 }  // namespace
 
 Shape circle(V2 c, float r) {
@@ -71,7 +82,9 @@ Shape roundRect(V2 a, V2 b, float r) {
 
 Shape polygon(std::vector<V2> v) {
   Box box{1e9f, 1e9f, -1e9f, -1e9f};
-  for (V2 p : v) box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+  for (V2 p : v)
+    box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+           std::max(box.y1, p.y)};
   return {[v](V2 p) {
             float d = dot(p - v[0], p - v[0]);
             float s = 1;
@@ -79,7 +92,7 @@ Shape polygon(std::vector<V2> v) {
               V2 e = v[j] - v[i], w = p - v[i];
               V2 b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.0f, 1.0f);
               d = std::min(d, dot(b, b));
-              bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+              bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
               if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
             }
             return s * std::sqrt(d);
@@ -93,7 +106,8 @@ Shape capsule(V2 a, V2 b, float r) {
             float h = std::clamp(dot(pa, ba) / std::max(dot(ba, ba), 1e-6f), 0.0f, 1.0f);
             return length(pa - ba * h) - r;
           },
-          {std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r}};
+          {std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r,
+           std::max(a.y, b.y) + r}};
 }
 
 Shape ring(const Shape& s, float w) {
@@ -118,7 +132,8 @@ Shape offset(const Shape& s, float g) {
 }
 Shape moved(const Shape& s, V2 by) {
   auto d = s.d;
-  return {[=](V2 p) { return d(p - by); }, {s.box.x0 + by.x, s.box.y0 + by.y, s.box.x1 + by.x, s.box.y1 + by.y}};
+  return {[=](V2 p) { return d(p - by); },
+          {s.box.x0 + by.x, s.box.y0 + by.y, s.box.x1 + by.x, s.box.y1 + by.y}};
 }
 Shape star(V2 c, float outer, float inner, int n, float turn) {
   std::vector<V2> pts;
@@ -161,8 +176,10 @@ void Canvas::blend(int x, int y, Rgba c, float cover) {
 
 void Canvas::fill(const Shape& s, const Paint& paint, float soft) {
   Box b = grow(s.box, soft + 1);
-  int x0 = std::max(0, static_cast<int>(std::floor(b.x0))), y0 = std::max(0, static_cast<int>(std::floor(b.y0)));
-  int x1 = std::min(w_, static_cast<int>(std::ceil(b.x1))), y1 = std::min(h_, static_cast<int>(std::ceil(b.y1)));
+  int x0 = std::max(0, static_cast<int>(std::floor(b.x0))),
+      y0 = std::max(0, static_cast<int>(std::floor(b.y0)));
+  int x1 = std::min(w_, static_cast<int>(std::ceil(b.x1))),
+      y1 = std::min(h_, static_cast<int>(std::ceil(b.y1)));
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       V2 p{x + 0.5f, y + 0.5f};
@@ -198,26 +215,30 @@ bool Canvas::savePng(const std::string& path) const {
   return stbi_write_png(path.c_str(), w_, h_, 4, b.data(), w_ * 4) != 0;
 }
 
-bool textMask(const std::string& fontFile, const std::string& text, float px, V2 origin, bool centre,
-              int w, int h, std::vector<float>& mask) {
+bool textMask(const std::string& fontFile, const std::string& text, float px, V2 origin,
+              bool centre, int w, int h, std::vector<float>& mask) {
   std::ifstream in(fontFile, std::ios::binary);
   if (!in) return false;
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   stbtt_fontinfo font;
-  if (!stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return false;
+  if (!stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+    return false;
   float scale = stbtt_ScaleForPixelHeight(&font, px);
   float width = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&font, text[i], &adv, &lsb);
     width += adv * scale;
-    if (i + 1 < text.size()) width += scale * stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1]);
+    if (i + 1 < text.size())
+      width += scale * stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1]);
   }
   mask.assign(static_cast<size_t>(w) * h, 0.0f);
   float x = centre ? origin.x - width * 0.5f : origin.x;
   for (size_t i = 0; i < text.size(); ++i) {
     int gw = 0, gh = 0, ox = 0, oy = 0;
-    unsigned char* bmp = stbtt_GetCodepointBitmapSubpixel(&font, scale, scale, x - std::floor(x), 0, text[i], &gw, &gh, &ox, &oy);
+    unsigned char* bmp = stbtt_GetCodepointBitmapSubpixel(&font, scale, scale, x - std::floor(x), 0,
+                                                          text[i], &gw, &gh, &ox, &oy);
     int bx = static_cast<int>(std::floor(x)) + ox, by = static_cast<int>(origin.y) + oy;
     for (int yy = 0; yy < gh; ++yy)
       for (int xx = 0; xx < gw; ++xx) {
@@ -230,7 +251,8 @@ bool textMask(const std::string& fontFile, const std::string& text, float px, V2
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&font, text[i], &adv, &lsb);
     x += adv * scale;
-    if (i + 1 < text.size()) x += scale * stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1]);
+    if (i + 1 < text.size())
+      x += scale * stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1]);
   }
   return true;
 }
@@ -247,7 +269,8 @@ std::vector<float> dilate(const std::vector<float>& mask, int w, int h, float ra
           if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
           float m = mask[static_cast<size_t>(yy) * w + xx];
           if (m <= best) continue;
-          float fall = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+          float fall = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)),
+                                  0.0f, 1.0f);
           best = std::max(best, m * fall);
         }
       out[static_cast<size_t>(y) * w + x] = best;

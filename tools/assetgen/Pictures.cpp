@@ -16,7 +16,8 @@ constexpr float kPi = 3.14159265f;
 const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const Rgba kInk = hex(0x1d2233);
 
-bool save(const Canvas& c, const std::string& dir, const std::string& name, std::vector<std::string>& made) {
+bool save(const Canvas& c, const std::string& dir, const std::string& name,
+          std::vector<std::string>& made) {
   std::string path = dir + "/" + name + ".png";
   if (!c.savePng(path)) {
     std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
@@ -68,7 +69,9 @@ void kitePattern(Canvas& c, const KiteFrame& k, int pattern, const Palette& p) {
       break;
     case 2:  // bands across
       for (int i = 0; i < 8; ++i)
-        if (i % 2) c.fill(in(roundRect({0, 20.0f + i * 28}, {256, 34.0f + i * 28}, 0)), i % 4 == 1 ? p.a : p.b);
+        if (i % 2)
+          c.fill(in(roundRect({0, 20.0f + i * 28}, {256, 34.0f + i * 28}, 0)),
+                 i % 4 == 1 ? p.a : p.b);
       break;
     case 3:  // target
       c.fill(in(circle({128, 118}, 62)), p.a);
@@ -86,14 +89,17 @@ void kitePattern(Canvas& c, const KiteFrame& k, int pattern, const Palette& p) {
     case 6:  // chevrons
       for (int i = 0; i < 4; ++i) {
         float y = 40.0f + i * 48;
-        Shape v = polygon({{0, y}, {128, y + 56}, {256, y}, {256, y + 20}, {128, y + 76}, {0, y + 20}});
+        Shape v =
+            polygon({{0, y}, {128, y + 56}, {256, y}, {256, y + 20}, {128, y + 76}, {0, y + 20}});
         c.fill(in(v), i % 2 ? p.b : p.a);
       }
       break;
     case 7: {  // checks along the spars
       for (int gy = 0; gy < 8; ++gy)
         for (int gx = 0; gx < 8; ++gx)
-          if ((gx + gy) % 2) c.fill(in(roundRect({gx * 32.0f, gy * 32.0f}, {gx * 32.0f + 32, gy * 32.0f + 32}, 0)), p.a);
+          if ((gx + gy) % 2)
+            c.fill(in(roundRect({gx * 32.0f, gy * 32.0f}, {gx * 32.0f + 32, gy * 32.0f + 32}, 0)),
+                   p.a);
       break;
     }
     case 8:  // nested diamonds
@@ -104,20 +110,24 @@ void kitePattern(Canvas& c, const KiteFrame& k, int pattern, const Palette& p) {
     case 9:  // slanted bands
       for (int i = -4; i < 8; ++i) {
         float x = i * 44.0f;
-        c.fill(in(polygon({{x, 0}, {x + 22, 0}, {x + 22 + 200, 256}, {x + 200, 256}})), i % 2 ? p.a : p.b);
+        c.fill(in(polygon({{x, 0}, {x + 22, 0}, {x + 22 + 200, 256}, {x + 200, 256}})),
+               i % 2 ? p.a : p.b);
       }
       break;
     case 10:  // sun rays
       for (int i = 0; i < 12; i += 2) {
         float a0 = i * kPi / 6, a1 = (i + 1) * kPi / 6;
-        c.fill(in(polygon({m, m + V2(std::cos(a0), std::sin(a0)) * 300, m + V2(std::cos(a1), std::sin(a1)) * 300})), p.a);
+        c.fill(in(polygon({m, m + V2(std::cos(a0), std::sin(a0)) * 300,
+                           m + V2(std::cos(a1), std::sin(a1)) * 300})),
+               p.a);
       }
       c.fill(in(circle(m, 26)), p.b);
       break;
     case 11: {  // heart
       auto heart = [](V2 o, float k) {
-        return unite(unite(circle(o + V2(-24, -12) * k, 30 * k), circle(o + V2(24, -12) * k, 30 * k)),
-                     polygon({o + V2(-52, 0) * k, o + V2(52, 0) * k, o + V2(0, 64) * k}));
+        return unite(
+            unite(circle(o + V2(-24, -12) * k, 30 * k), circle(o + V2(24, -12) * k, 30 * k)),
+            polygon({o + V2(-52, 0) * k, o + V2(52, 0) * k, o + V2(0, 64) * k}));
       };
       c.fill(heart({128, 112}, 1.0f), p.a);
       c.fill(heart({128, 112}, 0.5f), p.b);
@@ -154,7 +164,10 @@ void kitePattern(Canvas& c, const KiteFrame& k, int pattern, const Palette& p) {
       c.fill(circle({128, 114}, 22), p.b);
       break;
     default: {  // lightning
-      c.fill(in(polygon({{150, 20}, {86, 128}, {124, 128}, {100, 236}, {176, 104}, {136, 104}, {170, 20}})), p.a);
+      c.fill(
+          in(polygon(
+              {{150, 20}, {86, 128}, {124, 128}, {100, 236}, {176, 104}, {136, 104}, {170, 20}})),
+          p.a);
       break;
     }
   }
@@ -170,8 +183,10 @@ void drawKite(Canvas& c, int index) {
   // Paper fold: one half a little darker.
   c.fill(intersect(kite, halfPlane({128, 256}, {128, 0})), Rgba{0, 0, 0, 0.07f});
   c.fill(intersect(ring(kite, 7), offset(kite, 0.5f)), p.edge);
-  c.fill(capsule(lerp(k.top, k.bottom, 0.03f), lerp(k.top, k.bottom, 0.97f), 2.2f), Rgba{0.2f, 0.13f, 0.07f, 0.7f});
-  c.fill(capsule(lerp(k.left, k.right, 0.03f), lerp(k.left, k.right, 0.97f), 2.0f), Rgba{0.2f, 0.13f, 0.07f, 0.7f});
+  c.fill(capsule(lerp(k.top, k.bottom, 0.03f), lerp(k.top, k.bottom, 0.97f), 2.2f),
+         Rgba{0.2f, 0.13f, 0.07f, 0.7f});
+  c.fill(capsule(lerp(k.left, k.right, 0.03f), lerp(k.left, k.right, 0.97f), 2.0f),
+         Rgba{0.2f, 0.13f, 0.07f, 0.7f});
 }
 
 // ---- tails, threads, the reel ----
@@ -207,20 +222,23 @@ void drawThread(Canvas& c, Rgba a, Rgba b, bool rainbow) {
       Rgba col = t < 0.5f ? a : b;
       if (rainbow) col = hsv((x + y) / 128.0f, 0.75f, 0.95f);
       col = shade(col, 0.7f + 0.42f * strand);
-      c.fill(roundRect({static_cast<float>(x), static_cast<float>(y)}, {x + 1.0f, y + 1.0f}, 0), col);
+      c.fill(roundRect({static_cast<float>(x), static_cast<float>(y)}, {x + 1.0f, y + 1.0f}, 0),
+             col);
     }
 }
 
 void drawReel(Canvas& c) {
   Rgba wood = hex(0xc98a4b), woodDark = hex(0x8a5526), thread = hex(0xe8363c);
   c.fill(capsule({128, 30}, {128, 226}, 9), woodDark);  // axle
-  c.fill(roundRect({78, 62}, {178, 194}, 10), linear({78, 0}, {178, 0}, shade(thread, 1.15f), shade(thread, 0.75f)));
+  c.fill(roundRect({78, 62}, {178, 194}, 10),
+         linear({78, 0}, {178, 0}, shade(thread, 1.15f), shade(thread, 0.75f)));
   for (int i = 0; i < 12; ++i) {
     float y = 68.0f + i * 10.5f;
     c.fill(capsule({82, y}, {174, y + 4}, 1.2f), Rgba{1, 1, 1, 0.25f});
   }
   for (float y : {50.0f, 206.0f}) {
-    c.fill(ellipse({128, y}, 92, 18), linear({36, 0}, {220, 0}, shade(wood, 1.15f), shade(wood, 0.8f)));
+    c.fill(ellipse({128, y}, 92, 18),
+           linear({36, 0}, {220, 0}, shade(wood, 1.15f), shade(wood, 0.8f)));
     c.fill(ring(ellipse({128, y}, 92, 18), 3), woodDark);
   }
   c.fill(capsule({128, 6}, {128, 32}, 7), wood);
@@ -230,10 +248,14 @@ void drawReel(Canvas& c) {
 // ---- people and faces ----
 
 void drawAvatar(Canvas& c, int i) {
-  const unsigned backs[] = {0x4fc3f7, 0xffb74d, 0x81c784, 0xe57373, 0xba68c8, 0x4db6ac, 0xf06292, 0x9575cd};
-  const unsigned skins[] = {0xf1c27d, 0xe0ac69, 0xc68642, 0x8d5524, 0xffdbac, 0xd9a066, 0xa86b3c, 0xf5cba7};
-  const unsigned hairs[] = {0x2b1b10, 0x111111, 0x6b3e1f, 0x1a1a1a, 0xd8a64a, 0x3b2314, 0x0d0d0d, 0x8b4a2b};
-  const unsigned shirts[] = {0x1e88e5, 0x43a047, 0xfdd835, 0x5e35b1, 0xef6c00, 0xd81b60, 0x00897b, 0x3949ab};
+  const unsigned backs[] = {0x4fc3f7, 0xffb74d, 0x81c784, 0xe57373,
+                            0xba68c8, 0x4db6ac, 0xf06292, 0x9575cd};
+  const unsigned skins[] = {0xf1c27d, 0xe0ac69, 0xc68642, 0x8d5524,
+                            0xffdbac, 0xd9a066, 0xa86b3c, 0xf5cba7};
+  const unsigned hairs[] = {0x2b1b10, 0x111111, 0x6b3e1f, 0x1a1a1a,
+                            0xd8a64a, 0x3b2314, 0x0d0d0d, 0x8b4a2b};
+  const unsigned shirts[] = {0x1e88e5, 0x43a047, 0xfdd835, 0x5e35b1,
+                             0xef6c00, 0xd81b60, 0x00897b, 0x3949ab};
   Shape disc = circle({128, 128}, 120);
   c.fill(disc, radial({110, 90}, 170, shade(hex(backs[i]), 1.2f), shade(hex(backs[i]), 0.8f)));
   Rgba skin = hex(skins[i]), hair = hex(hairs[i]), shirt = hex(shirts[i]);
@@ -248,10 +270,15 @@ void drawAvatar(Canvas& c, int i) {
   c.fill(circle({74, 122}, 11), shade(skin, 0.92f));
   c.fill(circle({182, 122}, 11), shade(skin, 0.92f));
   switch (i % 4) {
-    case 0: c.fill(intersect(ellipse({128, 92}, 60, 46), halfPlane({256, 96}, {0, 96})), hair); break;
-    case 1: c.fill(intersect(ellipse({128, 86}, 58, 40), halfPlane({256, 88}, {0, 88})), hair); break;
+    case 0:
+      c.fill(intersect(ellipse({128, 92}, 60, 46), halfPlane({256, 96}, {0, 96})), hair);
+      break;
+    case 1:
+      c.fill(intersect(ellipse({128, 86}, 58, 40), halfPlane({256, 88}, {0, 88})), hair);
+      break;
     case 2:  // a cap
-      c.fill(intersect(ellipse({128, 88}, 60, 44), halfPlane({256, 86}, {0, 86})), shade(shirt, 0.8f));
+      c.fill(intersect(ellipse({128, 88}, 60, 44), halfPlane({256, 86}, {0, 86})),
+             shade(shirt, 0.8f));
       c.fill(roundRect({120, 74}, {206, 88}, 7), shade(shirt, 0.6f));
       break;
     default:  // a bun
@@ -264,7 +291,8 @@ void drawAvatar(Canvas& c, int i) {
     c.fill(circle({x + 1, 122}, 6), kInk);
     c.fill(capsule({x - 10, 102}, {x + 10, 100}, 2.6f), shade(hair, 1.0f));
   }
-  c.fill(intersect(ring(circle({128, 132}, 26), 6), halfPlane({0, 146}, {256, 146})), hex(0x9c2f2f));
+  c.fill(intersect(ring(circle({128, 132}, 26), 6), halfPlane({0, 146}, {256, 146})),
+         hex(0x9c2f2f));
   c.fill(ring(disc, 8), hex(0xffffff));
 }
 
@@ -275,7 +303,9 @@ void drawEmoji(Canvas& c, int i) {
   Paint facePaint = radial({104, 92}, 170, shade(face, 1.15f), i == 3 ? hex(0xff6a3d) : faceEdge);
   c.fill(head, facePaint);
   auto smile = [&](float y, float r, float w) {
-    c.fill(intersect(ring(circle({128, y - r * 0.6f}, r), w), halfPlane({0, y - r * 0.3f}, {256, y - r * 0.3f})), ink);
+    c.fill(intersect(ring(circle({128, y - r * 0.6f}, r), w),
+                     halfPlane({0, y - r * 0.3f}, {256, y - r * 0.3f})),
+           ink);
   };
   auto eye = [&](float x) { c.fill(ellipse({x, 100}, 12, 18), ink); };
   switch (i) {
@@ -292,7 +322,8 @@ void drawEmoji(Canvas& c, int i) {
     case 2:  // sad, with a tear
       eye(92), eye(164);
       c.fill(intersect(ring(circle({128, 212}, 44), 12), halfPlane({256, 186}, {0, 186})), ink);
-      c.fill(unite(circle({170, 146}, 12), polygon({{160, 141}, {180, 141}, {170, 122}})), hex(0x4fc3f7));
+      c.fill(unite(circle({170, 146}, 12), polygon({{160, 141}, {180, 141}, {170, 122}})),
+             hex(0x4fc3f7));
       break;
     case 3:  // angry
       c.fill(capsule({70, 72}, {112, 90}, 7), ink);
@@ -321,7 +352,8 @@ void drawEmoji(Canvas& c, int i) {
       break;
     default: {  // hearts for eyes
       for (float x : {92.0f, 164.0f}) {
-        Shape h = unite(unite(circle({x - 11, 96}, 14), circle({x + 11, 96}, 14)), polygon({{x - 24, 102}, {x + 24, 102}, {x, 128}}));
+        Shape h = unite(unite(circle({x - 11, 96}, 14), circle({x + 11, 96}, 14)),
+                        polygon({{x - 24, 102}, {x + 24, 102}, {x, 128}}));
         c.fill(h, hex(0xe53950));
       }
       smile(178, 50, 12);
@@ -356,12 +388,16 @@ void drawGem(Canvas& c) {
 }
 
 void drawSpin(Canvas& c) {
-  const unsigned wedges[] = {0xe53935, 0xfdd835, 0x43a047, 0x1e88e5, 0x8e24aa, 0xfb8c00, 0x00acc1, 0xd81b60};
+  const unsigned wedges[] = {0xe53935, 0xfdd835, 0x43a047, 0x1e88e5,
+                             0x8e24aa, 0xfb8c00, 0x00acc1, 0xd81b60};
   V2 m{128, 136};
   Shape disc = circle(m, 100);
   for (int i = 0; i < 8; ++i) {
     float a0 = i * kPi / 4, a1 = (i + 1) * kPi / 4;
-    c.fill(intersect(polygon({m, m + V2(std::cos(a0), std::sin(a0)) * 150, m + V2(std::cos(a1), std::sin(a1)) * 150}), disc), hex(wedges[i]));
+    c.fill(intersect(polygon({m, m + V2(std::cos(a0), std::sin(a0)) * 150,
+                              m + V2(std::cos(a1), std::sin(a1)) * 150}),
+                     disc),
+           hex(wedges[i]));
   }
   c.fill(ring(disc, 14), hex(0xffc107));
   for (int i = 0; i < 8; ++i) {
@@ -378,7 +414,8 @@ void drawBird(Canvas& c) {
   Rgba body = hex(0x2f3a45);
   // Wings raised in a shallow M, a body and a head, seen from below and behind.
   c.fill(polygon({{128, 70}, {96, 48}, {50, 34}, {8, 50}, {54, 48}, {92, 66}, {120, 88}}), body);
-  c.fill(polygon({{128, 70}, {160, 48}, {206, 34}, {248, 50}, {202, 48}, {164, 66}, {136, 88}}), body);
+  c.fill(polygon({{128, 70}, {160, 48}, {206, 34}, {248, 50}, {202, 48}, {164, 66}, {136, 88}}),
+         body);
   c.fill(ellipse({128, 80}, 16, 26), body);
   c.fill(circle({128, 54}, 11), body);
   c.fill(polygon({{123, 46}, {133, 46}, {128, 34}}), hex(0xf5a623));
@@ -386,7 +423,8 @@ void drawBird(Canvas& c) {
 }
 
 void drawCloud(Canvas& c) {
-  Shape cloud = unite(unite(unite(circle({150, 150}, 70), circle({240, 116}, 90)), unite(circle({340, 140}, 74), circle({410, 170}, 48))),
+  Shape cloud = unite(unite(unite(circle({150, 150}, 70), circle({240, 116}, 90)),
+                            unite(circle({340, 140}, 74), circle({410, 170}, 48))),
                       roundRect({90, 150}, {450, 214}, 32));
   c.fill(cloud, linear({0, 40}, {0, 220}, hex(0xffffff, 0.98f), hex(0xdfe8f2, 0.95f)), 10);
 }
@@ -396,7 +434,8 @@ void drawCloud(Canvas& c) {
 void drawButtonFrame(Canvas& c) {
   float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
   c.fill(roundRect({4, 14}, {w - 4, h - 2}, 34), hex(0x9e9e9e));
-  c.fill(roundRect({4, 4}, {w - 4, h - 14}, 34), linear({0, 4}, {0, h - 14}, hex(0xffffff), hex(0xe2e2e2)));
+  c.fill(roundRect({4, 4}, {w - 4, h - 14}, 34),
+         linear({0, 4}, {0, h - 14}, hex(0xffffff), hex(0xe2e2e2)));
   c.fill(roundRect({22, 12}, {w - 22, h * 0.42f}, 22), Rgba{1, 1, 1, 0.5f});
   c.fill(ring(roundRect({4, 4}, {w - 4, h - 14}, 34), 3), Rgba{0, 0, 0, 0.15f});
 }
@@ -419,7 +458,8 @@ void drawHealthBar(Canvas& c) {
   Shape bar = roundRect({3, 3}, {w - 3, h - 3}, h * 0.5f - 3);
   c.fill(bar, [w](V2 p) {
     float t = p.x / w;
-    return t < 0.5f ? mix(hex(0xe53935), hex(0xfdd835), t * 2) : mix(hex(0xfdd835), hex(0x43a047), t * 2 - 1);
+    return t < 0.5f ? mix(hex(0xe53935), hex(0xfdd835), t * 2)
+                    : mix(hex(0xfdd835), hex(0x43a047), t * 2 - 1);
   });
   c.fill(roundRect({14, 8}, {w - 14, h * 0.42f}, h * 0.2f), Rgba{1, 1, 1, 0.35f});
   c.fill(ring(bar, 4), hex(0x3a2a1a));
@@ -446,7 +486,8 @@ void drawLogo(Canvas& c) {
     c.fillMask(dilate(text, w, h, 14), solid(hex(0x1d2b53)));
     std::vector<float> shadow(text.size(), 0.0f);
     for (int y = 6; y < h; ++y)
-      for (int x = 0; x < w; ++x) shadow[static_cast<size_t>(y) * w + x] = text[static_cast<size_t>(y - 6) * w + x];
+      for (int x = 0; x < w; ++x)
+        shadow[static_cast<size_t>(y) * w + x] = text[static_cast<size_t>(y - 6) * w + x];
     c.fillMask(dilate(shadow, w, h, 5), solid(hex(0x0d1530)));
     c.fillMask(text, linear({0, 90}, {0, 240}, hex(0xfff176), hex(0xff7a1a)));
   }
@@ -472,8 +513,10 @@ bool makePictures(const std::string& dir, std::vector<std::string>& made) {
     drawKite(c, i);
     ok &= save(c, dir, "kite_" + std::to_string(i), made);
   }
-  const std::pair<const char*, unsigned> tails[] = {{"tail_red", 0xe53935}, {"tail_yellow", 0xfdd835},
-                                                    {"tail_black", 0x2a2a2a}, {"tail_blue", 0x1e88e5}};
+  const std::pair<const char*, unsigned> tails[] = {{"tail_red", 0xe53935},
+                                                    {"tail_yellow", 0xfdd835},
+                                                    {"tail_black", 0x2a2a2a},
+                                                    {"tail_blue", 0x1e88e5}};
   for (auto& [name, col] : tails) {
     Canvas c(64, 256);
     drawTail(c, hex(col));
@@ -502,12 +545,18 @@ bool makePictures(const std::string& dir, std::vector<std::string>& made) {
     void (*draw)(Canvas&);
   };
   const Single singles[] = {
-      {"icon_coin", 256, 256, drawCoin},      {"icon_gem", 256, 256, drawGem},
-      {"icon_spin", 256, 256, drawSpin},      {"reel", 256, 256, drawReel},
-      {"bird", 256, 128, drawBird},           {"button", 256, 128, drawButtonFrame},
-      {"button_round", 256, 256, drawRoundButton}, {"panel", 256, 256, drawPanel},
-      {"health_bar", 512, 64, drawHealthBar}, {"cut_button", 256, 256, drawCutButton},
-      {"logo", 768, 320, drawLogo},           {"cloud", 512, 256, drawCloud},
+      {"icon_coin", 256, 256, drawCoin},
+      {"icon_gem", 256, 256, drawGem},
+      {"icon_spin", 256, 256, drawSpin},
+      {"reel", 256, 256, drawReel},
+      {"bird", 256, 128, drawBird},
+      {"button", 256, 128, drawButtonFrame},
+      {"button_round", 256, 256, drawRoundButton},
+      {"panel", 256, 256, drawPanel},
+      {"health_bar", 512, 64, drawHealthBar},
+      {"cut_button", 256, 256, drawCutButton},
+      {"logo", 768, 320, drawLogo},
+      {"cloud", 512, 256, drawCloud},
   };
   for (const Single& s : singles) {
     Canvas c(s.w, s.h);

@@ -20,7 +20,8 @@ constexpr float kTwoPi = 6.2831853f;
 struct Track {
   std::vector<float> s;
   bool wrap = false;  // a loop: sound past the end comes round to the start
-  explicit Track(float seconds, bool loop = false) : s(static_cast<size_t>(seconds * kRate), 0.0f), wrap(loop) {}
+  explicit Track(float seconds, bool loop = false)
+      : s(static_cast<size_t>(seconds * kRate), 0.0f), wrap(loop) {}
   void add(long i, float v) {
     long n = static_cast<long>(s.size());
     if (wrap) {
@@ -141,27 +142,40 @@ Track music() {
     for (size_t i = 0; i < t.s.size(); ++i) {
       float x = static_cast<float>(i) / kRate;
       float swell = 0.75f + 0.25f * std::sin(kTwoPi * x / (beat * 8));
-      float v = std::sin(kTwoPi * hz * x) + 0.3f * std::sin(kTwoPi * hz * 2 * x) + 0.12f * std::sin(kTwoPi * hz * 3 * x);
+      float v = std::sin(kTwoPi * hz * x) + 0.3f * std::sin(kTwoPi * hz * 2 * x) +
+                0.12f * std::sin(kTwoPi * hz * 3 * x);
       t.s[i] += v * 0.05f * swell;
     }
   }
   // Tune on a bright five-note scale; 0 is a rest.
-  const int tune[] = {62, 0, 66, 69, 71, 69, 66, 0, 64, 66, 62, 0, 57, 59, 62, 0,
-                      62, 64, 66, 69, 74, 0, 71, 69, 66, 0, 64, 62, 64, 0, 62, 0,
-                      69, 0, 71, 74, 76, 74, 71, 0, 69, 71, 69, 66, 64, 0, 66, 0,
-                      62, 64, 66, 0, 69, 66, 64, 62, 59, 0, 57, 59, 62, 0, 0, 0};
+  const int tune[] = {62, 0,  66, 69, 71, 69, 66, 0,  64, 66, 62, 0,  57, 59, 62, 0,
+                      62, 64, 66, 69, 74, 0,  71, 69, 66, 0,  64, 62, 64, 0,  62, 0,
+                      69, 0,  71, 74, 76, 74, 71, 0,  69, 71, 69, 66, 64, 0,  66, 0,
+                      62, 64, 66, 0,  69, 66, 64, 62, 59, 0,  57, 59, 62, 0,  0,  0};
   for (int i = 0; i < 64; ++i)
     if (tune[i]) pluck(t, i * beat * 0.5f, tune[i], 0.55f, 1.2f, 0.52f);
   // An echo of the tune an octave down, softer, every other bar.
   for (int i = 0; i < 64; i += 2)
-    if (tune[i] && (i / 8) % 2) pluck(t, i * beat * 0.5f + beat * 0.25f, tune[i] - 12, 0.25f, 1.0f, 0.6f);
+    if (tune[i] && (i / 8) % 2)
+      pluck(t, i * beat * 0.5f + beat * 0.25f, tune[i] - 12, 0.25f, 1.0f, 0.6f);
   for (int b = 0; b < beats; ++b) {
     float at = b * beat;
     switch (b % 4) {
-      case 0: bassDrum(t, at, 0.8f); highDrum(t, at, 0.5f); break;
-      case 1: highDrum(t, at, 0.6f); break;
-      case 2: bassDrum(t, at, 0.6f); highDrum(t, at + beat * 0.5f, 0.35f); break;
-      default: highDrum(t, at, 0.6f); highDrum(t, at + beat * 0.5f, 0.4f); break;
+      case 0:
+        bassDrum(t, at, 0.8f);
+        highDrum(t, at, 0.5f);
+        break;
+      case 1:
+        highDrum(t, at, 0.6f);
+        break;
+      case 2:
+        bassDrum(t, at, 0.6f);
+        highDrum(t, at + beat * 0.5f, 0.35f);
+        break;
+      default:
+        highDrum(t, at, 0.6f);
+        highDrum(t, at + beat * 0.5f, 0.4f);
+        break;
     }
   }
   compress(t, 2.5f, 0.8f);

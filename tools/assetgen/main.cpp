@@ -19,12 +19,14 @@ int main(int argc, char** argv) {
   fs::create_directories(data / "pictures", ec);
   fs::create_directories(data / "sounds", ec);
   if (ec) {
-    std::fprintf(stderr, "assetgen: cannot create folders under %s: %s\n", argv[1], ec.message().c_str());
+    std::fprintf(stderr, "assetgen: cannot create folders under %s: %s\n", argv[1],
+                 ec.message().c_str());
     return 1;
   }
   std::vector<std::string> pictures, sounds;
   bool ok = assetgen::makePictures((data / "pictures").string(), pictures);
   ok &= assetgen::makeSounds((data / "sounds").string(), sounds);
-  std::printf("assetgen: %zu pictures and %zu sounds in %s\n", pictures.size(), sounds.size(), argv[1]);
+  std::printf("assetgen: %zu pictures and %zu sounds in %s\n", pictures.size(), sounds.size(),
+              argv[1]);
   return ok ? 0 : 1;
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Log.h"
 #include "backend/gl/Png.h"
+#include "platform/Log.h"
 
 namespace eng {
 
@@ -109,7 +109,8 @@ const GlPicture& PictureCache::get(const std::string& name) {
         weight += a;
       }
       if (weight > 0)
-        pic.mean = {static_cast<float>(sum[0] / weight / 255), static_cast<float>(sum[1] / weight / 255),
+        pic.mean = {static_cast<float>(sum[0] / weight / 255),
+                    static_cast<float>(sum[1] / weight / 255),
                     static_cast<float>(sum[2] / weight / 255), 1};
       bleedEdges(img);
       pic.texture = upload(img.width, img.height, img.rgba.data(), true);

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ui/Widgets.h"
 #include "backend/gl/Gl.h"
+#include "platform/ui/Widgets.h"
 
 namespace eng {
 

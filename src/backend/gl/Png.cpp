@@ -1,9 +1,9 @@
 #include "backend/gl/Png.h"
 
-#include <cstring>
-
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include <cstring>
 
 namespace eng {
 
@@ -21,8 +21,8 @@ bool readPng(const std::string& path, PixelImage& out) {
 
 bool writePng(const std::string& path, const PixelImage& img) {
   if (img.empty()) return false;
-  return stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(),
-                        img.width * 4) != 0;
+  return stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4) !=
+         0;
 }
 
 }  // namespace eng

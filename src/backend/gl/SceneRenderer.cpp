@@ -380,7 +380,8 @@ void buildGrid(MeshBuilder& m, int columns) {
   m.beginPart();
   Vec3 n{0, 0, -1};
   for (int i = 0; i < columns; ++i) {
-    float x0 = -0.5f + static_cast<float>(i) / columns, x1 = -0.5f + static_cast<float>(i + 1) / columns;
+    float x0 = -0.5f + static_cast<float>(i) / columns,
+          x1 = -0.5f + static_cast<float>(i + 1) / columns;
     uint32_t a = m.vert({x0, -0.5f, 0}, n, {x0 + 0.5f, 1});
     uint32_t b = m.vert({x1, -0.5f, 0}, n, {x1 + 0.5f, 1});
     uint32_t c = m.vert({x1, 0.5f, 0}, n, {x1 + 0.5f, 0});
@@ -393,7 +394,7 @@ void buildGrid(MeshBuilder& m, int columns) {
 
 // A spool: two flanges and a narrower core, axis along y, inside the unit cube.
 void buildReel(MeshBuilder& m) {
-  const Vec2 profile[] = {{0, -0.5f},   {0.5f, -0.5f}, {0.5f, -0.4f}, {0.32f, -0.4f},
+  const Vec2 profile[] = {{0, -0.5f},    {0.5f, -0.5f}, {0.5f, -0.4f}, {0.32f, -0.4f},
                           {0.32f, 0.4f}, {0.5f, 0.4f},  {0.5f, 0.5f},  {0, 0.5f}};
   const int kSides = 28;
   m.beginPart();
@@ -404,7 +405,9 @@ void buildReel(MeshBuilder& m) {
     for (int i = 0; i < kSides; ++i) {
       float a0 = 2 * kPi * i / kSides, a1 = 2 * kPi * (i + 1) / kSides;
       auto at = [](Vec2 p, float a) { return Vec3(p.x * std::cos(a), p.y, p.x * std::sin(a)); };
-      auto nrm = [&](float a) { return glm::normalize(Vec3(n2.x * std::cos(a), n2.y, n2.x * std::sin(a))); };
+      auto nrm = [&](float a) {
+        return glm::normalize(Vec3(n2.x * std::cos(a), n2.y, n2.x * std::sin(a)));
+      };
       float u0 = static_cast<float>(i) / kSides, u1 = static_cast<float>(i + 1) / kSides;
       float v0 = static_cast<float>(s) / 7, v1 = static_cast<float>(s + 1) / 7;
       uint32_t a = m.vert(at(p0, a0), nrm(a0), {u0, v0});
@@ -460,10 +463,11 @@ void buildHouse(MeshBuilder& m) {
       }
     for (float x : {-0.25f, 0.0f, 0.25f}) {
       if (front && x == 0.0f) continue;
-      m.rect(face.n * kOut + face.u * x + Vec3(0, -0.36f, 0), face.u * 0.07f,
-             Vec3(0, 0.07f, 0), face.n);
+      m.rect(face.n * kOut + face.u * x + Vec3(0, -0.36f, 0), face.u * 0.07f, Vec3(0, 0.07f, 0),
+             face.n);
     }
-    if (front) m.rect(face.n * kOut + Vec3(0, -0.34f, 0), face.u * 0.08f, Vec3(0, 0.16f, 0), face.n);
+    if (front)
+      m.rect(face.n * kOut + Vec3(0, -0.34f, 0), face.u * 0.08f, Vec3(0, 0.16f, 0), face.n);
   }
   m.endPart();
 }
@@ -483,9 +487,11 @@ void upload(const MeshBuilder& m, GLuint& vao, GLuint& vbo, GLuint& ibo) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -494,7 +500,9 @@ Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 void setMat4(GLuint p, const char* name, const Mat4& m) {
   glUniformMatrix4fv(gl::uniform(p, name), 1, GL_FALSE, glm::value_ptr(m));
 }
-void setVec3(GLuint p, const char* name, Vec3 v) { glUniform3f(gl::uniform(p, name), v.x, v.y, v.z); }
+void setVec3(GLuint p, const char* name, Vec3 v) {
+  glUniform3f(gl::uniform(p, name), v.x, v.y, v.z);
+}
 void setFloat(GLuint p, const char* name, float f) { glUniform1f(gl::uniform(p, name), f); }
 
 // The flap of a kite picture from the animator on its object or the object's parent.
@@ -592,8 +600,8 @@ SceneRenderer::SceneRenderer(PictureCache& pictures) : pictures_(pictures) {
   buildMeshes();
   buildBackdrop();
   buildPrograms();
-  ok_ = litProgram_ && flatProgram_ && spriteProgram_ && shadowProgram_ && depthProgram_ && skyProgram_ &&
-        hillProgram_ && cloudProgram_ && lineProgram_ && groundProgram_;
+  ok_ = litProgram_ && flatProgram_ && spriteProgram_ && shadowProgram_ && depthProgram_ &&
+        skyProgram_ && hillProgram_ && cloudProgram_ && lineProgram_ && groundProgram_;
   groundTex_ = makeGroundTexture();
 
   glGenVertexArrays(1, &lineVao_);
@@ -630,8 +638,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  for (GLuint p : {litProgram_, flatProgram_, spriteProgram_, shadowProgram_, depthProgram_, skyProgram_,
-                   hillProgram_, cloudProgram_, lineProgram_, groundProgram_})
+  for (GLuint p : {litProgram_, flatProgram_, spriteProgram_, shadowProgram_, depthProgram_,
+                   skyProgram_, hillProgram_, cloudProgram_, lineProgram_, groundProgram_})
     if (p) glDeleteProgram(p);
   for (GLuint vao : {hillVao_, skyVao_, groundVao_}) glDeleteVertexArrays(1, &vao);
   for (GLuint b : {hillVbo_, skyVbo_, skyIbo_, groundVbo_, groundIbo_}) glDeleteBuffers(1, &b);
@@ -646,11 +654,21 @@ void SceneRenderer::buildMeshes() {
   for (int slot = 0; slot < 5; ++slot) {
     MeshBuilder b;
     switch (slot) {
-      case kSlotCube: buildCube(b); break;
-      case kSlotQuad: buildGrid(b, 1); break;
-      case kSlotReel: buildReel(b); break;
-      case kSlotHouse: buildHouse(b); break;
-      default: buildGrid(b, 8); break;
+      case kSlotCube:
+        buildCube(b);
+        break;
+      case kSlotQuad:
+        buildGrid(b, 1);
+        break;
+      case kSlotReel:
+        buildReel(b);
+        break;
+      case kSlotHouse:
+        buildHouse(b);
+        break;
+      default:
+        buildGrid(b, 8);
+        break;
     }
     GpuMesh& g = meshes_[slot];
     upload(b, g.vao, g.vbo, g.ibo);
@@ -668,7 +686,8 @@ GLuint vertexArray(const std::vector<float>& v, int components, GLuint& vbo, GLu
   glBindVertexArray(vao);
   glGenBuffers(1, &vbo);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+               GL_STATIC_DRAW);
   if (idx) {
     glGenBuffers(1, &ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
@@ -676,7 +695,8 @@ GLuint vertexArray(const std::vector<float>& v, int components, GLuint& vbo, GLu
                  idx->data(), GL_STATIC_DRAW);
   }
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, components, GL_FLOAT, GL_FALSE, components * static_cast<GLsizei>(sizeof(float)), nullptr);
+  glVertexAttribPointer(0, components, GL_FLOAT, GL_FALSE,
+                        components * static_cast<GLsizei>(sizeof(float)), nullptr);
   glBindVertexArray(0);
   return vao;
 }
@@ -758,7 +778,8 @@ void SceneRenderer::buildPrograms() {
   cloudProgram_ = gl::buildProgram("clouds", kCloudVs, kCloudFs);
   lineProgram_ = gl::buildProgram("line", kLineVs, kLineFs);
   groundProgram_ = gl::buildProgram("ground", kGroundVs, kGroundFs);
-  for (GLuint p : {litProgram_, flatProgram_, spriteProgram_, shadowProgram_, cloudProgram_, groundProgram_}) {
+  for (GLuint p :
+       {litProgram_, flatProgram_, spriteProgram_, shadowProgram_, cloudProgram_, groundProgram_}) {
     if (!p) continue;
     glUseProgram(p);
     glUniform1i(gl::uniform(p, "uTex"), 0);
@@ -974,8 +995,10 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
       if (!it.castShadows || (it.sprite != nullptr) != (program == shadowProgram_)) continue;
       const GpuMesh& m = meshes_[it.slot];
       // A closed mesh's nearest surface faces the light: its back faces add nothing.
-      if (m.closed) glEnable(GL_CULL_FACE);
-      else glDisable(GL_CULL_FACE);
+      if (m.closed)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
       setMat4(program, "uModel", it.model);
       glUniform2f(gl::uniform(program, "uFlap"), it.flap.x, it.flap.y);
       if (it.sprite) {
@@ -1027,7 +1050,8 @@ void SceneRenderer::drawBackdrop(const View& v, double realTime) {
   setVec3(hillProgram_, "uCamPos", v.camPos);
   setFloat(hillProgram_, "uDistance", v.farClip * 0.5f);
   glBindVertexArray(hillVao_);
-  const Vec3 crest[2] = {glm::mix(v.horizon, Vec3(0.42f, 0.55f, 0.62f), 0.6f), Vec3(0.45f, 0.6f, 0.45f)};
+  const Vec3 crest[2] = {glm::mix(v.horizon, Vec3(0.42f, 0.55f, 0.62f), 0.6f),
+                         Vec3(0.45f, 0.6f, 0.45f)};
   const Vec3 foot[2] = {glm::mix(v.horizon, crest[0], 0.25f), glm::mix(v.horizon, crest[1], 0.3f)};
   int first = 0;
   for (int range = 0; range < 2; ++range) {
@@ -1054,8 +1078,8 @@ void SceneRenderer::drawBackdrop(const View& v, double realTime) {
     float azimuth, elevation, width;
   };
   static const CloudSpot kClouds[] = {
-      {0.2f, 0.15f, 0.24f},  {0.8f, 0.26f, 0.18f}, {-0.6f, 0.11f, 0.27f}, {1.7f, 0.17f, 0.22f},
-      {2.6f, 0.12f, 0.26f},  {-1.5f, 0.21f, 0.2f}, {-2.4f, 0.14f, 0.25f},
+      {0.2f, 0.15f, 0.24f}, {0.8f, 0.26f, 0.18f}, {-0.6f, 0.11f, 0.27f}, {1.7f, 0.17f, 0.22f},
+      {2.6f, 0.12f, 0.26f}, {-1.5f, 0.21f, 0.2f}, {-2.4f, 0.14f, 0.25f},
   };
   const GlPicture& pic = pictures_.get("cloud");
   if (!pic.missing) {
@@ -1131,8 +1155,9 @@ void SceneRenderer::drawItem(const Item& it, const View& v) {
     }
     glUniform4f(gl::uniform(program, "uColor"), c.r, c.g, c.b, c.a);
     if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, pictures_.get(tex.name).texture);
-    glDrawElements(GL_TRIANGLES, m.parts[p].second, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(m.parts[p].first) * sizeof(uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, m.parts[p].second, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(m.parts[p].first) * sizeof(uint32_t)));
   }
 }
 
@@ -1159,8 +1184,8 @@ void SceneRenderer::drawLines(Engine& engine, const View& v) {
     }
     const float corners[6][2] = {{-1, 0}, {1, 0}, {1, 1}, {-1, 0}, {1, 1}, {-1, 1}};
     for (const auto& cr : corners)
-      lineData_.insert(lineData_.end(), {a.x, a.y, a.z, b.x, b.y, b.z, cr[0], cr[1], radius, c.r,
-                                         c.g, c.b, c.a});
+      lineData_.insert(lineData_.end(),
+                       {a.x, a.y, a.z, b.x, b.y, b.z, cr[0], cr[1], radius, c.r, c.g, c.b, c.a});
     ++count;
   }
   stats_.lines = count;
@@ -1175,11 +1200,14 @@ void SceneRenderer::drawLines(Engine& engine, const View& v) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(9 * sizeof(float)));
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lineData_.data());
   glUseProgram(lineProgram_);

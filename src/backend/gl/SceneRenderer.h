@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Math.h"
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
+#include "platform/Math.h"
 
 namespace eng {
 

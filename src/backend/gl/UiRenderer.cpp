@@ -13,10 +13,10 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/RichText.h"
 
@@ -36,7 +36,8 @@ ImU32 toU32(const Color& c, float alphaScale = 1, float shade = 1) {
 }
 
 Color mixColor(const Color& a, const Color& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 float luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -131,8 +132,10 @@ bool hiddenArea(const Widget& w, Vec2& a, Vec2& b) {
   PanelShape s = panelShape(*p, 1);
   a = p->canvasPos();
   b = a + p->size;
-  if (s.corners & (ImDrawFlags_RoundCornersTopLeft | ImDrawFlags_RoundCornersBottomLeft)) a.x += s.radius;
-  if (s.corners & (ImDrawFlags_RoundCornersTopRight | ImDrawFlags_RoundCornersBottomRight)) b.x -= s.radius;
+  if (s.corners & (ImDrawFlags_RoundCornersTopLeft | ImDrawFlags_RoundCornersBottomLeft))
+    a.x += s.radius;
+  if (s.corners & (ImDrawFlags_RoundCornersTopRight | ImDrawFlags_RoundCornersBottomRight))
+    b.x -= s.radius;
   return b.x > a.x && b.y > a.y;
 }
 
@@ -359,11 +362,14 @@ void UiRenderer::buildUiPrograms() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   const GLsizei stride = sizeof(ImDrawVert);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
   glBindVertexArray(0);
   vao_ = vao;
   vbo_ = vbo;
@@ -392,7 +398,8 @@ void UiRenderer::renderDrawData(ImDrawData* data) {
   for (GLuint p : {texProgram_, flatProgram_}) {
     glUseProgram(p);
     glUniform2f(gl::uniform(p, "uScale"), sx, sy);
-    glUniform2f(gl::uniform(p, "uOffset"), -1.0f - data->DisplayPos.x * sx, 1.0f - data->DisplayPos.y * sy);
+    glUniform2f(gl::uniform(p, "uOffset"), -1.0f - data->DisplayPos.x * sx,
+                1.0f - data->DisplayPos.y * sy);
   }
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
@@ -429,10 +436,12 @@ void UiRenderer::renderDrawData(ImDrawData* data) {
       }
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
                  list->VtxBuffer.Data, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned)),
-                 indices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned)), indices_.data(),
+                 GL_STREAM_DRAW);
     size_t r = 0;
     for (int c = 0; c < list->CmdBuffer.Size; ++c) {
       const ImDrawCmd& cmd = list->CmdBuffer[c];
@@ -448,7 +457,8 @@ void UiRenderer::renderDrawData(ImDrawData* data) {
       if (visible) {
         glScissor(static_cast<int>(x0), static_cast<int>(fbH - y1), static_cast<int>(x1 - x0),
                   static_cast<int>(y1 - y0));
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
+        glBindTexture(GL_TEXTURE_2D,
+                      static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
       }
       for (; r < runs.size() && runs[r].cmd == c; ++r) {
         if (!visible) continue;
@@ -484,8 +494,8 @@ std::vector<std::pair<Ref<TextField>, std::string>> UiRenderer::takeEdits() {
   return out;
 }
 
-void UiRenderer::drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Vec2 b,
-                             unsigned tint, bool frame) {
+void UiRenderer::drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Vec2 b, unsigned tint,
+                             bool frame) {
   const GlPicture& pic = pictures_.get(name);
   auto tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic.texture));
   if (!frame || pic.missing) {
@@ -501,7 +511,8 @@ void UiRenderer::drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Ve
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
       if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-        dl->AddImage(tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], us[j]}, {us[i + 1], us[j + 1]}, tint);
+        dl->AddImage(tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], us[j]},
+                     {us[i + 1], us[j + 1]}, tint);
 }
 
 void UiRenderer::drawPanel(ImDrawList* dl, const Panel& p) {
@@ -524,7 +535,8 @@ void UiRenderer::drawImage(ImDrawList* dl, const Image& im) {
   if (im.preserveAspect) {
     float aspect = pictures_.get(im.picture.name).aspect();
     Vec2 size = b - a;
-    Vec2 fitSize = size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
+    Vec2 fitSize =
+        size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
     a += (size - fitSize) * 0.5f;
     b = a + fitSize;
   }
@@ -550,9 +562,9 @@ void UiRenderer::drawLabel(ImDrawList* dl, const Label& l) {
   float y = a.y + (size.y - px * lines.size()) * 0.5f;
   ImU32 col = toU32(l.color);
   for (const Line& ln : lines) {
-    float x = l.align == Align::kLeft     ? a.x
+    float x = l.align == Align::kLeft    ? a.x
               : l.align == Align::kRight ? a.x + size.x - ln.width
-                                          : a.x + (size.x - ln.width) * 0.5f;
+                                         : a.x + (size.x - ln.width) * 0.5f;
     drawText(dl, f, px, {x, y}, col, ln.begin, ln.end, l.outline, false);
     y += px;
   }
@@ -609,7 +621,8 @@ void UiRenderer::drawRichLabel(ImDrawList* dl, const RichLabel& l) {
     }
     if (!p.space && cur.width > 0 && cur.width + p.width > size.x + 1) {
       cur.last = i;
-      while (cur.last > cur.first && pieces[cur.last - 1].space) cur.width -= pieces[--cur.last].width;
+      while (cur.last > cur.first && pieces[cur.last - 1].space)
+        cur.width -= pieces[--cur.last].width;
       lines.push_back(cur);
       cur = {i, i, 0, 0};
     }
@@ -629,9 +642,9 @@ void UiRenderer::drawRichLabel(ImDrawList* dl, const RichLabel& l) {
   }
   float y = a.y + (size.y - total) * 0.5f;
   for (const RLine& ln : lines) {
-    float x = l.align == Align::kLeft     ? a.x
+    float x = l.align == Align::kLeft    ? a.x
               : l.align == Align::kRight ? a.x + size.x - ln.width
-                                          : a.x + (size.x - ln.width) * 0.5f;
+                                         : a.x + (size.x - ln.width) * 0.5f;
     for (size_t i = ln.first; i < ln.last && i < pieces.size(); ++i) {
       const Piece& p = pieces[i];
       if (p.newline) continue;
@@ -667,8 +680,10 @@ void UiRenderer::drawButton(ImDrawList* dl, const Button& b, bool held, bool hov
     // A chunky edge under the face; pressing pushes the face down onto it.
     dl->AddRectFilled(iv(a + Vec2(0, drop)), iv(z), toU32(base, 1, 0.62f), r);
     dl->AddRectFilled(iv(a + push), iv(z - Vec2(0, drop) + push), toU32(base, 1, shade), r);
-    Vec2 hiA = a + push + Vec2(r * 0.5f, 2 * s), hiB = Vec2(z.x - r * 0.5f, a.y + (z.y - a.y - drop) * 0.45f) + push;
-    if (hiB.y > hiA.y) dl->AddRectFilled(iv(hiA), iv(hiB), IM_COL32(255, 255, 255, disabled ? 18 : 40), r * 0.7f);
+    Vec2 hiA = a + push + Vec2(r * 0.5f, 2 * s),
+         hiB = Vec2(z.x - r * 0.5f, a.y + (z.y - a.y - drop) * 0.45f) + push;
+    if (hiB.y > hiA.y)
+      dl->AddRectFilled(iv(hiA), iv(hiB), IM_COL32(255, 255, 255, disabled ? 18 : 40), r * 0.7f);
   }
   if (!b.caption.empty()) {
     float px = std::max(4.0f, b.fontSize * s);
@@ -683,8 +698,9 @@ void UiRenderer::drawButton(ImDrawList* dl, const Button& b, bool held, bool hov
     Vec2 p = Vec2(a.x + ((z.x - a.x) - w) * 0.5f, a.y + (faceH - px) * 0.5f) + push;
     // White letters on coloured buttons, dark ones on pale buttons.
     bool pale = b.picture.empty() && luminance(base) > 0.72f && base.a > 0.5f;
-    ImU32 ink = pale ? IM_COL32(30, 36, 56, disabled ? 150 : 255)
-                     : disabled ? IM_COL32(235, 235, 235, 170) : IM_COL32_WHITE;
+    ImU32 ink = pale       ? IM_COL32(30, 36, 56, disabled ? 150 : 255)
+                : disabled ? IM_COL32(235, 235, 235, 170)
+                           : IM_COL32_WHITE;
     drawText(dl, f, px, iv(p), ink, b.caption.c_str(), nullptr, !pale, false);
   }
   if (!b.hotkey.empty()) {
@@ -708,11 +724,14 @@ void UiRenderer::drawSlider(ImDrawList* dl, const Slider& sl) {
   float trackH = sl.interactable ? std::min(h, 16.0f * fit_.scale) : h;
   Vec2 ta(a.x, a.y + (h - trackH) * 0.5f), tz(z.x, ta.y + trackH);
   float r = trackH * 0.5f;
-  dl->AddRectFilled(iv(ta), iv(tz), toU32(mixColor({0.05f, 0.07f, 0.12f, 0.55f}, sl.color, 0.15f), sl.color.a), r);
+  dl->AddRectFilled(iv(ta), iv(tz),
+                    toU32(mixColor({0.05f, 0.07f, 0.12f, 0.55f}, sl.color, 0.15f), sl.color.a), r);
   float fx = ta.x + (tz.x - ta.x) * f;
   if (fx > ta.x + 0.5f) {
-    dl->AddRectFilled(iv(ta), {std::max(fx, ta.x + std::min(2 * r, tz.x - ta.x)), tz.y}, toU32(sl.fill, sl.color.a), r);
-    dl->AddRectFilled({ta.x + r * 0.6f, ta.y + trackH * 0.15f}, {std::max(ta.x + r, fx - r * 0.6f), ta.y + trackH * 0.4f},
+    dl->AddRectFilled(iv(ta), {std::max(fx, ta.x + std::min(2 * r, tz.x - ta.x)), tz.y},
+                      toU32(sl.fill, sl.color.a), r);
+    dl->AddRectFilled({ta.x + r * 0.6f, ta.y + trackH * 0.15f},
+                      {std::max(ta.x + r, fx - r * 0.6f), ta.y + trackH * 0.4f},
                       IM_COL32(255, 255, 255, 55), r * 0.5f);
   }
   dl->AddRect(iv(ta), iv(tz), IM_COL32(255, 255, 255, 70), r, 0, std::max(1.0f, fit_.scale));
@@ -743,7 +762,8 @@ void UiRenderer::drawDropdown(ImDrawList* dl, const Dropdown& d) {
     dl->AddText(f, px, {a.x + 12 * s, a.y + (h - px) * 0.5f}, ink, t.c_str(), nullptr, 0, &clip);
   }
   float cx = z.x - h * 0.5f, cy = a.y + h * 0.5f, tw = h * 0.18f;
-  dl->AddTriangleFilled({cx - tw, cy - tw * 0.5f}, {cx + tw, cy - tw * 0.5f}, {cx, cy + tw * 0.7f}, ink);
+  dl->AddTriangleFilled({cx - tw, cy - tw * 0.5f}, {cx + tw, cy - tw * 0.5f}, {cx, cy + tw * 0.7f},
+                        ink);
 }
 
 void UiRenderer::drawDropdownList(ImDrawList* dl, const Dropdown& d, Vec2 mouse) {
@@ -753,14 +773,18 @@ void UiRenderer::drawDropdownList(ImDrawList* dl, const Dropdown& d, Vec2 mouse)
     Vec2 pos, size;
     PointerRouter::listEntryRect(d, i, pos, size);
     Vec2 a = fit_.toWindow(pos), z = fit_.toWindow(pos + size);
-    bool hover = mouse.x >= pos.x && mouse.y >= pos.y && mouse.x < pos.x + size.x && mouse.y < pos.y + size.y;
-    ImU32 bg = i == d.value() ? IM_COL32(200, 225, 255, 250) : hover ? IM_COL32(230, 240, 255, 250) : IM_COL32(250, 251, 253, 250);
+    bool hover = mouse.x >= pos.x && mouse.y >= pos.y && mouse.x < pos.x + size.x &&
+                 mouse.y < pos.y + size.y;
+    ImU32 bg = i == d.value() ? IM_COL32(200, 225, 255, 250)
+               : hover        ? IM_COL32(230, 240, 255, 250)
+                              : IM_COL32(250, 251, 253, 250);
     dl->AddRectFilled(iv(a), iv(z), bg);
     dl->AddLine({a.x, z.y}, {z.x, z.y}, IM_COL32(0, 0, 0, 35));
     float h = z.y - a.y;
     float px = std::max(6.0f, std::min(h * 0.55f, 28.0f * s));
     const std::string& t = d.options[i];
-    dl->AddText(font(i == d.value(), px), px, {a.x + 12 * s, a.y + (h - px) * 0.5f}, ink, t.c_str());
+    dl->AddText(font(i == d.value(), px), px, {a.x + 12 * s, a.y + (h - px) * 0.5f}, ink,
+                t.c_str());
   }
 }
 
@@ -781,7 +805,8 @@ void UiRenderer::drawTextField(ImDrawList* dl, const TextField& t, bool focused)
   ImU32 ink = luminance(bg) > 0.55f ? IM_COL32(25, 30, 45, 255) : IM_COL32_WHITE;
   if (empty) ink = (ink & 0x00ffffff) | (110u << IM_COL32_A_SHIFT);
   int first = dl->VtxBuffer.Size;
-  dl->AddText(font(false, px), px, {a.x + 12 * s, a.y + (h - px) * 0.5f}, ink, shown.c_str(), nullptr, 0, &clip);
+  dl->AddText(font(false, px), px, {a.x + 12 * s, a.y + (h - px) * 0.5f}, ink, shown.c_str(),
+              nullptr, 0, &clip);
   if (empty)
     for (int i = first; i < dl->VtxBuffer.Size; ++i)
       dl->VtxBuffer[i].pos.x += (a.y + h * 0.5f + px * 0.3f - dl->VtxBuffer[i].pos.y) * 0.2f;
@@ -813,9 +838,9 @@ void UiRenderer::editField(TextField& t, PointerRouter& router) {
     ImGui::SetKeyboardFocusHere();
     focusNext_ = false;
   }
-  bool enter = ImGui::InputText("##text", &editText_,
-                                ImGuiInputTextFlags_CallbackEdit | ImGuiInputTextFlags_EnterReturnsTrue,
-                                editCallback, &t);
+  bool enter = ImGui::InputText(
+      "##text", &editText_, ImGuiInputTextFlags_CallbackEdit | ImGuiInputTextFlags_EnterReturnsTrue,
+      editCallback, &t);
   typing_ = ImGui::IsItemActive();
   ImGui::PopFont();
   ImGui::End();

@@ -33,7 +33,8 @@ void SdlDevice::vibrate() {
 
 bool SdlDevice::allowedUrl(const std::string& url) {
   std::string low;
-  for (char c : url.substr(0, 16)) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : url.substr(0, 16))
+    low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const char* scheme : {"https://", "http://", "market://"})
     if (low.rfind(scheme, 0) == 0) return url.find_first_of(" \t\r\n\"'`") == std::string::npos;
   return false;
@@ -45,7 +46,8 @@ void SdlDevice::openUrl(const std::string& url) {
     return;
   }
   log::info("open link " + url);
-  if (SDL_OpenURL(url.c_str()) != 0) log::error(std::string("link could not open: ") + SDL_GetError());
+  if (SDL_OpenURL(url.c_str()) != 0)
+    log::error(std::string("link could not open: ") + SDL_GetError());
 }
 
 }  // namespace eng

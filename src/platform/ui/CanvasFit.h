@@ -9,8 +9,8 @@
 namespace eng {
 
 struct CanvasFit {
-  float scale = 1;      // window pixels per canvas unit
-  Vec2 offset{0, 0};    // window position of the canvas's top-left corner
+  float scale = 1;    // window pixels per canvas unit
+  Vec2 offset{0, 0};  // window position of the canvas's top-left corner
 
   static CanvasFit forWindow(float width, float height) {
     CanvasFit f;

@@ -24,10 +24,10 @@ bool parseHexColor(const std::string& s, Color& out) {
 
 bool namedColor(const std::string& s, Color& out) {
   static const std::pair<const char*, unsigned> kNames[] = {
-      {"red", 0xff0000},    {"green", 0x008000}, {"blue", 0x0000ff},   {"yellow", 0xffff00},
-      {"white", 0xffffff},  {"black", 0x000000}, {"orange", 0xffa500}, {"purple", 0x800080},
-      {"cyan", 0x00ffff},   {"magenta", 0xff00ff}, {"grey", 0x808080}, {"gray", 0x808080},
-      {"brown", 0xa52a2a},  {"lime", 0x00ff00},  {"navy", 0x000080},   {"silver", 0xc0c0c0},
+      {"red", 0xff0000},   {"green", 0x008000},   {"blue", 0x0000ff},   {"yellow", 0xffff00},
+      {"white", 0xffffff}, {"black", 0x000000},   {"orange", 0xffa500}, {"purple", 0x800080},
+      {"cyan", 0x00ffff},  {"magenta", 0xff00ff}, {"grey", 0x808080},   {"gray", 0x808080},
+      {"brown", 0xa52a2a}, {"lime", 0x00ff00},    {"navy", 0x000080},   {"silver", 0xc0c0c0},
   };
   for (auto& [name, hex] : kNames)
     if (s == name) {

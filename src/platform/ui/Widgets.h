@@ -34,8 +34,7 @@ class Signal {
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   static Color rgb(unsigned hex, float alpha = 1) {
-    return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f,
-            alpha};
+    return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, alpha};
   }
 };
 
@@ -92,10 +91,10 @@ class Button : public Widget {
   Picture picture;      // empty = rounded flat button
   std::string caption;  // drawn on the button; a child Label may carry the text instead
   float fontSize = 26;
-  std::string hotkey;   // key name that acts like a press (shown on the button)
+  std::string hotkey;  // key name that acts like a press (shown on the button)
   Signal<> onClick;
-  Signal<> onPress;     // hold buttons: finger or mouse goes down
-  Signal<> onRelease;   // ... and comes up
+  Signal<> onPress;    // hold buttons: finger or mouse goes down
+  Signal<> onRelease;  // ... and comes up
   bool pressed() const { return pressed_; }
   // Each returns false (and does nothing) when the button is hidden or not interactable.
   bool click();
