@@ -1,6 +1,6 @@
 #pragma once
 // The engine: scene objects, the frame loop, time, routines, scenes and the platform
-// services. One Engine is current at a time; the facades (Time, Scenes) reach it.
+// services. One Engine is current at a time.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -219,16 +219,5 @@ class Engine {
   TextResources resources_;
   Engine* previous_ = nullptr;
 };
-
-// Facades over the current engine, for brevity in behaviours.
-namespace Time {
-inline float delta() { return Engine::current().deltaTime(); }
-inline float unscaledDelta() { return Engine::current().unscaledDeltaTime(); }
-inline float fixedDelta() { return Engine::current().fixedDeltaTime(); }
-inline float scale() { return Engine::current().timeScale(); }
-inline void setScale(float s) { Engine::current().setTimeScale(s); }
-inline double time() { return Engine::current().gameTime(); }
-inline double realTime() { return Engine::current().realTime(); }
-}  // namespace Time
 
 }  // namespace eng

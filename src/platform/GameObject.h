@@ -87,7 +87,6 @@ class GameObject : public Lifetime {
  private:
   friend class Engine;
   void attach(std::unique_ptr<Component> c);
-  void setActiveInternal(bool on);
 
   Engine& engine_;
   std::string name_;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "match/BirdFly.h"
-#include "match/CameraBackKey.h"
+#include "match/CameraAspect.h"
 #include "match/CaughtKiteRope.h"
 #include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "match/BirdFly.h"
-#include "match/CameraBackKey.h"
+#include "match/CameraAspect.h"
 #include "match/FollowTargetCamera.h"
 #include "match/KiteFollow.h"
 #include "platform/Engine.h"

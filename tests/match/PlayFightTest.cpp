@@ -5,7 +5,7 @@
 #include <string>
 
 #include "match/BirdFly.h"
-#include "match/CameraBackKey.h"
+#include "match/CameraAspect.h"
 #include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"
 #include "match/FollowTargetCamera.h"

@@ -43,7 +43,6 @@ class PointerRouter {
   Dropdown* openDropdown() const { return dropdown_.get(); }
   TextField* focusedField() const { return focused_.get(); }
   void clearFocus() { focused_ = nullptr; }
-  bool anyPointerDown() const { return !pointers_.empty(); }
 
  private:
   struct Grab {

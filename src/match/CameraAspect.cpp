@@ -1,4 +1,4 @@
-#include "match/CameraBackKey.h"
+#include "match/CameraAspect.h"
 
 #include "platform/Engine.h"
 

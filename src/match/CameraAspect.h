@@ -1,6 +1,6 @@
 #pragma once
 // CameraAspect: starts the scene at normal speed, and quits the game at once on the back
-// key. (The file is named for its job: the class name is the game's own.)
+// key.
 #include "platform/Component.h"
 
 class CameraAspect : public eng::Component {
