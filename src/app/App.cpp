@@ -10,6 +10,7 @@
 #include "app/ReplayPlayer.h"
 #include "app/ReplayScript.h"
 #include "app/SceneDump.h"
+#include "app/StateHash.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -89,6 +90,10 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
 
   int status = kExitOk;
   int64_t framesRun = 0;
+  auto logHash = [&](eng::Engine& e, int64_t ran) {
+    if (opts.hashEvery > 0 && ran > 0 && ran % opts.hashEvery == 0)
+      eng::log::info(stateHashLine(e, ran));
+  };
   if (opts.headless) {
     engine.inputPump = [&](eng::Engine& e) {
       if (player) player->runFrame(e, framesRun);
@@ -96,6 +101,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     while (framesRun < *opts.frames) {
       engine.runFrame(eng::Engine::kTickSeconds);
       ++framesRun;
+      logHash(engine, framesRun);
       if (player && player->failed()) break;
       if (engine.quitRequested()) {
         eng::log::info("quit requested after frame " + std::to_string(framesRun));
@@ -114,6 +120,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     // A replay or a screenshot must see the same frames as a headless run.
     wo.fixedStep = player.has_value() || !opts.screenshot.empty();
     wo.perFrame = [&](eng::Engine& e, int64_t frame) {
+      logHash(e, frame);  // the frames before this one have run
       if (player) {
         player->runFrame(e, frame);
         if (player->failed()) e.quit();

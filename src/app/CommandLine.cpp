@@ -14,7 +14,8 @@ const char* usageText() {
   return "usage: kites [--headless] [--frames N] [--seed S] [--store FILE]\n"
          "             [--set KEY=INT]... [--set-string KEY=TEXT]... [--script FILE]\n"
          "             [--dump FILE] [--offline] [--scene INDEX] [--strict]\n"
-         "             [--screenshot FILE.png] [--fullscreen] [--bench-frames N] [--help]\n"
+         "             [--screenshot FILE.png] [--fullscreen] [--bench-frames N]\n"
+         "             [--hash-every N] [--help]\n"
          "\n"
          "  --headless            run the frame loop without window, sound or GPU\n"
          "  --frames N            frames to run (required with --headless; 1/60 s each)\n"
@@ -30,6 +31,7 @@ const char* usageText() {
          "  --screenshot FILE.png save the last frame (window only)\n"
          "  --fullscreen          open the window full screen (window only)\n"
          "  --bench-frames N      run N frames and print frame times (window only)\n"
+         "  --hash-every N        log a hash of the scene and store every N frames\n"
          "  --help                print this text\n"
          "\n"
          "exit status: 0 done; 1 the run failed (a --strict script problem, a dump that\n"
@@ -87,9 +89,9 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       return false;
     }
     static const std::set<std::string> known = {
-        "--headless",   "--frames",     "--seed",       "--store",        "--set",
-        "--set-string", "--script",     "--dump",       "--offline",      "--scene",
-        "--strict",     "--screenshot", "--fullscreen", "--bench-frames", "--help"};
+        "--headless",   "--frames",       "--seed",       "--store", "--set",    "--set-string",
+        "--script",     "--dump",         "--offline",    "--scene", "--strict", "--screenshot",
+        "--fullscreen", "--bench-frames", "--hash-every", "--help"};
     if (!known.count(flag)) return fail("unknown flag");
     if (!repeatable.count(flag) && !seen.insert(flag).second) return fail("given twice");
 
@@ -120,7 +122,10 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
     const std::string& v = args[++i];
     int64_t n = 0;
 
-    if (flag == "--frames" || flag == "--bench-frames") {
+    if (flag == "--hash-every") {
+      if (!parseInt64(v, n) || n < 1) return fail("'" + v + "' is not a whole number of 1 or more");
+      out.hashEvery = n;
+    } else if (flag == "--frames" || flag == "--bench-frames") {
       if (!parseInt64(v, n)) return fail("'" + v + "' is not a whole number");
       if (flag == "--frames") {
         if (n < 0) return fail("must be 0 or more, not " + v);

@@ -29,6 +29,7 @@ struct AppOptions {
   std::string screenshot;
   bool fullscreen = false;
   int64_t benchFrames = 0;
+  int64_t hashEvery = 0;  // > 0: log the state hash after every this many frames
   bool help = false;
 };
 

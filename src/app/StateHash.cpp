@@ -1,0 +1,66 @@
+#include "app/StateHash.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Engine.h"
+#include "platform/store/ProgressStore.h"
+
+namespace kites::app {
+
+namespace {
+
+// FNV-1a: stable across runs, builds and machines, which std::hash is not.
+struct Fnv {
+  uint64_t h = 14695981039346656037ull;
+  void bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  void text(const std::string& s) {
+    uint64_t n = s.size();
+    bytes(&n, sizeof n);  // the length keeps "ab"+"c" apart from "a"+"bc"
+    bytes(s.data(), s.size());
+  }
+  void f(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bytes(&bits, sizeof bits);
+  }
+  template <class T>
+  void value(T v) {
+    bytes(&v, sizeof v);
+  }
+};
+
+}  // namespace
+
+uint64_t stateHash(eng::Engine& engine) {
+  Fnv h;
+  h.value(engine.sceneIndex());
+  h.f(engine.timeScale());
+  for (eng::GameObject* o : engine.objects()) {
+    h.text(o->path());
+    h.value(o->activeInHierarchy());
+    eng::Vec3 p = o->transform().position();
+    eng::Quat q = o->transform().rotation();
+    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) h.f(v);
+  }
+  for (auto& [k, v] : engine.store().ints()) {
+    h.text(k);
+    h.value(v);
+  }
+  for (auto& [k, v] : engine.store().strings()) {
+    h.text(k);
+    h.text(v);
+  }
+  return h.h;
+}
+
+std::string stateHashLine(eng::Engine& engine, int64_t framesRun) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(stateHash(engine)));
+  return "state hash at frame " + std::to_string(framesRun) + ": " + hex;
+}
+
+}  // namespace kites::app

@@ -1,0 +1,20 @@
+#pragma once
+// A fingerprint of the running game: every loaded object's path, active flag and world
+// pose (exact float bits) and every stored value. Two runs that log the same hashes at
+// the same frames are the same run; the first frame whose hashes differ is where a
+// replay diverged.
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace kites::app {
+
+uint64_t stateHash(eng::Engine& engine);
+
+// "state hash at frame 120: 0123456789abcdef" (the frame count run so far).
+std::string stateHashLine(eng::Engine& engine, int64_t framesRun);
+
+}  // namespace kites::app
