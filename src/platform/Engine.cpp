@@ -456,7 +456,12 @@ void Engine::runFrame(double realDt) {
   forEachBehaviour([](Component& c) { c.onLateUpdate(); });
   applyDestroys();
 
-  if (pendingScene_ >= 0) loadSceneNow(pendingScene_);
+  if (pendingScene_ >= 0) {
+    loadSceneNow(pendingScene_);  // commits the store itself
+  } else if (store_->hasPending() && realNs_ - lastStoreCommitNs_ >= kStoreCommitIntervalNs) {
+    store_->flush();
+    lastStoreCommitNs_ = realNs_;
+  }
 
   if (drawHook) drawHook(*this);
 }

@@ -37,6 +37,9 @@ class Engine {
   // Ticks are counted in integers and game time in integer nanoseconds, so that waits
   // land on the same frame on every machine. One tick = 1/60 s.
   static constexpr double kTickSeconds = 1.0 / 60.0;
+  // A frame that changed the store commits it, but at most this often (real time), so a
+  // kill or a closed tab loses at most that moment.
+  static constexpr int64_t kStoreCommitIntervalNs = 250'000'000;
   static constexpr int kMaxTicksPerFrame = 5;
 
   Engine();
@@ -100,7 +103,8 @@ class Engine {
   //  3. onUpdate on every behaviour (onStart runs first for newcomers);
   //  4. timed routines and delayed calls whose wait is over;
   //  5. onLateUpdate on every behaviour;
-  //  6. a scene load requested this frame takes effect;
+  //  6. a scene load requested this frame takes effect (it commits the store); otherwise
+  //     the store commits what this frame changed, at most every kStoreCommitIntervalNs;
   //  7. drawing (the draw hook of the windowed app).
   // Destroys requested during a step are applied right after that step.
   void runFrame(double realDt = kTickSeconds);
@@ -200,6 +204,7 @@ class Engine {
   float timeScale_ = 1;
   double scaledDt_ = 0, realDt_ = 0;
   int64_t gameNs_ = 0, realNs_ = 0;
+  int64_t lastStoreCommitNs_ = INT64_MIN / 2;  // real time of the last frame-end commit
   double accTicks_ = 0;
   int64_t frame_ = 0, ticks_ = 0;
   bool inTick_ = false;

@@ -36,6 +36,8 @@ class ProgressStore {
   // On return the changes are on disk, or an error was logged and they stay pending
   // for the next flush.
   void flush();
+  // Changes not yet committed (or not committed because the last flush failed).
+  bool hasPending() const { return clearPending_ || !dirty_.empty(); }
 
   const std::map<std::string, int32_t>& ints() const { return ints_; }
   const std::map<std::string, std::string>& strings() const { return strings_; }
