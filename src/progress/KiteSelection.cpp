@@ -1,12 +1,222 @@
 #include "progress/KiteSelection.h"
 
+#include "frontend/MainMenu.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/ui/Widgets.h"
+#include "progress/Prefs.h"
+
+namespace prefs = kites::prefs;
+namespace key = kites::prefs::key;
 
 namespace {
+
 void show(eng::GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
+
+MainMenu* sceneMenu(eng::GameObject& self) {
+  if (auto* m = self.get<MainMenu>()) return m;
+  return self.engine().findObjectOfType<MainMenu>(true);
+}
+
 }  // namespace
+
+KiteSelection::List KiteSelection::kiteList() {
+  return {"kite",    key::kKitePrefix,  kites,           kitePrice,
+          kiteKeys_, key::kKiteTexture, TempCheckPrefab, kitePurchasedMenu};
+}
+
+KiteSelection::List KiteSelection::threadList() {
+  return {"thread",
+          key::kThreadsPrefix,
+          Threads,
+          ThreadPrice,
+          threadKeys_,
+          key::kThreadTexture,
+          TempThreadCheckPrefab,
+          ThreadPurchaseMenu};
+}
+
+void KiteSelection::buildKeys(List l) {
+  if (l.keys.size() == l.items.size()) return;
+  l.keys.clear();
+  for (size_t i = 0; i < l.items.size(); ++i)
+    l.keys.push_back(prefs::indexed(l.prefix, static_cast<int>(i)));
+}
+
+void KiteSelection::refresh(List l) {
+  buildKeys(l);
+  // Item 0 is every player's; written only when it is not already so.
+  const std::string first = l.keys.empty() ? prefs::indexed(l.prefix, 0) : l.keys[0];
+  if (prefs::getInt(first) != 1) prefs::setInt(first, 1);
+  for (size_t i = 0; i < l.items.size(); ++i) {
+    eng::GameObject* item = l.items[i];
+    if (!item || prefs::getInt(l.keys[i]) <= 0) continue;  // locked items keep the scene's look
+    if (auto* b = item->get<eng::Button>()) b->setEnabled(true);
+    if (eng::Transform* lock = item->transform().child(0)) lock->gameObject().setActive(false);
+  }
+}
+
+bool KiteSelection::validItem(List l, int index, const char* action) {
+  if (index >= 0 && index < static_cast<int>(l.items.size()) && l.items[index]) return true;
+  eng::log::error(std::string("shop: cannot ") + action + " " + l.what + " " +
+                  std::to_string(index) + ": the shop has " + std::to_string(l.items.size()) + " " +
+                  l.what + "s (0 to " + std::to_string(l.items.size() - 1) + ")");
+  return false;
+}
+
+void KiteSelection::placeCheck(List l, int index) {
+  if (l.check) gameObject().engine().destroy(l.check.get());
+  l.check = nullptr;
+  if (index < 0 || index >= static_cast<int>(l.items.size()) || !l.items[index]) {
+    eng::log::error(std::string("shop: stored ") + l.selectedKey + " " + std::to_string(index) +
+                    " is not a " + l.what + " of the shop (0 to " +
+                    std::to_string(l.items.size() - 1) + "); no check mark, the save is kept");
+    return;
+  }
+  if (!checkPrefab) return;
+  l.check = gameObject().engine().instantiate(checkPrefab, {0, 0, 0}, {}, l.items[index]);
+}
+
+void KiteSelection::select(List l, int index) {
+  if (!validItem(l, index, "select")) return;
+  prefs::setInt(l.selectedKey, index);
+  placeCheck(l, index);
+}
+
+bool KiteSelection::unlock(List l, int index) {
+  if (!validItem(l, index, "unlock")) return false;
+  prefs::setInt(prefs::indexed(l.prefix, index), 1);
+  return true;
+}
+
+int KiteSelection::nextLocked(List l) {
+  for (size_t i = 0; i < l.items.size(); ++i)
+    if (prefs::getInt(prefs::indexed(l.prefix, static_cast<int>(i))) != 1)
+      return static_cast<int>(i);
+  return -1;
+}
+
+void KiteSelection::onStart() {
+  coin = prefs::getInt(key::kScore);
+  if (coinText) coinText->text = std::to_string(coin);
+  refresh(kiteList());
+  refresh(threadList());
+  show(kitePurchasedMenu, false);
+  show(notEnoughMenu, false);
+  if (coinText) coinText->text = std::to_string(coin);
+  Gems = prefs::getInt(key::kGems);
+  placeCheck(kiteList(), prefs::getInt(key::kKiteTexture));
+  placeCheck(threadList(), prefs::getInt(key::kThreadTexture));
+}
+
+void KiteSelection::onLateUpdate() {
+  coin = prefs::getInt(key::kScore);
+  if (coinText) coinText->text = std::to_string(coin);
+  refresh(kiteList());
+  refresh(threadList());
+}
+
+void KiteSelection::Kite(int kite) { select(kiteList(), kite); }
+
+void KiteSelection::Thread(int Thread) { select(threadList(), Thread); }
+
+void KiteSelection::KitePurchase(int kiteShoppingNumber) {
+  List l = kiteList();
+  const int n = kiteShoppingNumber;
+  if (!validItem(l, n, "buy")) return;
+  if (n >= static_cast<int>(kitePrice.size())) {
+    eng::log::error("shop: kite " + std::to_string(n) + " has no price; not for sale");
+    return;
+  }
+  // Against the balance stored now, not last frame's.
+  coin = prefs::getInt(key::kScore);
+  if (coin < kitePrice[n]) {
+    show(notEnoughMenu, true);
+    return;
+  }
+  prefs::setInt(prefs::indexed(l.prefix, n), 1);
+  prefs::setInt(key::kScore, coin - kitePrice[n]);
+  coin = prefs::getInt(key::kScore);
+  // The coins and the kite reach the disk together, so a crash keeps both or neither.
+  prefs::flush();
+  show(kitePurchasedMenu, true);
+  refresh(l);
+}
+
+void KiteSelection::ThreadPurchase(int ThreadShoppingNumber) {
+  List l = threadList();
+  const int n = ThreadShoppingNumber;
+  if (!validItem(l, n, "buy")) return;
+  if (n >= static_cast<int>(ThreadPrice.size())) {
+    eng::log::error("shop: thread " + std::to_string(n) + " has no price; not for sale");
+    return;
+  }
+  Gems = prefs::getInt(key::kGems);
+  if (Gems < ThreadPrice[n]) {
+    show(notEnoughMenu, true);
+    return;
+  }
+  prefs::setInt(prefs::indexed(l.prefix, n), 1);
+  prefs::setInt(key::kGems, Gems - ThreadPrice[n]);
+  Gems = prefs::getInt(key::kGems);
+  prefs::flush();
+  show(ThreadPurchaseMenu, true);
+  refresh(l);
+}
+
+void KiteSelection::KitePurchaseAd(int kiteShoppingNumber) {
+  List l = kiteList();
+  if (!unlock(l, kiteShoppingNumber)) return;
+  prefs::flush();
+  show(kitePurchasedMenu, true);
+  refresh(l);
+}
+
+void KiteSelection::ThreadPurchaseAd(int ThreadShoppingNumber) {
+  List l = threadList();
+  if (!unlock(l, ThreadShoppingNumber)) return;
+  prefs::flush();
+  show(ThreadPurchaseMenu, true);
+  refresh(l);
+}
+
+void KiteSelection::winPrize(List l, bool confirm) {
+  int i = nextLocked(l);
+  if (i < 0) return;  // everything owned: nothing to give, nothing shown
+  prefs::setInt(prefs::indexed(l.prefix, i), 1);
+  refresh(l);
+  if (confirm) show(l.confirmation, true);
+  show(KiteWinPanel, true);
+  if (WinImgToShow) {
+    if (auto* picture = l.items[i]->get<eng::Image>()) WinImgToShow->picture = picture->picture;
+  }
+}
+
+void KiteSelection::SpinWheelKitePurchase() { winPrize(kiteList(), false); }
+
+void KiteSelection::SpinWheelThreadPurchase() { winPrize(threadList(), true); }
+
+void KiteSelection::KiteOkPress() {
+  show(kitePurchasedMenu, false);
+  show(notEnoughMenu, false);
+}
+
+void KiteSelection::IndianFighterMenu() {
+  if (MainMenu* m = sceneMenu(gameObject())) m->ShopBackPress();
+  show(KitesPanel, true);
+  show(ThreadShop, false);
+  show(ShopParent, false);
+}
+
+void KiteSelection::ThreadButtonPress() {
+  show(KitesPanel, false);
+  if (MainMenu* m = sceneMenu(gameObject())) m->ShopBackPress();
+  show(ThreadShop, true);
+  show(ShopParent, false);
+}
 
 void KiteSelection::BackToMenu() {
   show(KitesPanel, false);

@@ -1,11 +1,21 @@
 #pragma once
-// The kite and thread shop. For now it carries the shop's panels and the way back to
-// the main panel; the kite and thread lists come with the shop itself.
+// The kite and thread shop: kites cost coins, threads cost gems, both can be unlocked by
+// a rewarded video or won on the lucky wheel. Ownership is stored per item ("Kite" +
+// index, "Threads" + index); the selected kite and thread ("KiteTexture",
+// "ThreadTexture") dress the player in the match.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Ref.h"
 
 namespace eng {
 class GameObject;
-}
+class Image;
+class Label;
+}  // namespace eng
 
 class KiteSelection : public eng::Component {
  public:
@@ -13,12 +23,75 @@ class KiteSelection : public eng::Component {
   eng::GameObject* notEnoughMenu = nullptr;       // the balance is too low
   eng::GameObject* kitePurchasedMenu = nullptr;   // a kite was unlocked
   eng::GameObject* ThreadPurchaseMenu = nullptr;  // a thread was unlocked
-  eng::GameObject* ThreadShop = nullptr;          // the thread list
-  eng::GameObject* parentShop = nullptr;          // the shop's outer panel
-  eng::GameObject* KitesPanel = nullptr;          // the kite list
-  eng::GameObject* ShopParent = nullptr;          // landing panel, hidden when a list opens
-  bool isShop = false;                            // set when the menu opens the shop
+  eng::GameObject* ThreadsButton = nullptr;       // the two list buttons of the landing panel
+  eng::GameObject* KitesButton = nullptr;
+  eng::GameObject* ThreadShop = nullptr;    // the thread list
+  eng::GameObject* parentShop = nullptr;    // the shop's outer panel
+  eng::GameObject* KitesPanel = nullptr;    // the kite list
+  eng::GameObject* ShopParent = nullptr;    // landing panel, hidden when a list opens
+  eng::GameObject* KiteWinPanel = nullptr;  // shows a kite or thread won on the wheel
+  // Index = kite (thread) index. Each item: a Button (selects; enabled once owned), an
+  // Image with the item's picture, and the lock overlay as its first child.
+  std::vector<eng::GameObject*> kites;
+  std::vector<eng::GameObject*> Threads;
+  std::vector<int32_t> kitePrice;    // coins, by kite index
+  std::vector<int32_t> ThreadPrice;  // gems, by thread index
+  eng::Label* coinText = nullptr;
+  bool isShop = false;                 // set when the menu opens the shop
+  eng::Image* WinImgToShow = nullptr;  // on KiteWinPanel: the won item's picture
+  eng::Template checkPrefab;           // the check mark on the selected item
 
-  // Closes every shop panel and shows the main panel again.
+  // Buttons.
+  void Kite(int kite);
+  void Thread(int Thread);
+  void KitePurchase(int kiteShoppingNumber);
+  void ThreadPurchase(int ThreadShoppingNumber);
+  void KiteOkPress();
+  void IndianFighterMenu();
+  void ThreadButtonPress();
   void BackToMenu();
+
+  // Rewards of a finished video: the item is unlocked, no balance changes.
+  void KitePurchaseAd(int kiteShoppingNumber);
+  void ThreadPurchaseAd(int ThreadShoppingNumber);
+  // Wheel prizes: the lowest-numbered item not owned yet; nothing when all are owned.
+  void SpinWheelKitePurchase();
+  void SpinWheelThreadPurchase();
+
+  // The check marks now placed, or null.
+  eng::GameObject* kiteCheck() const { return TempCheckPrefab.get(); }
+  eng::GameObject* threadCheck() const { return TempThreadCheckPrefab.get(); }
+
+  void onStart() override;
+  // The balance and both lists follow the store, after every other update of the frame.
+  void onLateUpdate() override;
+
+ private:
+  // What the kite and thread halves of the shop differ in.
+  struct List {
+    const char* what;  // "kite" or "thread", for log lines
+    const char* prefix;
+    std::vector<eng::GameObject*>& items;
+    std::vector<int32_t>& prices;
+    std::vector<std::string>& keys;  // "Kite0", "Kite1", ...: built once, read every frame
+    const char* selectedKey;
+    eng::Ref<eng::GameObject>& check;
+    eng::GameObject*& confirmation;
+  };
+  List kiteList();
+  List threadList();
+  void buildKeys(List l);
+  void refresh(List l);
+  bool validItem(List l, int index, const char* action);
+  void select(List l, int index);
+  void placeCheck(List l, int index);
+  bool unlock(List l, int index);
+  int nextLocked(List l);
+  void winPrize(List l, bool confirm);
+
+  int32_t coin = 0;  // "Score" as last read
+  int32_t Gems = 0;  // "Gems" as last read
+  eng::Ref<eng::GameObject> TempCheckPrefab;
+  eng::Ref<eng::GameObject> TempThreadCheckPrefab;
+  std::vector<std::string> kiteKeys_, threadKeys_;
 };

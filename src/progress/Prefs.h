@@ -52,6 +52,9 @@ std::string getString(const std::string& key, const std::string& def = "");
 void setString(const std::string& key, const std::string& value);
 // Counters are a read followed by a write of the value plus one; returns the new value.
 int32_t increment(const std::string& key);
+// Balances and spins: adds delta and stops at the 32-bit limits instead of wrapping;
+// returns the value stored.
+int32_t addClamped(const std::string& key, int64_t delta);
 void flush();
 void deleteAll();
 

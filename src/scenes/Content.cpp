@@ -30,6 +30,22 @@ const std::vector<eng::Picture>& threadPictures() {
   return v;
 }
 
+const std::vector<int32_t>& kitePrices() {
+  // 300, 700, 1200, ... 66300: each kite dearer than the last by a little more.
+  static const std::vector<int32_t> v = [] {
+    std::vector<int32_t> p;
+    for (int i = 0; i < static_cast<int>(kitePictures().size()); ++i)
+      p.push_back(250 * i + 50 * i * i);
+    return p;
+  }();
+  return v;
+}
+
+const std::vector<int32_t>& threadPrices() {
+  static const std::vector<int32_t> v = {0, 30, 60, 120, 200, 300};
+  return v;
+}
+
 const std::vector<eng::Picture>& emojis() {
   static const auto v = numbered("emoji_", 8);
   return v;

@@ -1,6 +1,7 @@
 #pragma once
 // Content tables shared by the scenes: pictures, levels, names, prices. Scene builders
 // read these; behaviours get them through their fields.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ const std::vector<eng::Picture>& avatars();
 const std::vector<eng::Picture>& kitePictures();
 // Thread (string) textures, index = stored "ThreadTexture".
 const std::vector<eng::Picture>& threadPictures();
+// Coins for each kite, by kite index: kite 1 is a few levels of play away, the last one a
+// long goal. Kite 0 is every player's.
+const std::vector<int32_t>& kitePrices();
+// Gems for each thread, by thread index; thread 0 is every player's.
+const std::vector<int32_t>& threadPrices();
 const std::vector<eng::Picture>& emojis();
 // Opponent kites to cut on each career level; level 0 asks for one.
 const std::vector<int>& levelTargets();

@@ -19,6 +19,7 @@
 #include "progress/SetScore.h"
 #include "scenes/Content.h"
 #include "scenes/MenuContent.h"
+#include "scenes/MenuShop.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
 #include "services/GameServices.h"
@@ -234,47 +235,6 @@ void buildLevels(Engine& e, MenuParts& m) {
   hide(box);
 }
 
-void buildShop(Engine& e, MenuParts& m) {
-  MainMenu* menu = m.menu;
-  KiteSelection* shop = m.shop;
-  // Shown in the scene like the loading screen; the menu's start hides both.
-  auto& outer = dialogPanel(e, m.canvas, "shopMenu", {100, 96}, {1080, 610});
-  menu->shopMenu = &outer.gameObject();
-  shop->parentShop = menu->shopMenu;
-  shop->mainMenu = menu->mainMenu;
-  GameObject* box = menu->shopMenu;
-  ui::label(e, box, "Title", "SHOP", {0, 14}, {1080, 60}, 44);
-  auto& landing = ui::panel(e, box, "ShopParent", {40, 90}, {1000, 400}, kClear);
-  shop->ShopParent = &landing.gameObject();
-  ui::label(e, shop->ShopParent, "Text", "Kites and threads", {0, 160}, {1000, 60}, 36);
-  bigButton(
-      e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70}, [menu] { menu->MainMenuPress(); },
-      kRed, 30);
-
-  // The shop's messages cover the whole screen, above the shop.
-  GameObject* backdrop = nullptr;
-  auto& poor = modal(e, m.canvas, "notEnoughMenu", {560, 260}, &backdrop);
-  shop->notEnoughMenu = backdrop;
-  ui::label(e, &poor.gameObject(), "Text", "Not enough coins", {0, 40}, {560, 70}, 38);
-  bigButton(
-      e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
-      [menu] { menu->notEnoughOkPress(); }, kGreen);
-
-  auto& kite = modal(e, m.canvas, "kitePurchasedMenu", {560, 260}, &backdrop);
-  shop->kitePurchasedMenu = backdrop;
-  ui::label(e, &kite.gameObject(), "Text", "Kite unlocked!", {0, 40}, {560, 70}, 38);
-  bigButton(
-      e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-      [menu] { menu->PurchaseOKPRess(); }, kGreen);
-
-  auto& thread = modal(e, m.canvas, "ThreadPurchaseMenu", {560, 260}, &backdrop);
-  shop->ThreadPurchaseMenu = backdrop;
-  ui::label(e, &thread.gameObject(), "Text", "Thread unlocked!", {0, 40}, {560, 70}, 38);
-  bigButton(
-      e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-      [menu] { menu->PurchaseOKPRess(); }, kGreen);
-}
-
 void buildMatchStart(Engine& e, MenuParts& m) {
   MainMenu* menu = m.menu;
   GameObject* backdrop = nullptr;
@@ -405,7 +365,7 @@ void buildMenuScene(Engine& engine) {
   buildTopBar(engine, m);
   buildMainPanel(engine, m);
   buildLevels(engine, m);
-  buildShop(engine, m);
+  buildMenuShop(engine, m.canvas, controller, m.canvas->findChild("TopBar"));
   buildLogin(engine, m);
   buildMatchStart(engine, m);
   buildDialogs(engine, m);

@@ -410,6 +410,107 @@ void drawSpin(Canvas& c) {
   c.fill(ring(polygon({{108, 16}, {148, 16}, {128, 56}}), 4), hex(0x37474f));
 }
 
+void drawLock(Canvas& c) {
+  c.fill(ring(roundRect({78, 30}, {178, 150}, 50), 22), hex(0x9aa5b8));
+  c.fill(roundRect({48, 108}, {208, 236}, 26),
+         linear({0, 108}, {0, 236}, hex(0xffd54f), hex(0xf0a000)));
+  c.fill(ring(roundRect({48, 108}, {208, 236}, 26), 6), hex(0x8a5a00));
+  c.fill(circle({128, 160}, 18), hex(0x5d3a00));
+  c.fill(roundRect({120, 164}, {136, 204}, 6), hex(0x5d3a00));
+}
+
+void drawCheck(Canvas& c) {
+  c.fill(circle({128, 134}, 112), hex(0x1b7a2b));
+  c.fill(circle({128, 124}, 112), radial({96, 84}, 200, hex(0x7ee07f), hex(0x2e9e3e)));
+  c.fill(ring(circle({128, 124}, 112), 8), hex(0xffffff));
+  Shape tick = unite(capsule({72, 128}, {112, 170}, 16), capsule({112, 170}, {188, 86}, 16));
+  c.fill(tick, hex(0xffffff));
+}
+
+// Samples a coverage mask turned by `radians` (clockwise on screen) about `centre`.
+std::vector<float> turnedMask(const std::vector<float>& mask, int w, int h, V2 centre,
+                              float radians) {
+  std::vector<float> out(mask.size(), 0.0f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      V2 q = rotate(V2(x + 0.5f, y + 0.5f) - centre, -radians) + centre;
+      float fx = q.x - 0.5f, fy = q.y - 0.5f;
+      int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+      float tx = fx - x0, ty = fy - y0;
+      auto at = [&](int xi, int yi) {
+        if (xi < 0 || yi < 0 || xi >= w || yi >= h) return 0.0f;
+        return mask[static_cast<size_t>(yi) * w + xi];
+      };
+      float v = (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
+                (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+      out[static_cast<size_t>(y) * w + x] = v;
+    }
+  return out;
+}
+
+// The lucky wheel. Segment k sits k * 45 degrees clockwise from the top; the game pays
+// by the same order (50, +1 spin, nothing, 500, 200, kite, 100, thread), so keep the two
+// together when changing either.
+void drawWheel(Canvas& c) {
+  const int w = c.width(), h = c.height();
+  const V2 m{w * 0.5f, h * 0.5f};
+  const float R = w * 0.46f;
+  struct Segment {
+    const char* top;
+    const char* bottom;
+    unsigned colour;
+  };
+  const Segment segs[8] = {{"50", "COINS", 0xfdd835},  {"+1", "SPIN", 0x8e24aa},
+                           {"NO", "LUCK", 0x78909c},   {"500", "COINS", 0xe53935},
+                           {"200", "COINS", 0x43a047}, {"NEW", "KITE", 0x1e88e5},
+                           {"100", "COINS", 0xfb8c00}, {"NEW", "THREAD", 0x00acc1}};
+  c.fill(circle(m + V2(0, 8), R + 16), Rgba{0, 0, 0, 0.3f}, 8);
+  Shape disc = circle(m, R);
+  auto dir = [](float deg) {
+    float a = deg * kPi / 180;
+    return V2(std::sin(a), -std::cos(a));
+  };
+  for (int k = 0; k < 8; ++k) {
+    float a0 = k * 45.0f - 22.5f, a1 = k * 45.0f + 22.5f;
+    Rgba col = hex(segs[k].colour);
+    c.fill(intersect(polygon({m, m + dir(a0) * (R * 1.5f), m + dir(k * 45.0f) * (R * 1.5f),
+                              m + dir(a1) * (R * 1.5f)}),
+                     disc),
+           radial(m, R, shade(col, 1.35f), col));
+    c.fill(capsule(m, m + dir(a0) * R, 2.5f), hex(0xffffff, 0.85f));
+  }
+  for (int k = 0; k < 8; ++k) {
+    const float turn = k * 45.0f * kPi / 180;
+    const bool light = segs[k].colour == 0xfdd835;
+    Rgba ink = light ? hex(0x5d4037) : hex(0xffffff);
+    std::vector<float> a, b;
+    bool ok = textMask(kBoldFont, segs[k].top, R * 0.2f, {m.x, m.y - R * 0.62f}, true, w, h, a) &&
+              textMask(kBoldFont, segs[k].bottom, R * 0.1f, {m.x, m.y - R * 0.47f}, true, w, h, b);
+    if (!ok) {
+      std::fprintf(stderr, "assetgen: font %s not found; wheel without letters\n", kBoldFont);
+      break;
+    }
+    for (size_t i = 0; i < a.size(); ++i) a[i] = std::max(a[i], b[i]);
+    std::vector<float> turned = turnedMask(a, w, h, m, turn);
+    if (!light) c.fillMask(dilate(turned, w, h, 3), solid(Rgba{0, 0, 0, 0.35f}));
+    c.fillMask(turned, solid(ink));
+  }
+  c.fill(ring(disc, R * 0.07f), linear({0, m.y - R}, {0, m.y + R}, hex(0xffe082), hex(0xffa000)));
+  for (int k = 0; k < 8; ++k)
+    c.fill(circle(m + dir(k * 45.0f + 22.5f) * R, R * 0.025f), hex(0xfffde7));
+  c.fill(circle(m, R * 0.16f), radial(m - V2(8, 8), R * 0.2f, hex(0xffffff), hex(0xffc107)));
+  c.fill(ring(circle(m, R * 0.16f), 5), hex(0xb26a00));
+}
+
+void drawWheelPointer(Canvas& c) {
+  float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+  Shape arrow = unite(circle({w / 2, w / 2}, w * 0.42f),
+                      polygon({{w * 0.14f, w * 0.62f}, {w * 0.86f, w * 0.62f}, {w / 2, h - 4}}));
+  c.fill(offset(arrow, 6), hex(0xffffff));
+  c.fill(arrow, linear({0, 0}, {0, h}, hex(0xff5252), hex(0xb71c1c)));
+  c.fill(circle({w / 2, w / 2}, w * 0.16f), hex(0xffffff));
+}
+
 void drawBird(Canvas& c) {
   Rgba body = hex(0x2f3a45);
   // Wings raised in a shallow M, a body and a head, seen from below and behind.
@@ -557,6 +658,10 @@ bool makePictures(const std::string& dir, std::vector<std::string>& made) {
       {"cut_button", 256, 256, drawCutButton},
       {"logo", 768, 320, drawLogo},
       {"cloud", 512, 256, drawCloud},
+      {"icon_lock", 256, 256, drawLock},
+      {"icon_check", 256, 256, drawCheck},
+      {"wheel", 512, 512, drawWheel},
+      {"wheel_pointer", 120, 152, drawWheelPointer},
   };
   for (const Single& s : singles) {
     Canvas c(s.w, s.h);

@@ -242,6 +242,35 @@ Track click() {
   return t;
 }
 
+// The wheel turning: pegs ticking past the pointer over a soft whirr; loops seamlessly.
+Track wheelSpin() {
+  Track t(0.6f, true);
+  for (int i = 0; i < 8; ++i) {
+    float at = i * 0.075f;
+    noiseBurst(t, at, 0.012f, 0.7f, 380, 0.85f);
+    tone(t, at, 0.035f, 1900, 0.3f, 0.0005f, 110);
+  }
+  long n = static_cast<long>(t.s.size());
+  float y = 0;
+  for (long i = 0; i < n; ++i) {
+    y += 0.02f * (noise() - y);
+    t.add(i, y * 0.5f);
+  }
+  normalise(t, 0.7f);
+  return t;
+}
+
+// A special prize: a rising arpeggio with a sparkle on top.
+Track prize() {
+  Track t(1.4f);
+  const int notes[] = {72, 76, 79, 84};
+  for (int i = 0; i < 4; ++i) pluck(t, i * 0.09f, notes[i], 0.55f, 0.9f, 0.6f);
+  for (float h : {1.0f, 2.0f, 3.0f}) tone(t, 0.36f, 1.0f, noteHz(84) * h, 0.35f / h, 0.004f, 3);
+  for (int i = 0; i < 6; ++i) tone(t, 0.4f + i * 0.07f, 0.12f, 2637 + i * 220, 0.12f, 0.002f, 30);
+  normalise(t, 0.85f);
+  return t;
+}
+
 }  // namespace
 
 bool makeSounds(const std::string& dir, std::vector<std::string>& made) {
@@ -249,8 +278,9 @@ bool makeSounds(const std::string& dir, std::vector<std::string>& made) {
     const char* name;
     Track (*make)();
   };
-  const Sound sounds[] = {{"music", music}, {"gameover", gameOver}, {"cut", cut},
-                          {"coin", coin},   {"spin", spin},         {"click", click}};
+  const Sound sounds[] = {
+      {"music", music}, {"gameover", gameOver},    {"cut", cut},    {"coin", coin}, {"spin", spin},
+      {"click", click}, {"wheel_spin", wheelSpin}, {"prize", prize}};
   bool ok = true;
   for (const Sound& s : sounds) {
     std::string path = dir + "/" + s.name + ".wav";

@@ -495,9 +495,19 @@ std::vector<std::pair<Ref<TextField>, std::string>> UiRenderer::takeEdits() {
 }
 
 void UiRenderer::drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Vec2 b, unsigned tint,
-                             bool frame) {
+                             bool frame, float degrees) {
   const GlPicture& pic = pictures_.get(name);
   auto tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic.texture));
+  if (degrees != 0) {
+    // Turned about the centre, counter-clockwise on screen (y grows downwards); a turned
+    // frame picture is drawn whole.
+    float r = degrees * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+    Vec2 m = (a + b) * 0.5f, h = (b - a) * 0.5f;
+    auto at = [&](float x, float y) { return ImVec2(m.x + x * c + y * s, m.y - x * s + y * c); };
+    dl->AddImageQuad(tex, at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y), {0, 0},
+                     {1, 0}, {1, 1}, {0, 1}, tint);
+    return;
+  }
   if (!frame || pic.missing) {
     dl->AddImage(tex, iv(a), iv(b), {0, 0}, {1, 1}, tint);
     return;
@@ -518,7 +528,8 @@ void UiRenderer::drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Ve
 void UiRenderer::drawPanel(ImDrawList* dl, const Panel& p) {
   Vec2 a = fit_.toWindow(p.canvasPos()), b = fit_.toWindow(p.canvasPos() + p.size);
   if (!p.picture.empty()) {
-    drawPicture(dl, p.picture.name, a, b, toU32(p.color), isFramePicture(p.picture.name));
+    drawPicture(dl, p.picture.name, a, b, toU32(p.color), isFramePicture(p.picture.name),
+                p.rotation);
     return;
   }
   if (p.color.a <= 0.003f) return;
@@ -540,7 +551,7 @@ void UiRenderer::drawImage(ImDrawList* dl, const Image& im) {
     a += (size - fitSize) * 0.5f;
     b = a + fitSize;
   }
-  drawPicture(dl, im.picture.name, a, b, toU32(im.color), false);
+  drawPicture(dl, im.picture.name, a, b, toU32(im.color), false, im.rotation);
 }
 
 void UiRenderer::drawLabel(ImDrawList* dl, const Label& l) {
@@ -674,7 +685,7 @@ void UiRenderer::drawButton(ImDrawList* dl, const Button& b, bool held, bool hov
   Vec2 push = held ? Vec2(0, drop * 0.7f) : Vec2(0, 0);
   if (!b.picture.empty()) {
     drawPicture(dl, b.picture.name, a + push, z + push, toU32(base, 1, shade),
-                isFramePicture(b.picture.name));
+                isFramePicture(b.picture.name), b.rotation);
   } else if (base.a > 0.003f) {
     float r = std::min(16.0f * s, (z.y - a.y) * 0.35f);
     // A chunky edge under the face; pressing pushes the face down onto it.

@@ -57,7 +57,7 @@ class UiRenderer {
   void drawTextField(ImDrawList* dl, const TextField& t, bool focused);
   void editField(TextField& t, PointerRouter& router);
   void drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Vec2 b, unsigned tint,
-                   bool frame);
+                   bool frame, float degrees = 0);
 
   SDL_Window* window_;
   PictureCache& pictures_;

@@ -47,6 +47,9 @@ class Widget : public Component {
   Vec2 pos{0, 0};
   Vec2 size{100, 40};
   Color color{1, 1, 1, 1};
+  // Degrees, counter-clockwise on screen, about the rectangle's centre. Turns the
+  // widget's picture only: its text, its children and its touch area stay upright.
+  float rotation = 0;
   // Rectangle on the canvas after adding the parents' offsets.
   Vec2 canvasPos() const;
   // Shown on screen: object active in the hierarchy and component enabled.

@@ -1,0 +1,423 @@
+// The menu's shops and lucky wheel. Sections:
+//   the shop panel: landing, kite list (pages of cards), thread list, its messages
+//   the lucky wheel panel and the prize panel
+//   the gem shop and its not-enough panel
+//   the ways in from the top bar
+#include "scenes/MenuShop.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/MainMenu.h"
+#include "match/PlayerHealth.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/Widgets.h"
+#include "progress/KiteSelection.h"
+#include "progress/SetScore.h"
+#include "progress/ShopManager.h"
+#include "progress/SpinWheel.h"
+#include "scenes/Content.h"
+
+namespace kites {
+
+namespace {
+
+using eng::Align;
+using eng::Engine;
+using eng::GameObject;
+using eng::Vec2;
+using namespace menuui;
+
+constexpr float kShopW = 1080, kShopH = 610;
+constexpr float kListTop = 76;  // lists sit under the shop's title row
+
+void hide(GameObject* o) { o->setActive(false); }
+
+struct Parts {
+  GameObject* canvas = nullptr;
+  GameObject* topBar = nullptr;
+  MainMenu* menu = nullptr;
+  KiteSelection* shop = nullptr;
+  SpinWheel* wheel = nullptr;
+  // Panels that buttons built before them open: filled in as they are built.
+  struct Panels {
+    GameObject* wheel = nullptr;
+    GameObject* gemShop = nullptr;
+  };
+  std::shared_ptr<Panels> panels = std::make_shared<Panels>();
+  std::function<void()> openWheel() const {
+    return [q = panels] { q->wheel->setActive(true); };
+  }
+  std::function<void()> openGemShop() const {
+    return [q = panels] { q->gemShop->setActive(true); };
+  }
+};
+
+// ---- the shop panel ----
+
+// A price row: the currency's icon and the amount.
+void priceRow(Engine& e, GameObject* parent, const char* icon, int32_t price, Vec2 pos,
+              float width) {
+  ui::image(e, parent, "PriceIcon", {icon}, pos, {30, 30});
+  ui::label(e, parent, "Price", std::to_string(price), {pos.x + 36, pos.y - 4}, {width - 36, 38},
+            28, Align::kLeft, ui::kGold);
+}
+
+// One card of a list: a button that selects the item, the item's picture, and the lock
+// overlay as its first child with the price and the two ways to unlock.
+GameObject* itemCard(Engine& e, GameObject* parent, const std::string& name,
+                     const eng::Picture& picture, Vec2 pos, Vec2 size, Vec2 picPos, float picSide,
+                     std::function<void()> select, const char* icon, int32_t price,
+                     const std::string& buyName, std::function<void()> buy,
+                     const std::string& videoName, std::function<void()> video) {
+  auto& card = ui::button(e, parent, name, "", pos, size, std::move(select), kCard);
+  card.setEnabled(false);  // until owned; the shop's refresh turns it on
+  GameObject* item = &card.gameObject();
+  auto& pic = item->add<eng::Image>();
+  pic.picture = picture;
+  pic.pos = pos + picPos;
+  pic.size = {picSide, picSide};
+
+  GameObject* lock = &ui::panel(e, item, "Lock", {0, 0}, size, kLockShade).gameObject();
+  ui::image(e, lock, "LockIcon", {"icon_lock"}, {(size.x - 52) / 2, picPos.y + (picSide - 52) / 2},
+            {52, 52});
+  const float rowY = size.y - 86;
+  priceRow(e, lock, icon, price, {(size.x - 110) / 2, rowY}, 120);
+  const float half = (size.x - 16) / 2;
+  auto& b =
+      ui::button(e, lock, buyName, "BUY", {6, size.y - 46}, {half, 40}, std::move(buy), kGreen);
+  b.fontSize = 22;
+  auto& v = ui::button(e, lock, videoName, "VIDEO", {10 + half, size.y - 46}, {half, 40},
+                       std::move(video), ui::kButtonAltColor);
+  v.fontSize = 20;
+  return item;
+}
+
+// Pages of cards with buttons to turn them; returns the pages.
+void pageTurner(Engine& e, GameObject* list, std::vector<GameObject*> pages, float y) {
+  if (pages.size() < 2) return;
+  auto& counter = ui::label(e, list, "PageText", "1 / " + std::to_string(pages.size()), {480, y},
+                            {120, 64}, 30);
+  auto turn = [pages, &counter](int step) {
+    int shown = 0;
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i]->activeSelf()) shown = static_cast<int>(i);
+    int next = std::clamp(shown + step, 0, static_cast<int>(pages.size()) - 1);
+    for (size_t i = 0; i < pages.size(); ++i) pages[i]->setActive(static_cast<int>(i) == next);
+    counter.text = std::to_string(next + 1) + " / " + std::to_string(pages.size());
+  };
+  bigButton(
+      e, list, "PreviousPage", "<", {360, y}, {110, 64}, [turn] { turn(-1); }, ui::kButtonAltColor,
+      40);
+  bigButton(
+      e, list, "NextPage", ">", {610, y}, {110, 64}, [turn] { turn(1); }, ui::kButtonAltColor, 40);
+}
+
+void buildKiteList(Engine& e, Parts& p, GameObject* box) {
+  KiteSelection* shop = p.shop;
+  MainMenu* menu = p.menu;
+  auto& list =
+      ui::panel(e, box, "KitesPanel", {0, kListTop}, {kShopW, kShopH - kListTop}, kClear, false);
+  shop->KitesPanel = &list.gameObject();
+  constexpr int kColumns = 5, kRows = 2, kPerPage = kColumns * kRows;
+  constexpr float kCardW = 180, kCardH = 210, kGap = 16;
+  const auto& pictures = content::kitePictures();
+  const auto& prices = content::kitePrices();
+  std::vector<GameObject*> pages;
+  const int count = static_cast<int>(pictures.size());
+  for (int page = 0; page * kPerPage < count; ++page) {
+    GameObject* pagePanel =
+        &ui::panel(e, shop->KitesPanel, "KitePage" + std::to_string(page), {58, 4},
+                   {kColumns * kCardW + (kColumns - 1) * kGap, kRows * kCardH + kGap}, kClear,
+                   page == 0)
+             .gameObject();
+    pages.push_back(pagePanel);
+    for (int k = 0; k < kPerPage && page * kPerPage + k < count; ++k) {
+      const int i = page * kPerPage + k;
+      Vec2 pos{(kCardW + kGap) * (k % kColumns), (kCardH + kGap) * (k / kColumns)};
+      shop->kites.push_back(itemCard(
+          e, pagePanel, "Kite" + std::to_string(i), pictures[i], pos, {kCardW, kCardH}, {35, 8},
+          110, [shop, i] { shop->Kite(i); }, "icon_coin", prices[i], "KitePurchase",
+          [shop, i] { shop->KitePurchase(i); }, "KitePurchaseAd",
+          [menu, i] { menu->KitePurchaseAd(i); }));
+    }
+  }
+  shop->kitePrice = prices;
+  pageTurner(e, shop->KitesPanel, pages, 444);
+}
+
+void buildThreadList(Engine& e, Parts& p, GameObject* box) {
+  KiteSelection* shop = p.shop;
+  MainMenu* menu = p.menu;
+  auto& list =
+      ui::panel(e, box, "ThreadShop", {0, kListTop}, {kShopW, kShopH - kListTop}, kClear, false);
+  shop->ThreadShop = &list.gameObject();
+  constexpr float kCardW = 164, kCardH = 330, kGap = 12;
+  const auto& pictures = content::threadPictures();
+  const auto& prices = content::threadPrices();
+  const float left = (kShopW - (kCardW * pictures.size() + kGap * (pictures.size() - 1))) / 2;
+  ui::label(e, shop->ThreadShop, "Hint", "A stronger thread gives you more health in a fight",
+            {0, 0}, {kShopW, 40}, 26);
+  for (size_t t = 0; t < pictures.size(); ++t) {
+    const int i = static_cast<int>(t);
+    GameObject* item = itemCard(
+        e, shop->ThreadShop, "Thread" + std::to_string(i), pictures[t],
+        {left + (kCardW + kGap) * i, 52}, {kCardW, kCardH}, {22, 10}, 120,
+        [shop, i] { shop->Thread(i); }, "icon_gem", prices[t], "ThreadPurchase",
+        [shop, i] { shop->ThreadPurchase(i); }, "ThreadPurchaseAd",
+        [menu, i] { menu->ThreadPurchaseAd(i); });
+    // Health the thread gives in a fight: the same table the match draws from.
+    const auto [lo, hi] = PlayerHealth::healthRange(i);
+    ui::label(e, item, "HealthTitle", "HEALTH", {0, 138}, {kCardW, 30}, 22);
+    ui::label(e, item, "Health", std::to_string(lo) + "-" + std::to_string(hi - 1), {0, 166},
+              {kCardW, 40}, 32, Align::kCenter, ui::kGold);
+    shop->Threads.push_back(item);
+  }
+  shop->ThreadPrice = prices;
+}
+
+eng::Template checkMark() {
+  eng::Template t;
+  t.name = "Check";
+  t.build = [](Engine& e) {
+    GameObject* o = e.create("Check");
+    auto& i = o->add<eng::Image>();
+    i.picture = {"icon_check"};
+    i.pos = {-10, -10};
+    i.size = {48, 48};
+    return o;
+  };
+  return t;
+}
+
+void buildShopPanel(Engine& e, Parts& p) {
+  MainMenu* menu = p.menu;
+  KiteSelection* shop = p.shop;
+  // Shown in the scene like the loading screen; the menu's start hides both.
+  auto& outer = dialogPanel(e, p.canvas, "shopMenu", {100, 96}, {kShopW, kShopH});
+  menu->shopMenu = &outer.gameObject();
+  shop->parentShop = menu->shopMenu;
+  shop->mainMenu = menu->mainMenu;
+  shop->checkPrefab = checkMark();
+  GameObject* box = menu->shopMenu;
+  ui::label(e, box, "Title", "SHOP", {0, 14}, {kShopW, 60}, 44);
+  ui::image(e, box, "CoinIcon", {"icon_coin"}, {820, 20}, {48, 48});
+  shop->coinText =
+      &ui::label(e, box, "coinText", "0", {876, 18}, {180, 52}, 36, Align::kLeft, ui::kGold);
+
+  // Landing: the two lists, the gem shop and the wheel.
+  auto& landing = ui::panel(e, box, "ShopParent", {40, 90}, {1000, 400}, kClear);
+  shop->ShopParent = &landing.gameObject();
+  struct Door {
+    const char* name;
+    const char* caption;
+    const char* picture;
+    std::function<void()> open;
+  };
+  const std::vector<Door> doors = {
+      {"KitesButton", "KITES", "kite_7", [shop] { shop->IndianFighterMenu(); }},
+      {"ThreadsButton", "THREADS", "thread_5", [shop] { shop->ThreadButtonPress(); }},
+      {"GemShopPress", "GEM SHOP", "icon_gem", p.openGemShop()},
+      {"LuckySpinPress", "LUCKY SPIN", "icon_spin", p.openWheel()},
+  };
+  for (size_t i = 0; i < doors.size(); ++i) {
+    auto& b = ui::button(e, shop->ShopParent, doors[i].name, "", {10 + 250.0f * i, 20}, {230, 330},
+                         doors[i].open, kCard);
+    ui::image(e, &b.gameObject(), "Picture", {doors[i].picture}, {35, 30}, {160, 160});
+    ui::label(e, &b.gameObject(), "Text", doors[i].caption, {0, 232}, {230, 60}, 34, Align::kCenter,
+              ui::kButtonColor);
+  }
+  shop->KitesButton = shop->ShopParent->findChild("KitesButton");
+  shop->ThreadsButton = shop->ShopParent->findChild("ThreadsButton");
+
+  buildKiteList(e, p, box);
+  buildThreadList(e, p, box);
+  bigButton(
+      e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70}, [menu] { menu->MainMenuPress(); },
+      kRed, 30);
+  // From a list back to the landing.
+  for (GameObject* list : {shop->KitesPanel, shop->ThreadShop}) {
+    bigButton(
+        e, list, "ShopLanding", "SHOP", {860, 440}, {190, 70},
+        [shop] {
+          hide(shop->KitesPanel);
+          hide(shop->ThreadShop);
+          shop->ShopParent->setActive(true);
+        },
+        ui::kButtonAltColor, 30);
+  }
+
+  // The shop's messages cover the whole screen, above the shop.
+  GameObject* backdrop = nullptr;
+  auto& poor = modal(e, p.canvas, "notEnoughMenu", {560, 260}, &backdrop);
+  shop->notEnoughMenu = backdrop;
+  ui::label(e, &poor.gameObject(), "Text", "Not enough coins or gems", {0, 40}, {560, 70}, 34);
+  bigButton(
+      e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
+      [menu] { menu->notEnoughOkPress(); }, kGreen);
+
+  auto& kite = modal(e, p.canvas, "kitePurchasedMenu", {560, 260}, &backdrop);
+  shop->kitePurchasedMenu = backdrop;
+  ui::label(e, &kite.gameObject(), "Text", "Kite unlocked!", {0, 30}, {560, 60}, 38);
+  ui::label(e, &kite.gameObject(), "Hint", "Tap it in the list to fly it", {0, 90}, {560, 44}, 26);
+  bigButton(
+      e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+      [menu] { menu->PurchaseOKPRess(); }, kGreen);
+
+  auto& thread = modal(e, p.canvas, "ThreadPurchaseMenu", {560, 260}, &backdrop);
+  shop->ThreadPurchaseMenu = backdrop;
+  ui::label(e, &thread.gameObject(), "Text", "Thread unlocked!", {0, 30}, {560, 60}, 38);
+  ui::label(e, &thread.gameObject(), "Hint", "Tap it in the list to fly with it", {0, 90},
+            {560, 44}, 26);
+  bigButton(
+      e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+      [menu] { menu->PurchaseOKPRess(); }, kGreen);
+}
+
+// ---- the lucky wheel ----
+
+void buildWheel(Engine& e, Parts& p) {
+  MainMenu* menu = p.menu;
+  SpinWheel* wheel = p.wheel;
+  GameObject* backdrop = nullptr;
+  // Under the top bar, so the balances and spins stay in sight while it turns.
+  GameObject* box = &modal(e, p.canvas, "SpinWheelPanel", {960, 620}, &backdrop, 80).gameObject();
+  p.panels->wheel = backdrop;
+  ui::label(e, box, "Title", "LUCKY SPIN", {500, 24}, {420, 60}, 44);
+
+  // The painted segments follow SpinWheel::prizeAt: the segment under the pointer at
+  // angle a is the one painted a degrees clockwise from the top.
+  auto& w = ui::button(
+      e, box, "SpinWheelButton", "", {40, 50}, {520, 520}, [wheel] { wheel->StartSpin(); },
+      ui::kTextColor);
+  w.picture = {"wheel"};
+  wheel->SpinWheelButton = &w;
+  w.gameObject().add<eng::AudioSource>();  // the turning loop
+  w.gameObject().add<eng::AudioSource>();  // prizes
+  wheel->spinWheelSounds = {"wheel_spin", "prize", "coin"};
+  ui::image(e, box, "Pointer", {"wheel_pointer"}, {270, 26}, {60, 76});
+
+  ui::label(e, box, "SpinsTitle", "SPINS LEFT", {600, 110}, {320, 44}, 30);
+  wheel->SpinLeftText =
+      &ui::label(e, box, "SpinLeftText", "0", {600, 150}, {320, 80}, 64, Align::kCenter, ui::kGold);
+  auto& spin = bigButton(
+      e, box, "StartSpin", "SPIN", {620, 250}, {280, 96}, [wheel] { wheel->StartSpin(); }, kGreen,
+      48);
+  wheel->spinControls.push_back(&spin);
+  bigButton(e, box, "BuySpins", "BUY SPINS", {620, 366}, {280, 76}, p.openGemShop(),
+            ui::kButtonColor, 30);
+  bigButton(
+      e, box, "SpinWheelAd", "FREE SPIN VIDEO", {620, 458}, {280, 76},
+      [menu] { menu->SpinWheelAd(); }, ui::kButtonAltColor, 26);
+  auto& close = ui::button(
+      e, box, "Close", "X", {892, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
+  wheel->blockWhileSpinning.push_back(&close);
+
+  // A kite or thread won on the wheel.
+  GameObject* win = &modal(e, p.canvas, "KiteWinPanel", {600, 440}, &backdrop).gameObject();
+  p.shop->KiteWinPanel = backdrop;
+  ui::label(e, win, "Title", "YOU WON!", {0, 24}, {600, 60}, 46, Align::kCenter, ui::kGold);
+  p.shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {200, 100}, {200, 200});
+  bigButton(
+      e, win, "Close", "GREAT", {180, 330}, {240, 80}, [backdrop] { backdrop->setActive(false); },
+      kGreen);
+}
+
+// ---- the gem shop ----
+
+void buildGemShop(Engine& e, Parts& p) {
+  MainMenu* menu = p.menu;
+  GameObject* backdrop = nullptr;
+  GameObject* box = &modal(e, p.canvas, "GemShop", {1080, 600}, &backdrop, 80).gameObject();
+  p.panels->gemShop = backdrop;
+  auto& manager = backdrop->add<ShopManager>();
+  manager.MenuScript = menu;
+  ui::label(e, box, "Title", "GEM SHOP", {0, 18}, {1080, 60}, 44);
+  ui::button(
+      e, box, "Close", "X", {1012, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
+
+  struct Card {
+    std::string name;
+    const char* icon;
+    std::string amount;
+    int32_t price;
+    std::function<void()> buy;
+  };
+  ShopManager* shop = &manager;
+  std::vector<Card> spins = {
+      {"Buy1LuckySpin", "icon_spin", "1 SPIN", ShopManager::kOneSpin.price,
+       [shop] { shop->Buy1LuckySpin(); }},
+      {"Buy3LuckySpin", "icon_spin", "3 SPINS", ShopManager::kThreeSpins.price,
+       [shop] { shop->Buy3LuckySpin(); }},
+  };
+  std::vector<Card> coins;
+  for (int i = 0; i < ShopManager::kCoinPacks; ++i)
+    coins.push_back({"BuyCoinsWithGem(" + std::to_string(i) + ")", "icon_coin",
+                     std::to_string(ShopManager::kCoinPack[i].coins),
+                     ShopManager::kCoinPack[i].price, [shop, i] { shop->BuyCoinsWithGem(i); }});
+
+  constexpr float kCardW = 184, kCardH = 226, kGap = 20;
+  auto row = [&](const std::vector<Card>& cards, float y, const char* title) {
+    ui::label(e, box, std::string(title) + "Title", title, {0, y}, {1080, 36}, 28);
+    const float left = (1080 - (kCardW * cards.size() + kGap * (cards.size() - 1))) / 2;
+    for (size_t i = 0; i < cards.size(); ++i) {
+      const Card& c = cards[i];
+      GameObject* card = &ui::panel(e, box, c.name + "Card", {left + (kCardW + kGap) * i, y + 40},
+                                    {kCardW, kCardH}, kCard)
+                              .gameObject();
+      ui::image(e, card, "Icon", {c.icon}, {52, 10}, {80, 80});
+      ui::label(e, card, "Amount", c.amount, {0, 94}, {kCardW, 44}, 32, Align::kCenter,
+                ui::kButtonColor);
+      auto& b = bigButton(e, box, c.name, std::to_string(c.price),
+                          {left + (kCardW + kGap) * i + 12, y + 40 + 148}, {kCardW - 24, 66}, c.buy,
+                          kGreen, 30);
+      ui::image(e, &b.gameObject(), "GemIcon", {"icon_gem"}, {12, 14}, {34, 34});
+    }
+  };
+  row(spins, 70, "LUCKY SPINS");
+  row(coins, 330, "COINS");
+
+  GameObject* poorBox =
+      &modal(e, p.canvas, "NotEnoughGemsPanel", {560, 260}, &backdrop).gameObject();
+  manager.NotEnoughGemsPanel = backdrop;
+  ui::label(e, poorBox, "Text", "Not enough gems", {0, 40}, {560, 70}, 38);
+  bigButton(
+      e, poorBox, "Close", "OK", {180, 160}, {200, 72},
+      [menu, backdrop] {
+        backdrop->setActive(false);
+        menu->DestroyRectangleBanner();
+      },
+      kGreen);
+}
+
+// ---- the ways in from the top bar ----
+
+void buildDoors(Engine& e, Parts& p) {
+  // Clear buttons over the gem counter and the spin icon with its badge.
+  auto& gems =
+      ui::button(e, p.topBar, "GemShopButton", "", {336, 8}, {276, 64}, p.openGemShop(), kClear);
+  auto& plus = ui::panel(e, &gems.gameObject(), "Plus", {226, 10}, {44, 44}, kGreen);
+  ui::label(e, &plus.gameObject(), "Text", "+", {0, 0}, {44, 44}, 38);
+  auto& spin =
+      ui::button(e, p.topBar, "SpinWheelOpen", "", {636, 4}, {270, 72}, p.openWheel(), kClear);
+  ui::label(e, &spin.gameObject(), "Text", "LUCKY SPIN", {100, 16}, {166, 40}, 28, Align::kLeft);
+}
+
+}  // namespace
+
+void buildMenuShop(Engine& e, GameObject* canvas, GameObject* controller, GameObject* topBar) {
+  Parts p;
+  p.canvas = canvas;
+  p.topBar = topBar;
+  p.menu = controller->get<MainMenu>();
+  p.shop = controller->get<KiteSelection>();
+  p.wheel = &controller->add<SpinWheel>();
+  buildShopPanel(e, p);
+  buildWheel(e, p);
+  buildGemShop(e, p);
+  buildDoors(e, p);
+}
+
+}  // namespace kites
