@@ -163,6 +163,9 @@ void KiteSelection::ThreadPurchase(int ThreadShoppingNumber) {
   prefs::setInt(key::kGems, Gems - ThreadPrice[n]);
   Gems = prefs::getInt(key::kGems);
   prefs::flush();
+  // The top bar's gem count is the menu's; it would show the old balance otherwise.
+  if (MainMenu* m = sceneMenu(gameObject()); m && m->GemsText)
+    m->GemsText->text = std::to_string(Gems);
   show(ThreadPurchaseMenu, true);
   refresh(l);
 }

@@ -226,8 +226,7 @@ void buildShopPanel(Engine& e, Parts& p) {
     auto& b = ui::button(e, shop->ShopParent, doors[i].name, "", {10 + 250.0f * i, 20}, {230, 330},
                          doors[i].open, kCard);
     ui::image(e, &b.gameObject(), "Picture", {doors[i].picture}, {35, 30}, {160, 160});
-    ui::label(e, &b.gameObject(), "Text", doors[i].caption, {0, 232}, {230, 60}, 34, Align::kCenter,
-              ui::kButtonColor);
+    ui::label(e, &b.gameObject(), "Text", doors[i].caption, {0, 232}, {230, 60}, 34);
   }
   shop->KitesButton = shop->ShopParent->findChild("KitesButton");
   shop->ThreadsButton = shop->ShopParent->findChild("ThreadsButton");
@@ -358,26 +357,26 @@ void buildGemShop(Engine& e, Parts& p) {
                      std::to_string(ShopManager::kCoinPack[i].coins),
                      ShopManager::kCoinPack[i].price, [shop, i] { shop->BuyCoinsWithGem(i); }});
 
-  constexpr float kCardW = 184, kCardH = 226, kGap = 20;
+  constexpr float kCardW = 184, kCardH = 210, kGap = 20;
   auto row = [&](const std::vector<Card>& cards, float y, const char* title) {
     ui::label(e, box, std::string(title) + "Title", title, {0, y}, {1080, 36}, 28);
     const float left = (1080 - (kCardW * cards.size() + kGap * (cards.size() - 1))) / 2;
     for (size_t i = 0; i < cards.size(); ++i) {
       const Card& c = cards[i];
       GameObject* card = &ui::panel(e, box, c.name + "Card", {left + (kCardW + kGap) * i, y + 40},
-                                    {kCardW, kCardH}, kCard)
+                                    {kCardW, kCardH}, kOfferCard)
                               .gameObject();
       ui::image(e, card, "Icon", {c.icon}, {52, 10}, {80, 80});
       ui::label(e, card, "Amount", c.amount, {0, 94}, {kCardW, 44}, 32, Align::kCenter,
                 ui::kButtonColor);
       auto& b = bigButton(e, box, c.name, std::to_string(c.price),
-                          {left + (kCardW + kGap) * i + 12, y + 40 + 148}, {kCardW - 24, 66}, c.buy,
+                          {left + (kCardW + kGap) * i + 12, y + 40 + 134}, {kCardW - 24, 66}, c.buy,
                           kGreen, 30);
       ui::image(e, &b.gameObject(), "GemIcon", {"icon_gem"}, {12, 14}, {34, 34});
     }
   };
-  row(spins, 70, "LUCKY SPINS");
-  row(coins, 330, "COINS");
+  row(spins, 84, "LUCKY SPINS");
+  row(coins, 344, "COINS");
 
   GameObject* poorBox =
       &modal(e, p.canvas, "NotEnoughGemsPanel", {560, 260}, &backdrop).gameObject();

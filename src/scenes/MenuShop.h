@@ -26,7 +26,8 @@ inline const Color kClear = Color::rgb(0x000000, 0.0f);
 inline const Color kGreen = Color::rgb(0x3ab54a);
 inline const Color kRed = Color::rgb(0xe23c3c);
 inline const Color kGrey = Color::rgb(0x7a8499);
-inline const Color kCard = Color::rgb(0xf4f7ff);
+inline const Color kCard = Color::rgb(0x3a5aa8);       // an owned item, a door
+inline const Color kOfferCard = Color::rgb(0xf4f7ff);  // a gem-shop offer
 inline const Color kLockShade = Color::rgb(0x101830, 0.62f);
 
 inline eng::Panel& dialogPanel(eng::Engine& e, GameObject* parent, const std::string& name,

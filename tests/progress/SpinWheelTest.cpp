@@ -1,0 +1,180 @@
+// The lucky wheel in the real menu scene: the steps and pauses of a spin, where it stops
+// and what it pays, spins used up and given back, and the panel held open while it turns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "../frontend/MenuFixture.h"
+#include "platform/Random.h"
+#include "platform/audio/Audio.h"
+#include "progress/KiteSelection.h"
+#include "progress/SpinWheel.h"
+
+using namespace menutest;
+namespace key = kites::prefs::key;
+
+namespace {
+
+// A seed whose first draw from [20, 30) is `steps`.
+uint32_t seedFor(int steps) {
+  for (uint32_t s = 1;; ++s) {
+    eng::Random r(s);
+    if (r.range(20, 30) == steps) return s;
+  }
+}
+
+struct Wheel : MenuFixture {
+  Wheel() { store().setInt(key::kLogin, 1); }
+  SpinWheel& wheel() { return *engine.findObjectOfType<SpinWheel>(true); }
+  // Starts a spin of `steps` steps and runs frames until it has paid; returns the frames.
+  int spin(int steps) {
+    engine.random().seed(seedFor(steps));
+    wheel().StartSpin();
+    EXPECT_TRUE(wheel().spinning());
+    int n = 0;
+    while (wheel().spinning() && n < 1000) {
+      engine.runFrame();
+      ++n;
+    }
+    EXPECT_EQ(wheel().lastSteps(), steps);
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(SpinWheel, RoundingHalvesGoToTheEvenNeighbour) {
+  EXPECT_EQ(SpinWheel::roundHalfEven(10.5), 10);
+  EXPECT_EQ(SpinWheel::roundHalfEven(11.5), 12);
+  EXPECT_EQ(SpinWheel::roundHalfEven(12.5), 12);
+  EXPECT_EQ(SpinWheel::roundHalfEven(14.45), 14);
+  EXPECT_EQ(SpinWheel::roundHalfEven(20.4), 20);
+  EXPECT_EQ(SpinWheel::roundHalfEven(24.65), 25);
+}
+
+// Each spin from the angle the wheel has at that moment: duration to the frame (the
+// pauses in 1/60 s frames), where it stops, and what lands.
+TEST(SpinWheel, StepsPausesStopAndPrizeFromTheStartAngle) {
+  struct Case {
+    int steps;
+    double seconds;
+    int stopAt;  // degrees
+  };
+  // From 0: 24 steps stop at 0 (50 coins); then 21 more go on to 225 (a kite); then 26
+  // go on to 90 + 225 = 315 (a thread); 29 from there: 315 + 225 = 180 (200 coins).
+  const Case spins[] = {{24, 5.3, 0}, {21, 4.3, 225}, {26, 5.6, 315}, {29, 6.1, 180}};
+  Wheel f;
+  f.store().setInt(key::kSpin, 4);
+  f.start();
+  SpinWheel& w = f.wheel();
+  int32_t coins = 0;
+  int collected = 0;
+  for (const Case& c : spins) {
+    const int frames = f.spin(c.steps);
+    EXPECT_EQ(frames, static_cast<int>(std::lround(c.seconds * 60))) << c.steps << " steps";
+    EXPECT_EQ(w.finalAngleDegrees(), c.stopAt) << c.steps << " steps";
+    EXPECT_FLOAT_EQ(w.SpinWheelButton->rotation, static_cast<float>(c.stopAt));
+    EXPECT_EQ(f.store().getInt(key::kSpinWheelCollected), ++collected);
+    coins += SpinWheel::prizeAt(c.stopAt).coins;
+    EXPECT_EQ(f.store().getInt(key::kScore), coins);
+  }
+  EXPECT_EQ(f.store().getInt("Kite1"), 1) << "the kite prize";
+  EXPECT_EQ(f.store().getInt("Threads1"), 1) << "the thread prize";
+  EXPECT_EQ(f.store().getInt(key::kSpin), 0);
+  EXPECT_EQ(f.text("Canvas/SpinWheelPanel/Dialog/SpinLeftText"), "0");
+}
+
+TEST(SpinWheel, ASpinIsUsedUpAtOnceAndNinetyDegreesPaysNothing) {
+  Wheel f;
+  f.store().setInt(key::kSpin, 1);
+  f.start();
+  SpinWheel& w = f.wheel();
+  f.engine.random().seed(seedFor(26));  // from 0: stops at 90
+  w.StartSpin();
+  EXPECT_EQ(f.store().getInt(key::kSpin), 0);
+  EXPECT_FALSE(w.SpinWheelButton->interactable);
+  EXPECT_FALSE(f.button("Canvas/SpinWheelPanel/Dialog/StartSpin").interactable);
+  w.StartSpin();  // nothing held, and one is turning: nothing happens
+  while (w.spinning()) f.engine.runFrame();
+  EXPECT_EQ(w.finalAngleDegrees(), 90);
+  EXPECT_EQ(f.store().getInt(key::kScore), 0);
+  EXPECT_EQ(f.store().getInt(key::kSpinWheelCollected), 0);
+  EXPECT_EQ(f.store().getInt(key::kSpin), 0);
+
+  // No spins: StartSpin does nothing at all.
+  w.StartSpin();
+  EXPECT_FALSE(w.spinning());
+}
+
+TEST(SpinWheel, FortyFiveDegreesGivesTheSpinBack) {
+  Wheel f;
+  f.store().setInt(key::kSpin, 1);
+  f.start();
+  SpinWheel& w = f.wheel();
+  f.spin(25);  // from 0: stops at 45
+  EXPECT_EQ(w.finalAngleDegrees(), 45);
+  EXPECT_EQ(f.store().getInt(key::kSpin), 1);
+  EXPECT_TRUE(w.SpinWheelButton->interactable);
+  EXPECT_EQ(f.store().getInt(key::kSpinWheelCollected), 1);
+}
+
+TEST(SpinWheel, KitePrizeWithEveryKiteOwnedStillCounts) {
+  Wheel f;
+  f.store().setInt(key::kSpin, 1);
+  for (int i = 0; i < 35; ++i) f.store().setInt("Kite" + std::to_string(i), 1);
+  f.start();
+  f.spin(21);  // from 0: stops at 225
+  auto& shop = *f.engine.findObjectOfType<KiteSelection>(true);
+  EXPECT_FALSE(shop.KiteWinPanel->activeSelf());
+  EXPECT_EQ(f.store().getInt(key::kSpinWheelCollected), 1);
+}
+
+TEST(SpinWheel, ThirdPrizeOfAFreshStoreAsksForTheAchievementCheck) {
+  Wheel f;
+  f.store().setInt(key::kSpin, 3);
+  f.start();
+  auto checks = [&f] {
+    int n = 0;
+    for (const auto& l : f.log.infos) n += l == "game service: achievement check";
+    return n;
+  };
+  for (int steps : {24, 24, 24}) f.spin(steps);  // 0, then 0 + 3 turns: 50 coins each time
+  EXPECT_EQ(f.store().getInt(key::kSpinWheelCollected), 3);
+  EXPECT_EQ(f.store().getInt(key::kScore), 150);
+  EXPECT_EQ(checks(), 3) << "one check after every prize";
+}
+
+TEST(SpinWheel, PanelCannotBeLeftWhileTheWheelTurnsAndSoundsPlay) {
+  Wheel f;
+  f.store().setInt(key::kSpin, 2);
+  f.start();
+  ASSERT_TRUE(f.click("Canvas/TopBar/SpinWheelOpen"));
+  ASSERT_TRUE(f.shown("Canvas/SpinWheelPanel"));
+  f.engine.random().seed(seedFor(24));
+  ASSERT_TRUE(f.click("Canvas/SpinWheelPanel/Dialog/SpinWheelButton"));
+  f.frames(30);
+  EXPECT_FALSE(f.click("Canvas/SpinWheelPanel/Dialog/Close"));
+  EXPECT_TRUE(f.shown("Canvas/SpinWheelPanel"));
+  auto sources = f.obj("Canvas/SpinWheelPanel/Dialog/SpinWheelButton")->getAll<eng::AudioSource>();
+  ASSERT_EQ(sources.size(), 2u);
+  EXPECT_EQ(sources[0]->clip, "wheel_spin");
+  EXPECT_TRUE(sources[0]->loop);
+  EXPECT_EQ(sources[0]->playCount(), 1);
+  f.frames(300);
+  EXPECT_FALSE(f.wheel().spinning());
+  EXPECT_FALSE(sources[0]->loop) << "the loop ends its last pass";
+  EXPECT_EQ(sources[1]->clip, "coin");
+  EXPECT_EQ(sources[1]->playCount(), 1);
+  EXPECT_TRUE(f.click("Canvas/SpinWheelPanel/Dialog/Close"));
+  EXPECT_FALSE(f.shown("Canvas/SpinWheelPanel"));
+}
+
+TEST(SpinWheel, SpinsStopAtTheLimitInsteadOfWrapping) {
+  Wheel f;
+  f.store().setInt(key::kSpin, std::numeric_limits<int32_t>::max() - 1);
+  f.start();
+  f.wheel().GiveSpinWheels(3);
+  EXPECT_EQ(f.store().getInt(key::kSpin), std::numeric_limits<int32_t>::max());
+}
