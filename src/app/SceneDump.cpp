@@ -3,6 +3,7 @@
 #include "app/AppFiles.h"
 #include "app/JsonWriter.h"
 #include "platform/Engine.h"
+#include "platform/render/Renderers.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
 
@@ -50,6 +51,20 @@ void writeObject(JsonWriter& w, eng::GameObject& o) {
       if (!hasInteractable) interactable = d->interactable, hasInteractable = true;
       if (!hasValue) intValue = d->value(), valueIsInt = true, hasValue = true;
     }
+  }
+  // The picture an object shows (a kite's looks, an image, a pictured button or panel).
+  std::string picture;
+  for (auto& c : o.components()) {
+    eng::Component* comp = c.get();
+    if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(comp)) picture = sr->picture.name;
+    if (auto* i = dynamic_cast<eng::Image*>(comp)) picture = i->picture.name;
+    if (auto* b = dynamic_cast<eng::Button*>(comp)) picture = b->picture.name;
+    if (auto* p = dynamic_cast<eng::Panel*>(comp)) picture = p->picture.name;
+    if (!picture.empty()) break;
+  }
+  if (!picture.empty()) {
+    w.key("picture");
+    w.string(picture);
   }
   if (hasText) {
     w.key("text");
