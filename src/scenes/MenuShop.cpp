@@ -413,10 +413,11 @@ void buildMenuShop(Engine& e, GameObject* canvas, GameObject* controller, GameOb
   p.menu = controller->get<MainMenu>();
   p.shop = controller->get<KiteSelection>();
   p.wheel = &controller->add<SpinWheel>();
+  // Objects draw in the order they are made: the top bar's doors go under every panel.
+  buildDoors(e, p);
   buildShopPanel(e, p);
   buildWheel(e, p);
   buildGemShop(e, p);
-  buildDoors(e, p);
 }
 
 }  // namespace kites
