@@ -77,7 +77,8 @@ void KiteSelection::placeCheck(List l, int index) {
     return;
   }
   if (!checkPrefab) return;
-  l.check = gameObject().engine().instantiate(checkPrefab, {0, 0, 0}, {}, l.items[index]);
+  l.check = gameObject().engine().instantiate(checkPrefab, {0, 0, 0}, eng::identityQuat(),
+                                              l.items[index]);
 }
 
 void KiteSelection::select(List l, int index) {
