@@ -35,6 +35,13 @@ constexpr float kListTop = 76;  // lists sit under the shop's title row
 
 void hide(GameObject* o) { o->setActive(false); }
 
+// A message that sounds as it comes up.
+void soundOnShow(GameObject* panel, const char* clip) {
+  auto& s = panel->add<eng::AudioSource>();
+  s.clip = clip;
+  s.playOnEnable = true;
+}
+
 struct Parts {
   GameObject* canvas = nullptr;
   GameObject* topBar = nullptr;
@@ -252,6 +259,7 @@ void buildShopPanel(Engine& e, Parts& p) {
   GameObject* backdrop = nullptr;
   auto& poor = modal(e, p.canvas, "notEnoughMenu", {560, 260}, &backdrop);
   shop->notEnoughMenu = backdrop;
+  soundOnShow(backdrop, "click");
   ui::label(e, &poor.gameObject(), "Text", "Not enough coins or gems", {0, 40}, {560, 70}, 34);
   bigButton(
       e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
@@ -259,6 +267,7 @@ void buildShopPanel(Engine& e, Parts& p) {
 
   auto& kite = modal(e, p.canvas, "kitePurchasedMenu", {560, 260}, &backdrop);
   shop->kitePurchasedMenu = backdrop;
+  soundOnShow(backdrop, "coin");
   ui::label(e, &kite.gameObject(), "Text", "Kite unlocked!", {0, 30}, {560, 60}, 38);
   ui::label(e, &kite.gameObject(), "Hint", "Tap it in the list to fly it", {0, 90}, {560, 44}, 26);
   bigButton(
@@ -267,6 +276,7 @@ void buildShopPanel(Engine& e, Parts& p) {
 
   auto& thread = modal(e, p.canvas, "ThreadPurchaseMenu", {560, 260}, &backdrop);
   shop->ThreadPurchaseMenu = backdrop;
+  soundOnShow(backdrop, "coin");
   ui::label(e, &thread.gameObject(), "Text", "Thread unlocked!", {0, 30}, {560, 60}, 38);
   ui::label(e, &thread.gameObject(), "Hint", "Tap it in the list to fly with it", {0, 90},
             {560, 44}, 26);
@@ -381,6 +391,7 @@ void buildGemShop(Engine& e, Parts& p) {
   GameObject* poorBox =
       &modal(e, p.canvas, "NotEnoughGemsPanel", {560, 260}, &backdrop).gameObject();
   manager.NotEnoughGemsPanel = backdrop;
+  soundOnShow(backdrop, "click");
   ui::label(e, poorBox, "Text", "Not enough gems", {0, 40}, {560, 70}, 38);
   bigButton(
       e, poorBox, "Close", "OK", {180, 160}, {200, 72},
