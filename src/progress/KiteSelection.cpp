@@ -16,6 +16,11 @@ void show(eng::GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
 
+// " (0 to n - 1)", or nothing for an empty list.
+std::string range(size_t n) {
+  return n == 0 ? std::string() : " (0 to " + std::to_string(n - 1) + ")";
+}
+
 MainMenu* sceneMenu(eng::GameObject& self) {
   if (auto* m = self.get<MainMenu>()) return m;
   return self.engine().findObjectOfType<MainMenu>(true);
@@ -63,7 +68,7 @@ bool KiteSelection::validItem(List l, int index, const char* action) {
   if (index >= 0 && index < static_cast<int>(l.items.size()) && l.items[index]) return true;
   eng::log::error(std::string("shop: cannot ") + action + " " + l.what + " " +
                   std::to_string(index) + ": the shop has " + std::to_string(l.items.size()) + " " +
-                  l.what + "s (0 to " + std::to_string(l.items.size() - 1) + ")");
+                  l.what + "s" + range(l.items.size()));
   return false;
 }
 
@@ -72,8 +77,8 @@ void KiteSelection::placeCheck(List l, int index) {
   l.check = nullptr;
   if (index < 0 || index >= static_cast<int>(l.items.size()) || !l.items[index]) {
     eng::log::error(std::string("shop: stored ") + l.selectedKey + " " + std::to_string(index) +
-                    " is not a " + l.what + " of the shop (0 to " +
-                    std::to_string(l.items.size() - 1) + "); no check mark, the save is kept");
+                    " is not a " + l.what + " of the shop" + range(l.items.size()) +
+                    "; no check mark, the save is kept");
     return;
   }
   if (!checkPrefab) return;
