@@ -70,6 +70,10 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   engine.random().seed(seed);
   // The headless device; the window honours WindowOptions::offline with its own.
   if (opts.offline) static_cast<eng::HeadlessDevice&>(engine.device()).reachable = false;
+  if (opts.clock) {
+    engine.device().setClock(*opts.clock);
+    eng::log::info("device clock set to " + std::to_string(*opts.clock) + " local ticks (--clock)");
+  }
   eng::log::info(std::string(opts.headless ? "headless run" : "windowed run") + ": seed " +
                  std::to_string(seed) + ", " + describeFrames(opts) + ", store " + storePath +
                  (opts.offline ? ", offline" : ""));
@@ -117,6 +121,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     wo.screenshot = opts.screenshot;
     wo.benchFrames = opts.benchFrames;
     wo.offline = opts.offline;
+    wo.clock = opts.clock;
     // A replay or a screenshot must see the same frames as a headless run.
     wo.fixedStep = player.has_value() || !opts.screenshot.empty();
     wo.perFrame = [&](eng::Engine& e, int64_t frame) {

@@ -8,12 +8,15 @@
 #include <set>
 #include <sstream>
 
+#include "platform/Device.h"
+#include "progress/Countdown.h"
+
 namespace kites::app {
 
 const char* usageText() {
   return "usage: kites [--headless] [--frames N] [--seed S] [--store FILE]\n"
          "             [--set KEY=INT]... [--set-string KEY=TEXT]... [--script FILE]\n"
-         "             [--dump FILE] [--offline] [--scene INDEX] [--strict]\n"
+         "             [--dump FILE] [--offline] [--clock TIME] [--scene INDEX] [--strict]\n"
          "             [--screenshot FILE.png] [--fullscreen] [--bench-frames N]\n"
          "             [--hash-every N] [--help]\n"
          "\n"
@@ -26,6 +29,8 @@ const char* usageText() {
          "  --script FILE         replay the input events of FILE\n"
          "  --dump FILE           write the store and scene tree as JSON at the end\n"
          "  --offline             the device reports no network\n"
+         "  --clock TIME          set the device clock at start: local ticks, or\n"
+         "                        YYYY-MM-DDTHH:MM:SS local time; it runs on from there\n"
          "  --scene INDEX         start on this scene (0 = menu, 1 = play)\n"
          "  --strict              any script problem stops the run with status 1\n"
          "  --screenshot FILE.png save the last frame (window only)\n"
@@ -56,6 +61,29 @@ bool parseFiniteFloat(const std::string& s, float& out) {
   if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
   out = static_cast<float>(d);
+  return true;
+}
+
+bool parseClock(const std::string& s, uint64_t& ticks) {
+  if (countdown::parseTicks(s, ticks)) return true;
+  // YYYY-MM-DDTHH:MM:SS: every field its exact width, every separator in place.
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':')
+    return false;
+  auto field = [&s](size_t at, size_t width, int& out) {
+    uint64_t v = 0;
+    if (!countdown::parseTicks(s.substr(at, width), v)) return false;
+    out = static_cast<int>(v);
+    return true;
+  };
+  int y, mo, d, h, mi, sec;
+  if (!field(0, 4, y) || !field(5, 2, mo) || !field(8, 2, d) || !field(11, 2, h) ||
+      !field(14, 2, mi) || !field(17, 2, sec))
+    return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (y < 1 || mo < 1 || mo > 12 || h > 23 || mi > 59 || sec > 59) return false;
+  if (d < 1 || d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;
+  ticks = eng::localTicksOf(y, mo, d, h, mi, sec);
   return true;
 }
 
@@ -91,7 +119,7 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
     static const std::set<std::string> known = {
         "--headless",   "--frames",       "--seed",       "--store", "--set",    "--set-string",
         "--script",     "--dump",         "--offline",    "--scene", "--strict", "--screenshot",
-        "--fullscreen", "--bench-frames", "--hash-every", "--help"};
+        "--fullscreen", "--bench-frames", "--hash-every", "--help",  "--clock"};
     if (!known.count(flag)) return fail("unknown flag");
     if (!repeatable.count(flag) && !seen.insert(flag).second) return fail("given twice");
 
@@ -142,6 +170,11 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       if (!parseInt64(v, n) || n < 0 || n > std::numeric_limits<int>::max())
         return fail("'" + v + "' is not a scene build index");
       out.scene = static_cast<int>(n);
+    } else if (flag == "--clock") {
+      uint64_t ticks = 0;
+      if (!parseClock(v, ticks))
+        return fail("'" + v + "' is neither local ticks nor a date YYYY-MM-DDTHH:MM:SS");
+      out.clock = ticks;
     } else if (flag == "--set" || flag == "--set-string") {
       size_t eq = v.find('=');
       if (eq == std::string::npos || eq == 0) return fail("expected KEY=VALUE, got '" + v + "'");

@@ -24,6 +24,7 @@ struct AppOptions {
   std::string scriptPath;
   std::string dumpPath;
   bool offline = false;
+  std::optional<uint64_t> clock;  // --clock: local ticks at start; unset = the system clock
   int scene = 0;  // build index; its range is checked once the scenes are registered
   bool strict = false;
   std::string screenshot;
@@ -42,5 +43,8 @@ const char* usageText();
 // number, in range; no spaces, no trailing characters.
 bool parseInt64(const std::string& s, int64_t& out);
 bool parseFiniteFloat(const std::string& s, float& out);
+// A --clock value: local ticks in decimal digits, or a local date and time written
+// YYYY-MM-DDTHH:MM:SS.
+bool parseClock(const std::string& s, uint64_t& ticks);
 
 }  // namespace kites::app

@@ -117,6 +117,11 @@ void ReplayPlayer::run(eng::Engine& engine, const ReplayEvent& e, int64_t frame)
       eng::log::info("dump written to " + path + " at frame " + std::to_string(frame));
       return;
     }
+    case ReplayVerb::kClock:
+      engine.device().moveClock(e.seconds * 10000000);
+      eng::log::info(where(e) + ": device clock now " +
+                     std::to_string(engine.device().localClockTicks()) + " local ticks");
+      return;
     case ReplayVerb::kScreenshot: {
       std::string path = outputPath(e.text);
       if (!options_.screenshot || !options_.screenshot(path)) {

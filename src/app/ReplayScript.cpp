@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/CommandLine.h"
+#include "progress/Countdown.h"
 
 namespace kites::app {
 
@@ -30,6 +31,8 @@ const char* verbName(ReplayVerb v) {
       return "dump";
     case ReplayVerb::kScreenshot:
       return "screenshot";
+    case ReplayVerb::kClock:
+      return "clock";
   }
   return "?";
 }
@@ -104,6 +107,7 @@ const VerbShape kVerbs[] = {
     {"foreground", ReplayVerb::kForeground, 0, 0, "foreground"},
     {"dump", ReplayVerb::kDump, 1, 1, "dump FILE"},
     {"screenshot", ReplayVerb::kScreenshot, 1, 1, "screenshot FILE.png"},
+    {"clock", ReplayVerb::kClock, 1, 1, "clock [+|-]SECONDS"},
 };
 
 }  // namespace
@@ -196,6 +200,17 @@ bool parseReplayScript(const std::string& text, const std::string& fileName, Rep
             (e.text.size() <= 4 || e.text.compare(e.text.size() - 4, 4, ".png") != 0))
           return fail("screenshot file '" + e.text + "' does not end in .png");
         break;
+      case ReplayVerb::kClock: {
+        // At most 10^9 s (some 31 years) a line: any wait, and far from overflow.
+        std::string n = words[2];
+        bool back = !n.empty() && n[0] == '-';
+        if (!n.empty() && (n[0] == '+' || n[0] == '-')) n.erase(0, 1);
+        uint64_t v = 0;
+        if (!countdown::parseTicks(n, v) || v > 1000000000)
+          return fail("'" + words[2] + "' is not a whole number of seconds (at most 1000000000)");
+        e.seconds = back ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+        break;
+      }
     }
     lastFrame = e.frame;
     out.events.push_back(std::move(e));

@@ -19,6 +19,7 @@ enum class ReplayVerb {
   kForeground,
   kDump,
   kScreenshot,
+  kClock,
 };
 
 const char* verbName(ReplayVerb v);
@@ -26,13 +27,14 @@ const char* verbName(ReplayVerb v);
 struct ReplayEvent {
   int64_t frame = 0;  // 0 = the first frame run
   ReplayVerb verb = ReplayVerb::kClick;
-  int line = 0;        // 1-based line in the script file
-  std::string object;  // widget verbs: path or unique name
-  std::string text;    // type: the text; key: the key name; dump, screenshot: the file
-  int index = 0;       // select
-  float value = 0;     // slide
-  bool down = false;   // key
-  std::string source;  // the line as written, without its comment (for messages)
+  int line = 0;         // 1-based line in the script file
+  std::string object;   // widget verbs: path or unique name
+  std::string text;     // type: the text; key: the key name; dump, screenshot: the file
+  int index = 0;        // select
+  float value = 0;      // slide
+  bool down = false;    // key
+  int64_t seconds = 0;  // clock: how far to move it, back when negative
+  std::string source;   // the line as written, without its comment (for messages)
 };
 
 struct ReplayScript {

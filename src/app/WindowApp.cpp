@@ -377,7 +377,9 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
 
   engine.setAudio(std::make_unique<SdlAudio>(dataDir + "/sounds"));
   resumeLoopingSources(engine);
-  engine.setDevice(std::make_unique<SdlDevice>(opts.offline));
+  auto device = std::make_unique<SdlDevice>(opts.offline);
+  if (opts.clock) device->setClock(*opts.clock);
+  engine.setDevice(std::move(device));
 
   gWindow = &w;
   int64_t frame = 0;
@@ -447,6 +449,7 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
   engine.setAudio(std::make_unique<NullAudio>());
   auto headless = std::make_unique<HeadlessDevice>();
   headless->reachable = !opts.offline;
+  headless->setClock(engine.device().localClockTicks());  // the run's clock goes on
   engine.setDevice(std::move(headless));
   w.ui.reset();
   w.scene.reset();

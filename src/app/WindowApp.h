@@ -4,6 +4,7 @@
 // It runs the same Engine::runFrame as the headless runner.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -29,6 +30,8 @@ struct WindowOptions {
   bool fixedStep = false;
   // Network reachability reports false (the desktop is otherwise taken as online).
   bool offline = false;
+  // Sets the device clock (local ticks) when the window opens; it then runs on from there.
+  std::optional<uint64_t> clock;
   FrameTimes* benchResult = nullptr;  // with benchFrames: the figures are written here too
   // Called in each frame's input phase, after the window's own events, with the number
   // of the frame about to run (0 for the first). Replays feed their events here.

@@ -11,26 +11,49 @@ class DeviceServices {
   virtual ~DeviceServices() = default;
   virtual void vibrate() = 0;
   virtual bool networkReachable() const = 0;
-  // Local wall clock as 100-ns ticks since 1 January 0001, 00:00.
-  virtual uint64_t localClockTicks() const = 0;
   virtual void openUrl(const std::string& url) = 0;
+
+  // Local wall clock as 100-ns ticks since 1 January 0001, 00:00 ("local ticks"), as the
+  // backend reads it plus any shift set here; never below 0.
+  uint64_t localClockTicks() const;
+  // Setting or moving the clock is what a player changing the phone's date does; scripts
+  // and tests use it to wait hours in no time.
+  void setClock(uint64_t ticks);
+  void moveClock(int64_t ticks);
+  // The real time one frame covers; a backend with no clock of its own advances by it.
+  virtual void advanceFrame(double realSeconds) {}
+
+ protected:
+  virtual uint64_t deviceClockTicks() const = 0;
+
+ private:
+  int64_t clockShift_ = 0;
 };
 
 // Local clock from the system clock plus the local time-zone offset.
 uint64_t systemLocalClockTicks();
+// Local ticks of a calendar date and time (proleptic Gregorian, year 1 to 9999).
+uint64_t localTicksOf(int year, int month, int day, int hour, int minute, int second);
 
-// Headless backend: logs what a phone would do; reachability and clock can be set.
+// Headless backend: logs what a phone would do; reachability can be set, and the clock
+// starts from the system clock and then moves only with the frames run.
 class HeadlessDevice : public DeviceServices {
  public:
   void vibrate() override;
   bool networkReachable() const override { return reachable; }
-  uint64_t localClockTicks() const override;
   void openUrl(const std::string& url) override;
+  void advanceFrame(double realSeconds) override;
 
   bool reachable = true;
-  uint64_t fixedClock = 0;  // 0 = use the system clock
   int vibrations = 0;
   std::string lastUrl;
+
+ protected:
+  uint64_t deviceClockTicks() const override { return clock_; }
+
+ private:
+  uint64_t clock_ = systemLocalClockTicks();
+  double pendingTicks_ = 0;  // below one tick, carried to the next frame
 };
 
 }  // namespace eng

@@ -422,6 +422,7 @@ void Engine::runFrame(double realDt) {
   realNs_ += realStepNs;
   gameNs_ += scaledStepNs;
   ++frame_;
+  device_->advanceFrame(realDt);
 
   input_.beginFrame();
   if (inputPump) inputPump(*this);

@@ -95,7 +95,8 @@ class Engine {
   bool sceneLoadPending() const { return pendingScene_ >= 0; }
 
   // ---- time ----
-  // Runs one frame of realDt seconds (1/60 in headless runs). The order, once:
+  // Runs one frame of realDt seconds (1/60 in headless runs); a device with no clock of
+  // its own moves its clock by realDt first. The order, once:
   //  1. input and UI events (the input pump: backend keys, replay events, clicks);
   //  2. fixed physics ticks for the scaled time accumulated, at most kMaxTicksPerFrame:
   //     each tick runs onTick on every behaviour, one physics step, then delivers the

@@ -11,6 +11,8 @@
 
 #include "MiniJson.h"
 #include "app/App.h"
+#include "app/CommandLine.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
@@ -41,6 +43,7 @@ class Probe : public eng::Component {
   void onUpdate() override {
     eng::Engine& e = gameObject().engine();
     if (e.input().keyDown("space")) bump(e, "spaceDowns");
+    e.store().setString("clock", std::to_string(e.device().localClockTicks()));
   }
   void onAppPause(bool paused) override {
     bump(gameObject().engine(), paused ? "pauses" : "resumes");
@@ -337,6 +340,29 @@ TEST_F(AppRun, StoreEntriesSeedAndOfflineAreInPlaceBeforeTheFirstScene) {
   EXPECT_NE(dump("c.json")["store"]["ints"]["roll"].n, a["store"]["ints"]["roll"].n);
 }
 
+TEST_F(AppRun, ClockIsSetAtStartRunsWithTheFramesAndMovesByScript) {
+  // 24 December 2026, 10:00 local: the date form and the ticks form are the same clock.
+  const uint64_t start = 639337032000000000ull;
+  EXPECT_EQ(eng::localTicksOf(2026, 12, 24, 10, 0, 0), start);
+  EXPECT_EQ(eng::localTicksOf(1970, 1, 1, 0, 0, 0), 621355968000000000ull);
+  uint64_t ticks = 0;
+  ASSERT_TRUE(kites::app::parseClock("2026-12-24T10:00:00", ticks));
+  EXPECT_EQ(ticks, start);
+
+  writeFile(dir_ / "clock.txt", "30 clock +3000\n40 clock -60   # set back a minute\n");
+  for (const std::string& clock : {std::string("2026-12-24T10:00:00"), std::to_string(start)}) {
+    auto args = headless(60);
+    args.insert(args.end(),
+                {"--clock", clock, "--script", path("clock.txt"), "--dump", path("out.json")});
+    ASSERT_EQ(run(args), 0) << err_;
+    // 60 frames are one second of the device's clock, plus the script's 3000 - 60 s.
+    uint64_t read = std::stoull(dump("out.json")["store"]["strings"]["clock"].s);
+    const uint64_t expected = start + (1 + 3000 - 60) * 10000000ull;
+    EXPECT_NEAR(static_cast<double>(read - start), static_cast<double>(expected - start), 2.0);
+    EXPECT_TRUE(logged("clock.txt:2: 40 clock -60: device clock now"));
+  }
+}
+
 TEST_F(AppRun, StartSceneAndZeroFrames) {
   auto args = headless(0);
   args.insert(args.end(), {"--scene", "1", "--dump", path("out.json")});
@@ -390,6 +416,12 @@ TEST_F(AppRun, BadCommandLinesExitWithStatus2AndNameTheFlag) {
       {{"--headless", "--frames", "5", "--store", store, "--scene", "2"},
        "--scene: 2 is out of range (0..1)"},
       {{"--headless", "--frames", "5", "--scene", "one"}, "--scene"},
+      {{"--headless", "--frames", "5", "--clock", "-5"}, "--clock: '-5' is neither"},
+      {{"--headless", "--frames", "5", "--clock", " 5"}, "--clock: ' 5'"},
+      {{"--headless", "--frames", "5", "--clock", "2026-02-29T10:00:00"}, "--clock"},
+      {{"--headless", "--frames", "5", "--clock", "2026-12-24 10:00:00"}, "--clock"},
+      {{"--headless", "--frames", "5", "--clock", "2026-12-24T24:00:00"}, "--clock"},
+      {{"--headless", "--frames", "5", "--clock", "99999999999999999999"}, "--clock"},
       {{"--headless", "--frames", "5", "--screenshot", "a.png"}, "--screenshot: needs the window"},
       {{"--headless", "--frames", "5", "--fullscreen"}, "--fullscreen: needs the window"},
       {{"--screenshot", "a.jpg"}, "--screenshot: 'a.jpg' does not end in .png"},

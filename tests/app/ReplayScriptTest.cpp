@@ -25,11 +25,14 @@ TEST(ReplayScript, ParsesEveryVerbWithCommentsBlankLinesAndCrlf) {
       "5 background\n"
       "6 foreground\n"
       "7 dump out/mid.json\n"
-      "7 screenshot shot.png\n";
+      "7 screenshot shot.png\n"
+      "8 clock +3000\n"
+      "8 clock -60\n"
+      "8 clock 0\n";
   ReplayScript s;
   std::string err;
   ASSERT_TRUE(parseReplayScript(text, "good.txt", s, err)) << err;
-  ASSERT_EQ(s.events.size(), 13u);
+  ASSERT_EQ(s.events.size(), 16u);
   EXPECT_EQ(s.file, "good.txt");
 
   auto& click = s.events[0];
@@ -52,6 +55,10 @@ TEST(ReplayScript, ParsesEveryVerbWithCommentsBlankLinesAndCrlf) {
   EXPECT_EQ(s.events[11].text, "out/mid.json");
   EXPECT_EQ(s.events[12].verb, ReplayVerb::kScreenshot);
   EXPECT_EQ(s.events[12].frame, 7);
+  EXPECT_EQ(s.events[13].verb, ReplayVerb::kClock);
+  EXPECT_EQ(s.events[13].seconds, 3000);
+  EXPECT_EQ(s.events[14].seconds, -60);
+  EXPECT_EQ(s.events[15].seconds, 0);
 }
 
 TEST(ReplayScript, BadLinesNameTheFileAndLine) {
@@ -85,6 +92,12 @@ TEST(ReplayScript, BadLinesNameTheFileAndLine) {
       {"0 dump a/../../x.json", 1, "relative path"},
       {"0 screenshot shot.jpg", 1, ".png"},
       {"0 click A\r\n1 Click A", 2, "unknown verb 'Click'"},
+      {"0 clock", 1, "wrong number of arguments"},
+      {"0 clock 1.5", 1, "'1.5' is not a whole number of seconds"},
+      {"0 clock +-5", 1, "'+-5'"},
+      {"0 clock ten", 1, "'ten'"},
+      {"0 clock -", 1, "'-'"},
+      {"0 clock 1000000001", 1, "at most 1000000000"},
   };
   for (const Case& c : cases) {
     ReplayScript s;

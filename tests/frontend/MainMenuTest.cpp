@@ -305,11 +305,12 @@ TEST(MainMenu, CollectGiftOfTwoUnitsGrantsTwiceAndRestartsTheWait) {
   f.store().setInt(key::kSpin, 1);
   f.store().setInt(key::kScore, 100);
   f.store().setInt(key::kGems, 5);
-  f.device().fixedClock = 638000000000000000ull;
+  f.device().setClock(638000000000000000ull);
   f.start();
   ASSERT_TRUE(f.click("Canvas/mainMenu/GiftButton"));
   EXPECT_TRUE(f.shown("Canvas/GiftPanel"));
 
+  const uint64_t collectedAt = f.device().localClockTicks();
   f.menu().CollectGift(2);  // what the double-gift video grants
   EXPECT_EQ(f.store().getInt(key::kSpin), 3);
   EXPECT_EQ(f.store().getInt(key::kScore), 2100);
@@ -319,7 +320,7 @@ TEST(MainMenu, CollectGiftOfTwoUnitsGrantsTwiceAndRestartsTheWait) {
   EXPECT_TRUE(f.shown("Canvas/TopBar/spinTextImg"));
   EXPECT_EQ(f.text("Canvas/TopBar/spinTextImg/Text"), "3");
   EXPECT_EQ(f.menu().spinRemains(), 3);
-  EXPECT_EQ(f.store().getString(key::kGiftLastOpen), "638000000000000000");
+  EXPECT_EQ(f.store().getString(key::kGiftLastOpen), std::to_string(collectedAt));
   EXPECT_FALSE(f.button("Canvas/mainMenu/GiftButton").interactable);
   EXPECT_TRUE(f.shown("Canvas/MenuInfo"));
   EXPECT_FALSE(f.shown("Canvas/GiftPanel"));

@@ -232,6 +232,24 @@ TEST(Engine, TicksFollowScaledTimeAndAreCapped) {
   EXPECT_EQ(e.tickCount(), 30 + Engine::kMaxTicksPerFrame);
 }
 
+TEST(Engine, HeadlessClockRunsWithRealFrameTimeAndStopsAtItsEnds) {
+  eng::Engine e;
+  eng::DeviceServices& clock = e.device();
+  clock.setClock(1000);
+  e.setTimeScale(0);  // the clock is real time: a paused game does not stop it
+  for (int i = 0; i < 60; ++i) e.runFrame();
+  EXPECT_NEAR(static_cast<double>(clock.localClockTicks()), 1000 + 1e7, 1);
+
+  clock.setClock(5);
+  clock.moveClock(-100);
+  EXPECT_EQ(clock.localClockTicks(), 0u);
+  clock.moveClock(10);  // from where it stopped, not from -95
+  EXPECT_EQ(clock.localClockTicks(), 10u);
+  const uint64_t lastSecond = eng::localTicksOf(9999, 12, 31, 23, 59, 59);
+  clock.setClock(lastSecond);
+  EXPECT_EQ(clock.localClockTicks(), lastSecond);
+}
+
 TEST(Math, RotationHelpers) {
   // A quarter turn about up takes forward to right in these axes.
   Vec3 r = angleAxis(90, kUp) * kForward;

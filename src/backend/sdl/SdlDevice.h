@@ -19,11 +19,13 @@ class SdlDevice : public DeviceServices {
 
   void vibrate() override;
   bool networkReachable() const override { return !offline_; }
-  uint64_t localClockTicks() const override { return systemLocalClockTicks(); }
   // Web and store links only; anything else is refused with an error line.
   void openUrl(const std::string& url) override;
 
   static bool allowedUrl(const std::string& url);
+
+ protected:
+  uint64_t deviceClockTicks() const override { return systemLocalClockTicks(); }
 
  private:
   bool offline_;
