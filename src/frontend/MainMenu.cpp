@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
+#include "progress/DailyGift.h"
 #include "progress/GiftReward.h"
 #include "progress/KiteSelection.h"
 #include "progress/Prefs.h"
@@ -297,16 +298,21 @@ void MainMenu::SelectPlayerAvatar(int avatar) {
 }
 
 void MainMenu::CollectGift(int reward) {
-  int32_t spins = clampToInt32(int64_t{prefs::getInt(key::kSpin)} + reward);
+  // Spins, coins, gems and the new wait reach the disk together: a kill in between
+  // must not leave a gift half paid, nor paid and still ready.
+  prefs::FlushTogether together;
+  int32_t spins =
+      clampToInt32(int64_t{prefs::getInt(key::kSpin)} + int64_t{DailyGift::kSpinsPerUnit} * reward);
   prefs::setInt(key::kSpin, spins);
   showSpins(spins);
 
   if (SetScore* w = wallet()) {
-    w->AdScore = clampToInt32(int64_t{1000} * reward);
+    w->AdScore = clampToInt32(int64_t{DailyGift::kCoinsPerUnit} * reward);
     w->UpdateCoins();
   }
 
-  int32_t gems = clampToInt32(int64_t{prefs::getInt(key::kGems)} + int64_t{30} * reward);
+  int32_t gems =
+      clampToInt32(int64_t{prefs::getInt(key::kGems)} + int64_t{DailyGift::kGemsPerUnit} * reward);
   prefs::setInt(key::kGems, gems);
   if (GemsText) GemsText->text = std::to_string(gems);
 

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/Log.h"
+#include "progress/Prefs.h"
+
 namespace kites::countdown {
 
 bool parseTicks(const std::string& text, uint64_t& out) {
@@ -23,6 +26,15 @@ bool parseTicks(const std::string& text, uint64_t& out) {
 uint64_t storedTicks(const std::string& text) {
   uint64_t v = 0;
   return parseTicks(text, v) ? v : 0;
+}
+
+uint64_t notAfterNow(uint64_t last, uint64_t now, const char* key) {
+  if (last <= now) return last;
+  eng::log::info(std::string("stored \"") + key + "\" = " + std::to_string(last) +
+                 " is after the device clock " + std::to_string(now) +
+                 " (clock set back); counted as collected now");
+  prefs::setString(key, std::to_string(now));
+  return now;
 }
 
 float secondsLeft(uint64_t now, uint64_t last, float msToWait) {

@@ -11,6 +11,11 @@ bool parseTicks(const std::string& text, uint64_t& out);
 // A stored time ("GiftLastOpen", "RewardLastOpen"); anything unreadable counts as 0.
 uint64_t storedTicks(const std::string& text);
 
+// A stored time later than the device clock means the clock was set back: counted as a
+// collection made now (stored under `key`, with a log line) rather than as a reward
+// ready at once, so moving the date back and forth pays nothing.
+uint64_t notAfterNow(uint64_t last, uint64_t now, const char* key);
+
 // Seconds still to wait after `last` (local ticks) for a wait of msToWait; negative
 // once the wait is over. `last` must not be after `now`.
 float secondsLeft(uint64_t now, uint64_t last, float msToWait);

@@ -1,19 +1,45 @@
 #pragma once
-// The gift button with its wait between collections. For now it restarts the wait when
-// the gift is collected; the countdown comes with the timed gifts.
+// The gift button and its wait between collections: ready once the wait since the
+// stored "GiftLastOpen" is over, counting down until then, with a video offer that makes
+// it ready at once. The grant itself is MainMenu.CollectGift's.
 #include <cstdint>
+#include <string>
 
 #include "platform/Component.h"
 
 namespace eng {
 class Button;
-}
+class GameObject;
+class Label;
+}  // namespace eng
 
 class GiftReward : public eng::Component {
  public:
-  float msToWait = 3000000;   // milliseconds between collections (50 minutes)
-  uint64_t GiftLastOpen = 0;  // last collection, 100-ns ticks of the local clock
+  // Milliseconds between collections as the scene sets it (50 minutes); a collection
+  // makes it 12 hours for as long as the menu scene stays loaded.
+  float msToWait = 3000000;
+  eng::Label* RewardTimerText = nullptr;
+  eng::GameObject* RewardAvailImg = nullptr;    // shown while the gift is ready
+  eng::GameObject* rewardedAdButton = nullptr;  // the free-gift video, offered while waiting
+  uint64_t GiftLastOpen = 0;                    // last collection, local ticks
 
-  // The gift was collected: a 12-hour wait starts now and the button turns off.
+  static constexpr float kWaitAfterCollection = 43200000;  // ms, 12 hours
+
+  // The gift was collected: the long wait starts now.
   void RewardBtnClick();
+  // The free-gift video completed: ready from the next frame, in memory only.
+  void GiveFreeReward();
+
+  // Seconds still to wait; the gift is ready at 0 or less.
+  float secondsLeft();
+  bool ready() { return secondsLeft() <= 0; }
+
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  void setAnimation(bool on);
+
+  eng::Button* RewardButton = nullptr;
+  std::string GiftOpenString;  // "GiftLastOpen" as read at start
 };

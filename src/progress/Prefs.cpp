@@ -35,7 +35,18 @@ int32_t addClamped(const std::string& key, int64_t delta) {
   return static_cast<int32_t>(v);
 }
 
-void flush() { store().flush(); }
+namespace {
+int gHeldFlushes = 0;  // FlushTogether scopes open
+}  // namespace
+
+void flush() {
+  if (gHeldFlushes == 0) store().flush();
+}
+
+FlushTogether::FlushTogether() { ++gHeldFlushes; }
+FlushTogether::~FlushTogether() {
+  if (--gHeldFlushes == 0) store().flush();
+}
 void deleteAll() { store().deleteAll(); }
 
 }  // namespace kites::prefs

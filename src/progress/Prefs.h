@@ -39,6 +39,7 @@ inline constexpr const char* kCoinRewardCollected = "CoinRewardCollected";
 inline constexpr const char* kGemRewardCollected = "GemRewardCollected";
 inline constexpr const char* k20MinRewardCollected = "20MinRewardCollected";
 inline constexpr const char* kQuest0 = "Quest0";
+inline constexpr const char* kQuestPrefix = "Quest";   // + index: 1 = complete
 inline constexpr const char* kLanguage = "_language";  // string
 inline constexpr const char* kLanguageIndex = "_language_index";
 }  // namespace key
@@ -57,5 +58,15 @@ int32_t increment(const std::string& key);
 int32_t addClamped(const std::string& key, int64_t delta);
 void flush();
 void deleteAll();
+
+// Holds back the flushes asked for while it lives and flushes once when the outermost
+// one ends, so that a change made of several writes reaches the disk whole or not at all.
+class FlushTogether {
+ public:
+  FlushTogether();
+  ~FlushTogether();
+  FlushTogether(const FlushTogether&) = delete;
+  FlushTogether& operator=(const FlushTogether&) = delete;
+};
 
 }  // namespace kites::prefs

@@ -13,12 +13,12 @@
 #include "platform/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
-#include "progress/GiftReward.h"
 #include "progress/KiteSelection.h"
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
 #include "scenes/Content.h"
 #include "scenes/MenuContent.h"
+#include "scenes/MenuRewards.h"
 #include "scenes/MenuShop.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
@@ -78,7 +78,6 @@ struct MenuParts {
   MainMenu* menu = nullptr;
   SetScore* wallet = nullptr;
   KiteSelection* shop = nullptr;
-  eng::Button* giftButton = nullptr;  // opens the gift panel
 };
 
 void buildTopBar(Engine& e, MenuParts& m) {
@@ -148,10 +147,8 @@ void buildMainPanel(Engine& e, MenuParts& m) {
       e, p, "StartOnlineMatch", "TIMED MATCH", {470, 320}, {340, 86},
       [menu] { menu->StartOnlineMatch(); }, ui::kButtonAltColor, 36);
 
-  // Left column: the gift and the links.
+  // Left column: the gift (MenuRewards) and the links.
   constexpr float kSideW = 210, kSideH = 76;
-  m.giftButton = &bigButton(e, p, "GiftButton", "GIFT", {40, 40}, {kSideW, kSideH}, {}, kGreen);
-  m.giftButton->gameObject().add<GiftReward>();
   bigButton(
       e, p, "RateUS", "RATE US", {40, 132}, {kSideW, kSideH}, [menu] { menu->RateUS(); },
       ui::kButtonAltColor, 30);
@@ -255,26 +252,6 @@ void buildDialogs(Engine& e, MenuParts& m) {
   MainMenu* menu = m.menu;
   GameObject* backdrop = nullptr;
 
-  // Gift: the amounts of one unit; the video doubles them.
-  GameObject* gift = &modal(e, m.canvas, "GiftPanel", {640, 460}, &backdrop).gameObject();
-  menu->GiftPanel = backdrop;
-  ui::label(e, gift, "Title", "FREE GIFT", {0, 22}, {640, 60}, 44);
-  ui::image(e, gift, "SpinIcon", {"icon_spin"}, {110, 110}, {64, 64});
-  ui::label(e, gift, "spinText", "1", {70, 180}, {144, 50}, 34);
-  ui::image(e, gift, "CoinIcon", {"icon_coin"}, {288, 110}, {64, 64});
-  ui::label(e, gift, "coinsText", "1000", {248, 180}, {144, 50}, 34);
-  ui::image(e, gift, "GemIcon", {"icon_gem"}, {466, 110}, {64, 64});
-  ui::label(e, gift, "GemsText", "30", {426, 180}, {144, 50}, 34);
-  bigButton(
-      e, gift, "CollectGift(1)", "COLLECT", {60, 280}, {240, 84}, [menu] { menu->CollectGift(1); },
-      kGreen);
-  bigButton(
-      e, gift, "DoubleGiftAd", "x2 VIDEO", {340, 280}, {240, 84}, [menu] { menu->DoubleGiftAd(); },
-      ui::kButtonAltColor);
-  ui::button(
-      e, gift, "Close", "X", {570, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
-  m.giftButton->onClick.subscribe([backdrop] { backdrop->setActive(true); });
-
   GameObject* info = &modal(e, m.canvas, "MenuInfo", {600, 280}, &backdrop).gameObject();
   menu->MenuInfo = backdrop;
   ui::label(e, info, "Text", "Gift collected!", {0, 50}, {600, 70}, 40);
@@ -369,6 +346,7 @@ void buildMenuScene(Engine& engine) {
   buildLogin(engine, m);
   buildMatchStart(engine, m);
   buildDialogs(engine, m);
+  buildMenuRewards(engine, m.canvas, menu);
 }
 
 }  // namespace kites

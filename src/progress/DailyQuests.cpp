@@ -1,0 +1,43 @@
+#include "progress/DailyQuests.h"
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/Widgets.h"
+#include "progress/Prefs.h"
+
+namespace prefs = kites::prefs;
+namespace key = kites::prefs::key;
+
+void DailyQuests::CheckQuestCondition() {
+  if (prefs::getInt(key::kScore) > kQuest0Coins - 1) prefs::setInt(key::kQuest0, 1);
+}
+
+void DailyQuests::onEnable() {
+  for (eng::GameObject* entry : QuestLists) {
+    if (!entry) continue;
+    const auto& children = entry->transform().children();
+    for (size_t i = 0; i < children.size() && i < 2; ++i) children[i]->gameObject().setActive(true);
+  }
+  CheckQuestCondition();
+  showStatus();
+}
+
+void DailyQuests::showStatus() {
+  for (size_t i = 0; i < QuestLists.size(); ++i) {
+    eng::GameObject* entry = QuestLists[i];
+    if (!entry || entry->transform().children().size() < 2) continue;
+    auto* status = entry->transform().children()[1]->gameObject().get<eng::Label>();
+    if (!status) continue;
+    bool done = prefs::getInt(prefs::indexed(key::kQuestPrefix, static_cast<int>(i))) == 1;
+    if (done) {
+      status->text = "Complete";
+    } else if (i == 0) {
+      status->text = std::to_string(prefs::getInt(key::kScore)) + " / " +
+                     std::to_string(kQuest0Coins) + " coins";
+    } else {
+      status->text = "Not yet";
+    }
+  }
+}

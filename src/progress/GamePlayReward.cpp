@@ -1,0 +1,113 @@
+#include "progress/GamePlayReward.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "frontend/AttentionPulse.h"
+#include "platform/Engine.h"
+#include "platform/ui/Widgets.h"
+#include "progress/Countdown.h"
+#include "progress/Prefs.h"
+#include "progress/SetScore.h"
+#include "services/GameServices.h"
+
+namespace prefs = kites::prefs;
+namespace key = kites::prefs::key;
+
+namespace {
+void show(eng::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+}  // namespace
+
+void GamePlayReward::onStart() {
+  // The menu is the first scene of a run: a start this early is a new run.
+  if (gameObject().engine().realTime() <= 20) {
+    prefs::setInt(key::kCoinRewardCollected, 0);
+    prefs::setInt(key::kGemRewardCollected, 0);
+  }
+}
+
+void GamePlayReward::onUpdate() {
+  eng::Engine& engine = gameObject().engine();
+  if (!gameServices) gameServices = engine.findObjectOfType<GameServices>();
+  GamePlayTime = static_cast<float>(engine.realTime());
+  if (TimerText) TimerText->text = "Play Time: " + kites::countdown::minutesText(GamePlayTime);
+
+  bool coinCollected = prefs::getInt(key::kCoinRewardCollected) != 0;
+  bool gemCollected = prefs::getInt(key::kGemRewardCollected) != 0;
+  if (!coinCollected) {
+    TargetTime1 = 900;
+    TimeLeft = TargetTime1 - GamePlayTime;
+  } else if (!gemCollected) {
+    TargetTime2 = 1800;
+    TimeLeft = TargetTime2 - GamePlayTime;
+  }
+  if (ExitPanelTimerText)
+    ExitPanelTimerText->text =
+        "Wait you are about to collect Reward in just: " + kites::countdown::minutesText(TimeLeft);
+
+  if (GamePlayTime > TargetTime1 && GamePlayTime < TargetTime2 && !coinCollected) {
+    isCoinReward = true;
+    isGemReward = false;
+    show(CoinGlow, true);
+    openOffer();
+    return;
+  }
+  if (GamePlayTime > TargetTime2 && !gemCollected) {
+    isCoinReward = false;
+    isGemReward = true;
+    show(GemGlow, true);
+    show(CoinGlow, true);
+    openOffer();
+  }
+}
+
+// Repeated every frame while an offer stands, so the panel stays open, without its
+// close button, until the reward is collected.
+void GamePlayReward::openOffer() {
+  show(RewardAvailPanel, true);
+  show(CloseBtn, false);
+  setButtons(true);
+  if (!RewardButtons.empty() && RewardButtons.front())
+    if (auto* pulse = RewardButtons.front()->get<AttentionPulse>()) pulse->setEnabled(true);
+}
+
+void GamePlayReward::setButtons(bool interactable) {
+  for (eng::GameObject* o : RewardButtons)
+    if (auto* b = o ? o->get<eng::Button>() : nullptr) b->interactable = interactable;
+}
+
+void GamePlayReward::CollectReward(int reward) {
+  eng::Engine& engine = gameObject().engine();
+  if (isCoinReward && prefs::getInt(key::kCoinRewardCollected) == 0) {
+    // The coins and the collected flag reach the disk together.
+    prefs::FlushTogether together;
+    if (SetScore* wallet = engine.findObjectOfType<SetScore>()) {
+      wallet->AdScore = static_cast<int32_t>(
+          std::clamp<int64_t>(int64_t{kCoins} * reward, std::numeric_limits<int32_t>::min(),
+                              std::numeric_limits<int32_t>::max()));
+      wallet->UpdateCoins();
+    }
+    show(RewardAvailPanel, false);
+    show(CloseBtn, true);
+    prefs::setInt(key::kCoinRewardCollected, 1);
+  }
+  if (isGemReward && prefs::getInt(key::kGemRewardCollected) == 0) {
+    int64_t gems = int64_t{prefs::getInt(key::kGems)} + int64_t{kGems} * reward;
+    gems = std::clamp<int64_t>(gems, std::numeric_limits<int32_t>::min(),
+                               std::numeric_limits<int32_t>::max());
+    prefs::setInt(key::kGems, static_cast<int32_t>(gems));
+    if (GemsText) GemsText->text = std::to_string(gems);
+    show(RewardAvailPanel, false);
+    show(CloseBtn, true);
+    if (ExitPanelTimerText) ExitPanelTimerText->gameObject().setActive(false);
+    prefs::setInt(key::k20MinRewardCollected, 1);
+    if (!gameServices) gameServices = engine.findObjectOfType<GameServices>();
+    if (gameServices) gameServices->CheckForUnlock();
+    show(ExitRewardBtn, false);
+    prefs::setInt(key::kGemRewardCollected, 1);
+  }
+  setButtons(false);
+}

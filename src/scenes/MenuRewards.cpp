@@ -1,0 +1,263 @@
+// Scene content of the menu's timed rewards. Amounts and waits live in the behaviours;
+// this file places them and says on every button what it gives.
+#include "scenes/MenuRewards.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "frontend/AttentionPulse.h"
+#include "frontend/MainMenu.h"
+#include "platform/Engine.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/Widgets.h"
+#include "progress/DailyGift.h"
+#include "progress/DailyQuests.h"
+#include "progress/GamePlayReward.h"
+#include "progress/GiftReward.h"
+#include "progress/Prefs.h"
+#include "progress/SetScore.h"
+#include "progress/TimeReward.h"
+#include "scenes/UiBuild.h"
+
+namespace kites {
+
+namespace {
+
+using eng::Align;
+using eng::Engine;
+using eng::GameObject;
+using ui::Color;
+
+const Color kDim = Color::rgb(0x000000, 0.65f);
+const Color kShade = Color::rgb(0x1d2b53, 0.88f);
+const Color kGreen = Color::rgb(0x3ab54a);
+const Color kRed = Color::rgb(0xe23c3c);
+const Color kPurple = Color::rgb(0x8e5bd6);
+const Color kGlow = Color::rgb(0xffd23f, 0.55f);
+const Color kTile = Color::rgb(0x000000, 0.25f);
+
+constexpr float kW = eng::kCanvasWidth;
+constexpr float kH = eng::kCanvasHeight;
+
+// The timed reward's own grant, said on its button.
+constexpr int kTimedRewardCoins = 100;
+
+eng::Button& bigButton(Engine& e, GameObject* parent, const std::string& name,
+                       const std::string& caption, eng::Vec2 pos, eng::Vec2 size,
+                       std::function<void()> onClick, Color color, float fontSize = 30) {
+  auto& b = ui::button(e, parent, name, caption, pos, size, std::move(onClick), color);
+  b.picture = {"button"};
+  b.fontSize = fontSize;
+  return b;
+}
+
+// A dimmed full-screen backdrop, hidden, with a centred box; returns the box.
+GameObject* modal(Engine& e, GameObject* canvas, const std::string& name, eng::Vec2 boxSize,
+                  GameObject** backdrop) {
+  auto& dim = ui::panel(e, canvas, name, {0, 0}, {kW, kH}, kDim, false);
+  *backdrop = &dim.gameObject();
+  auto& box =
+      ui::panel(e, *backdrop, "Dialog", {(kW - boxSize.x) / 2, (kH - boxSize.y) / 2}, boxSize);
+  box.picture = {"panel"};
+  return &box.gameObject();
+}
+
+struct Sounds {
+  eng::AudioSource* coin = nullptr;   // something was paid
+  eng::AudioSource* click = nullptr;  // a panel opened or closed
+};
+
+Sounds buildSounds(Engine& e) {
+  GameObject* root = e.create("RewardSounds");
+  Sounds s;
+  s.coin = &e.create("Coin", root)->add<eng::AudioSource>();
+  s.coin->clip = "coin";
+  s.click = &e.create("Click", root)->add<eng::AudioSource>();
+  s.click->clip = "click";
+  return s;
+}
+
+// One tile of an amount: icon, number, and what it is for.
+GameObject* amountTile(Engine& e, GameObject* parent, const std::string& name, const char* icon,
+                       const std::string& amount, const std::string& note, eng::Vec2 pos) {
+  GameObject* tile = &ui::panel(e, parent, name, pos, {180, 170}, kTile).gameObject();
+  ui::image(e, tile, "Icon", {icon}, {58, 14}, {64, 64});
+  ui::label(e, tile, "Amount", amount, {0, 84}, {180, 44}, 34, Align::kCenter, ui::kGold);
+  ui::label(e, tile, "Note", note, {0, 128}, {180, 32}, 22);
+  return tile;
+}
+
+void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx) {
+  GameObject* main = menu->mainMenu;
+  auto& button = bigButton(e, main, "GiftButton", "", {40, 40}, {210, 76}, {}, kGreen);
+  GiftReward& gift = button.gameObject().add<GiftReward>();
+  // The first child carries the attention animation.
+  auto& title = ui::label(e, &button.gameObject(), "Title", "GIFT", {0, 4}, {210, 40}, 30);
+  title.gameObject().add<AttentionPulse>().setEnabled(false);
+  gift.RewardTimerText =
+      &ui::label(e, &button.gameObject(), "RewardTimerText", "", {0, 42}, {210, 28}, 22);
+  auto& ready = ui::panel(e, &button.gameObject(), "RewardAvailImg", {30, 44}, {150, 26},
+                          Color::rgb(0xffd23f));
+  ui::label(e, &ready.gameObject(), "Text", "READY!", {0, 0}, {150, 26}, 22, Align::kCenter,
+            Color::rgb(0x1d2b53))
+      .outline = false;
+  gift.RewardAvailImg = &ready.gameObject();
+  auto& video = bigButton(
+      e, main, "ShowFreeDailyRewardRewardedAd", "FREE NOW", {262, 40}, {150, 76},
+      [menu] { menu->ShowFreeDailyRewardRewardedAd(); }, kPurple, 24);
+  ui::label(e, &video.gameObject(), "Hint", "watch a video", {0, 52}, {150, 22}, 17);
+  video.gameObject().setActive(false);
+  gift.rewardedAdButton = &video.gameObject();
+
+  // The panel: what one gift holds; the video doubles it.
+  GameObject* backdrop = nullptr;
+  GameObject* box = modal(e, canvas, "GiftPanel", {640, 460}, &backdrop);
+  menu->GiftPanel = backdrop;
+  DailyGift& amounts = backdrop->add<DailyGift>();
+  ui::label(e, box, "Title", "FREE GIFT", {0, 22}, {640, 60}, 44);
+  amountTile(e, box, "Spins", "icon_spin", std::to_string(DailyGift::kSpinsPerUnit), "spin",
+             {20, 90});
+  GameObject* coins = amountTile(e, box, "Coins", "icon_coin", "", "coins", {230, 90});
+  amounts.coinsText = coins->transform().children()[1]->gameObject().get<eng::Label>();
+  GameObject* gems = amountTile(e, box, "Gems", "icon_gem", "", "gems", {440, 90});
+  amounts.GemsText = gems->transform().children()[1]->gameObject().get<eng::Label>();
+  auto& collect = bigButton(
+      e, box, "CollectGift(1)", "COLLECT", {60, 300}, {240, 84}, [menu] { menu->CollectGift(1); },
+      kGreen, 34);
+  collect.onClick.subscribe([sfx] { sfx.coin->play(); });
+  bigButton(
+      e, box, "DoubleGiftAd", "x2 VIDEO", {340, 300}, {240, 84}, [menu] { menu->DoubleGiftAd(); },
+      ui::kButtonAltColor, 34);
+  ui::button(
+      e, box, "Close", "X", {570, 12}, {56, 56},
+      [backdrop, sfx] {
+        backdrop->setActive(false);
+        sfx.click->play();
+      },
+      kRed);
+  button.onClick.subscribe([backdrop, sfx] {
+    backdrop->setActive(true);
+    sfx.click->play();
+  });
+}
+
+void buildTimedReward(Engine& e, MainMenu* menu, const Sounds& sfx) {
+  const std::string caption = "+" + std::to_string(kTimedRewardCoins) + " COINS";
+  auto& button = bigButton(e, menu->mainMenu, "TimeReward", caption, {830, 40}, {180, 76}, {},
+                           ui::kButtonColor, 28);
+  TimeReward& timed = button.gameObject().add<TimeReward>();
+  button.gameObject().add<AttentionPulse>().setEnabled(false);
+  // Covers the button while it waits, with the time still to go.
+  auto& wait =
+      ui::panel(e, &button.gameObject(), "TimeWaitPanel", {0, 0}, {180, 76}, kShade, false);
+  ui::label(e, &wait.gameObject(), "Caption", caption, {0, 6}, {180, 30}, 20);
+  timed.RewardTimerText =
+      &ui::label(e, &wait.gameObject(), "RewardTimerText", "", {0, 36}, {180, 32}, 24);
+  timed.TimeWaitPanel = &wait.gameObject();
+  button.onClick.subscribe([menu, &timed, sfx] {
+    // The coins and the new wait reach the disk together.
+    prefs::FlushTogether together;
+    if (SetScore* wallet = menu->gameObject().get<SetScore>()) wallet->GiveCoins(kTimedRewardCoins);
+    timed.RewardBtnClick();
+    sfx.coin->play();
+  });
+}
+
+void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx) {
+  GameObject* root = ui::node(e, canvas, "GamePlayReward");
+  GamePlayReward& reward = root->add<GamePlayReward>();
+  reward.GemsText = menu->GemsText;
+  if (GameObject* bar = e.findByPath("Canvas/TopBar"))
+    reward.TimerText =
+        &ui::label(e, bar, "TimerText", "Play Time: 00m : 00s", {750, 12}, {290, 56}, 26);
+
+  GameObject* backdrop = nullptr;
+  GameObject* box = modal(e, canvas, "RewardAvailPanel", {700, 470}, &backdrop);
+  reward.RewardAvailPanel = backdrop;
+  ui::label(e, box, "Title", "PLAY-TIME REWARD", {0, 22}, {700, 60}, 42);
+  ui::label(e, box, "Text", "Thanks for playing! One reward each, every run.", {0, 80}, {700, 36},
+            24);
+  // The glows sit under the tiles and mark the reward on offer.
+  reward.CoinGlow =
+      &ui::panel(e, box, "CoinGlow", {132, 122}, {196, 186}, kGlow, false).gameObject();
+  reward.GemGlow = &ui::panel(e, box, "GemGlow", {372, 122}, {196, 186}, kGlow, false).gameObject();
+  amountTile(e, box, "Coins", "icon_coin", std::to_string(GamePlayReward::kCoins),
+             "coins at 15 min", {140, 130});
+  amountTile(e, box, "Gems", "icon_gem", std::to_string(GamePlayReward::kGems), "gems at 30 min",
+             {380, 130});
+  auto& collect = bigButton(
+      e, box, "CollectReward(1)", "COLLECT", {90, 340}, {240, 84},
+      [&reward] { reward.CollectReward(1); }, kGreen, 34);
+  collect.onClick.subscribe([sfx] { sfx.coin->play(); });
+  collect.gameObject().add<AttentionPulse>().setEnabled(false);
+  auto& video = bigButton(
+      e, box, "GamePlayRewardAd", "x2 VIDEO", {370, 340}, {240, 84},
+      [menu] { menu->GamePlayRewardAd(); }, ui::kButtonAltColor, 34);
+  reward.RewardButtons = {&collect.gameObject(), &video.gameObject()};
+  reward.CloseBtn = &ui::button(
+                         e, box, "Close", "X", {630, 12}, {56, 56},
+                         [backdrop, sfx] {
+                           backdrop->setActive(false);
+                           sfx.click->play();
+                         },
+                         kRed)
+                         .gameObject();
+
+  // Under the quit question: what staying a little longer would pay.
+  if (menu->ExitPanel) {
+    auto& strip = ui::panel(e, menu->ExitPanel, "ExitReward", {250, 530}, {780, 150}, kShade);
+    reward.ExitPanelTimerText = &ui::label(e, &strip.gameObject(), "ExitPanelTimerText", "",
+                                           {10, 12}, {760, 44}, 24, Align::kCenter, ui::kGold);
+    GameObject* exitPanel = menu->ExitPanel;
+    reward.ExitRewardBtn =
+        &bigButton(
+             e, &strip.gameObject(), "ExitRewardBtn", "KEEP PLAYING", {250, 66}, {280, 72},
+             [exitPanel, sfx] {
+               exitPanel->setActive(false);
+               sfx.click->play();
+             },
+             kGreen, 28)
+             .gameObject();
+  }
+}
+
+void buildQuests(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx) {
+  GameObject* backdrop = nullptr;
+  GameObject* box = modal(e, canvas, "QuestPanel", {760, 420}, &backdrop);
+  DailyQuests& quests = backdrop->add<DailyQuests>();
+  ui::label(e, box, "Title", "QUESTS", {0, 22}, {760, 60}, 44);
+  // Children: the quest, then its status (filled in by DailyQuests).
+  auto& entry = ui::panel(e, box, "Quest0", {40, 110}, {680, 110}, kTile);
+  ui::label(e, &entry.gameObject(), "Text", "Hold more than 9999 coins", {20, 10}, {640, 50}, 32,
+            Align::kLeft);
+  ui::label(e, &entry.gameObject(), "Status", "", {20, 60}, {640, 40}, 26, Align::kLeft, ui::kGold);
+  quests.QuestLists = {&entry.gameObject()};
+  ui::label(e, box, "Note", "Quests give no prize, only the glory.", {0, 240}, {760, 40}, 24);
+  bigButton(
+      e, box, "Close", "CLOSE", {260, 300}, {240, 80},
+      [backdrop, sfx] {
+        backdrop->setActive(false);
+        sfx.click->play();
+      },
+      kRed);
+  bigButton(
+      e, menu->mainMenu, "QuestsButton", "QUESTS", {830, 316}, {180, 76},
+      [backdrop, sfx] {
+        backdrop->setActive(true);
+        sfx.click->play();
+      },
+      ui::kButtonAltColor, 30);
+}
+
+}  // namespace
+
+void buildMenuRewards(Engine& e, GameObject* canvas, MainMenu* menu) {
+  Sounds sfx = buildSounds(e);
+  buildGift(e, canvas, menu, sfx);
+  buildTimedReward(e, menu, sfx);
+  buildPlayTime(e, canvas, menu, sfx);
+  buildQuests(e, canvas, menu, sfx);
+}
+
+}  // namespace kites
