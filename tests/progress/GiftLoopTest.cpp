@@ -1,0 +1,128 @@
+// The whole gift loop through the headless runner, as a player plays it: collect the
+// gift, win career level 0 (the shipped replay), come back, wait 50 minutes on the
+// script's clock, collect again.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../app/MiniJson.h"
+#include "app/App.h"
+#include "app/ReplayScript.h"
+#include "match/SPGameManager.h"
+#include "platform/Log.h"
+#include "scenes/Scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+const testjson::Value* object(const testjson::Value& dump, const std::string& path) {
+  for (const auto& o : dump["objects"].items)
+    if (o["path"].s == path) return &o;
+  return nullptr;
+}
+
+// The career replay with the gift collected between the name entry and the level list:
+// its events from frame 4 on move 4 frames later.
+std::string giftLoopScript() {
+  kites::app::ReplayScript career;
+  std::string error;
+  const fs::path file = fs::path(KITES_REPO_DIR) / "replays" / "career_level0.txt";
+  EXPECT_TRUE(kites::app::parseReplayScript(readFile(file), "career", career, error)) << error;
+  std::ostringstream s;
+  for (const auto& e : career.events) {
+    if (e.frame == 4) {
+      s << "3 click Canvas/mainMenu/GiftButton\n"
+           "4 click Canvas/GiftPanel/Dialog/CollectGift(1)\n"
+           "5 click Canvas/MenuInfo/Dialog/Close\n"
+           "6 dump collected.json\n";
+    }
+    s << (e.frame >= 4 ? e.frame + 4 : e.frame) << " " << e.source.substr(e.source.find(' ') + 1)
+      << "\n";
+  }
+  s << "500 click Canvas/LevelsMenu/MainMenuPress\n"
+       "502 dump back.json\n"
+       "502 clock +3000\n"
+       "503 dump ready.json\n"
+       "504 click Canvas/mainMenu/GiftButton\n"
+       "505 click Canvas/GiftPanel/Dialog/CollectGift(1)\n";
+  return s.str();
+}
+
+}  // namespace
+
+TEST(GiftLoop, CollectPlayComeBackWaitCollectFromAScript) {
+  const fs::path dir = fs::temp_directory_path() / ("kites_giftloop_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  { std::ofstream(dir / "loop.txt") << giftLoopScript(); }
+  eng::log::setQuiet(true);
+  SPGameManager::score = 0;
+  std::ostringstream out, err;
+  const std::vector<std::string> args = {
+      // Not --strict: the replay's taps on a hidden CUT button are meant to do nothing.
+      "--headless",
+      "--frames",
+      "510",
+      "--seed",
+      "7",
+      "--clock",
+      "2026-12-24T10:00:00",
+      "--store",
+      (dir / "p.db").string(),
+      "--script",
+      (dir / "loop.txt").string(),
+      "--dump",
+      (dir / "end.json").string()};
+  ASSERT_EQ(kites::app::runApp(args, kites::registerScenes, out, err), 0) << err.str();
+  eng::log::setQuiet(false);
+
+  auto dump = [&dir](const std::string& name) {
+    std::string why;
+    auto v = testjson::parse(readFile(dir / name), &why);
+    EXPECT_TRUE(v) << name << ": " << why;
+    return v ? *v : testjson::Value{};
+  };
+  auto gift = [](const testjson::Value& d, const std::string& part) {
+    const testjson::Value* o = object(d, "Canvas/mainMenu/GiftButton" + part);
+    EXPECT_NE(o, nullptr) << part;
+    return o ? *o : testjson::Value{};
+  };
+
+  const testjson::Value collected = dump("collected.json");
+  EXPECT_EQ(collected["store"]["ints"]["Spin"].n, 1);
+  EXPECT_EQ(collected["store"]["ints"]["Score"].n, 1000);
+  EXPECT_EQ(collected["store"]["ints"]["Gems"].n, 30);
+  EXPECT_FALSE(gift(collected, "")["interactable"].b);
+  EXPECT_EQ(gift(collected, "/RewardTimerText")["text"].s, "12h 00m : 00s");
+
+  // Back from the won level: the menu reloaded, so the scene's 50 minutes count.
+  const testjson::Value back = dump("back.json");
+  EXPECT_EQ(back["scene"]["index"].n, kites::kMenuScene);
+  EXPECT_EQ(back["store"]["ints"]["UnlockedLevel"].n, 1);
+  EXPECT_FALSE(gift(back, "")["interactable"].b);
+  const std::string left = gift(back, "/RewardTimerText")["text"].s;
+  EXPECT_EQ(left.rfind("0h 49m : ", 0), 0u) << left;
+
+  const testjson::Value ready = dump("ready.json");
+  EXPECT_TRUE(gift(ready, "")["interactable"].b);
+  EXPECT_TRUE(gift(ready, "/RewardAvailImg")["active"].b);
+
+  const testjson::Value end = dump("end.json");
+  EXPECT_EQ(end["store"]["ints"]["Spin"].n, 2);
+  EXPECT_EQ(end["store"]["ints"]["Gems"].n, 60);
+  EXPECT_EQ(end["store"]["ints"]["Score"].n, 2010);  // two gifts and the cut kite
+  EXPECT_FALSE(gift(end, "")["interactable"].b);
+  fs::remove_all(dir);
+}
