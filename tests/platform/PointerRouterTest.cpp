@@ -141,8 +141,13 @@ TEST(PointerRouter, WhatStopsAPointerAndWhatLetsItThrough) {
     int clicks;
   };
   const Case cases[] = {
-      {"panel on top", 0},          {"clear panel on top", 1}, {"label on top", 1},
-      {"picture on the button", 1}, {"not interactable", 0},   {"hidden", 0},
+      {"panel on top", 0},
+      {"clear panel on top", 1},
+      {"label on top", 1},
+      {"picture on the button", 1},
+      {"not interactable", 0},
+      {"hidden", 0},
+      {"added to an earlier panel after a cover", 0},
   };
   for (const Case& c : cases) {
     Engine e;
@@ -150,6 +155,14 @@ TEST(PointerRouter, WhatStopsAPointerAndWhatLetsItThrough) {
     Counts counts;
     std::string what = c.what;
     e.addScene("s", [&](Engine& en) {
+      if (what == "added to an earlier panel after a cover") {
+        // A menu panel, a dialog after it, then one more button on the menu panel.
+        GameObject* menu = en.create("Menu");
+        menu->add<Panel>().size = {1280, 720};
+        en.create("Dialog")->add<Panel>().size = {1280, 720};
+        addButton(en, "Button", {100, 100}, {200, 100}, counts, false, menu);
+        return;
+      }
       Button& b = addButton(en, "Button", {100, 100}, {200, 100}, counts, false);
       if (what == "not interactable") b.interactable = false;
       if (what == "hidden") b.gameObject().setActive(false);

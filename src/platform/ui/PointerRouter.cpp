@@ -28,13 +28,20 @@ void setSliderFrom(Slider& s, Vec2 p) {
 
 }  // namespace
 
+namespace {
+// Depth first, so that a widget added later to an earlier panel still draws under the
+// dialogs that come after that panel.
+void collectDrawOrder(GameObject& o, std::vector<Widget*>& out) {
+  if (!o.activeSelf() || o.destroyed()) return;
+  for (Widget* w : o.getAll<Widget>())
+    if (w->enabled()) out.push_back(w);
+  for (Transform* child : o.transform().children()) collectDrawOrder(child->gameObject(), out);
+}
+}  // namespace
+
 std::vector<Widget*> PointerRouter::drawOrder(Engine& e) {
   std::vector<Widget*> out;
-  for (GameObject* o : e.objects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (Widget* w : o->getAll<Widget>())
-      if (w->enabled()) out.push_back(w);
-  }
+  for (GameObject* root : e.roots()) collectDrawOrder(*root, out);
   return out;
 }
 

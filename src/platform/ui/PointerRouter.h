@@ -18,7 +18,8 @@ class PointerRouter {
  public:
   static constexpr int64_t kMouse = -1;
 
-  // Widgets that show, in drawing order: object creation order, parents first.
+  // Widgets that show, in drawing order: roots in creation order, each tree depth
+  // first with parents before their children, siblings in order.
   static std::vector<Widget*> drawOrder(Engine& e);
   // The topmost shown widget under p that stops pointers (labels let them through, and
   // so do panels with neither colour nor picture), or null.
