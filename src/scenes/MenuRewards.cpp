@@ -30,7 +30,7 @@ using eng::GameObject;
 using ui::Color;
 
 const Color kDim = Color::rgb(0x000000, 0.65f);
-const Color kShade = Color::rgb(0x1d2b53, 0.88f);
+const Color kShade = Color::rgb(0x1d2b53);
 const Color kGreen = Color::rgb(0x3ab54a);
 const Color kRed = Color::rgb(0xe23c3c);
 const Color kPurple = Color::rgb(0x8e5bd6);
@@ -112,7 +112,7 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
 
   // The panel: what one gift holds; the video doubles it.
   GameObject* backdrop = nullptr;
-  GameObject* box = modal(e, canvas, "GiftPanel", {640, 460}, &backdrop);
+  GameObject* box = modal(e, canvas, "GiftPanel", {640, 420}, &backdrop);
   menu->GiftPanel = backdrop;
   DailyGift& amounts = backdrop->add<DailyGift>();
   ui::label(e, box, "Title", "FREE GIFT", {0, 22}, {640, 60}, 44);
@@ -204,15 +204,14 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
                          kRed)
                          .gameObject();
 
-  // Under the quit question: what staying a little longer would pay.
-  if (menu->ExitPanel) {
-    auto& strip = ui::panel(e, menu->ExitPanel, "ExitReward", {250, 530}, {780, 150}, kShade);
-    reward.ExitPanelTimerText = &ui::label(e, &strip.gameObject(), "ExitPanelTimerText", "",
-                                           {10, 12}, {760, 44}, 24, Align::kCenter, ui::kGold);
-    GameObject* exitPanel = menu->ExitPanel;
+  // Under the quit question: what staying a little longer would pay. Both go once the
+  // last reward of the run is collected.
+  if (GameObject* exitPanel = menu->ExitPanel) {
+    reward.ExitPanelTimerText = &ui::label(e, exitPanel, "ExitPanelTimerText", "", {200, 530},
+                                           {880, 44}, 26, Align::kCenter, ui::kGold);
     reward.ExitRewardBtn =
         &bigButton(
-             e, &strip.gameObject(), "ExitRewardBtn", "KEEP PLAYING", {250, 66}, {280, 72},
+             e, exitPanel, "ExitRewardBtn", "KEEP PLAYING", {500, 590}, {280, 72},
              [exitPanel, sfx] {
                exitPanel->setActive(false);
                sfx.click->play();

@@ -22,8 +22,8 @@ const std::string kCollect = "Canvas/RewardAvailPanel/Dialog/CollectReward(1)";
 const std::string kVideo = "Canvas/RewardAvailPanel/Dialog/GamePlayRewardAd";
 const std::string kCoinGlow = "Canvas/RewardAvailPanel/Dialog/CoinGlow";
 const std::string kGemGlow = "Canvas/RewardAvailPanel/Dialog/GemGlow";
-const std::string kExitText = "Canvas/ExitPanel/ExitReward/ExitPanelTimerText";
-const std::string kExitButton = "Canvas/ExitPanel/ExitReward/ExitRewardBtn";
+const std::string kExitText = "Canvas/ExitPanel/ExitPanelTimerText";
+const std::string kExitButton = "Canvas/ExitPanel/ExitRewardBtn";
 const std::string kTimer = "Canvas/TopBar/TimerText";
 
 struct PlayFixture : MenuFixture {
