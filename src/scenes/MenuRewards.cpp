@@ -106,6 +106,7 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
   auto& video = bigButton(
       e, main, "ShowFreeDailyRewardRewardedAd", "FREE NOW", {262, 40}, {150, 76},
       [menu] { menu->ShowFreeDailyRewardRewardedAd(); }, kPurple, 24);
+  video.onClick.subscribe([sfx] { sfx.click->play(); });
   ui::label(e, &video.gameObject(), "Hint", "watch a video", {0, 52}, {150, 22}, 17);
   video.gameObject().setActive(false);
   gift.rewardedAdButton = &video.gameObject();
@@ -127,7 +128,11 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
       kGreen, 34);
   collect.onClick.subscribe([sfx] { sfx.coin->play(); });
   bigButton(
-      e, box, "DoubleGiftAd", "x2 VIDEO", {340, 300}, {240, 84}, [menu] { menu->DoubleGiftAd(); },
+      e, box, "DoubleGiftAd", "x2 VIDEO", {340, 300}, {240, 84},
+      [menu, sfx] {
+        sfx.click->play();
+        menu->DoubleGiftAd();
+      },
       ui::kButtonAltColor, 34);
   ui::button(
       e, box, "Close", "X", {570, 12}, {56, 56},
@@ -193,7 +198,11 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   collect.gameObject().add<AttentionPulse>().setEnabled(false);
   auto& video = bigButton(
       e, box, "GamePlayRewardAd", "x2 VIDEO", {370, 340}, {240, 84},
-      [menu] { menu->GamePlayRewardAd(); }, ui::kButtonAltColor, 34);
+      [menu, sfx] {
+        sfx.click->play();
+        menu->GamePlayRewardAd();
+      },
+      ui::kButtonAltColor, 34);
   reward.RewardButtons = {&collect.gameObject(), &video.gameObject()};
   reward.CloseBtn = &ui::button(
                          e, box, "Close", "X", {630, 12}, {56, 56},
