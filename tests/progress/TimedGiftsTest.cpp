@@ -8,6 +8,7 @@
 
 #include "../frontend/MenuFixture.h"
 #include "frontend/AttentionPulse.h"
+#include "platform/audio/Audio.h"
 #include "platform/store/ProgressStore.h"
 #include "progress/Countdown.h"
 #include "progress/GiftReward.h"
@@ -105,6 +106,7 @@ TEST(TimedGifts, GiftWaitsAfterACollectionThroughReloadAndIsReadyAtExactlyZero) 
   EXPECT_EQ(f.text("Canvas/GiftPanel/Dialog/Gems/Amount"), "30");
   const uint64_t collectedAt = f.device().localClockTicks();
   ASSERT_TRUE(f.click(kCollect));
+  EXPECT_EQ(f.obj("RewardSounds/Coin")->get<eng::AudioSource>()->playCount(), 1);
   f.frames(1);
   EXPECT_TRUE(f.giftWaiting());
   EXPECT_EQ(f.text(kGiftTimer), "12h 00m : 00s");  // the menu stays open: 12 hours
