@@ -174,8 +174,8 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   GamePlayReward& reward = root->add<GamePlayReward>();
   reward.GemsText = menu->GemsText;
   if (GameObject* bar = e.findByPath("Canvas/TopBar"))
-    reward.TimerText =
-        &ui::label(e, bar, "TimerText", "Play Time: 00m : 00s", {750, 12}, {290, 56}, 26);
+    reward.TimerText = &ui::label(e, bar, "TimerText", "Play Time: 00m : 00s", {925, 14}, {270, 52},
+                                  23, Align::kLeft);
 
   GameObject* backdrop = nullptr;
   GameObject* box = modal(e, canvas, "RewardAvailPanel", {700, 470}, &backdrop);
