@@ -254,35 +254,6 @@ void buildShopPanel(Engine& e, Parts& p) {
         },
         ui::kButtonAltColor, 30);
   }
-
-  // The shop's messages cover the whole screen, above the shop.
-  GameObject* backdrop = nullptr;
-  auto& poor = modal(e, p.canvas, "notEnoughMenu", {560, 260}, &backdrop);
-  shop->notEnoughMenu = backdrop;
-  soundOnShow(backdrop, "click");
-  ui::label(e, &poor.gameObject(), "Text", "Not enough coins or gems", {0, 40}, {560, 70}, 34);
-  bigButton(
-      e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
-      [menu] { menu->notEnoughOkPress(); }, kGreen);
-
-  auto& kite = modal(e, p.canvas, "kitePurchasedMenu", {560, 260}, &backdrop);
-  shop->kitePurchasedMenu = backdrop;
-  soundOnShow(backdrop, "coin");
-  ui::label(e, &kite.gameObject(), "Text", "Kite unlocked!", {0, 30}, {560, 60}, 38);
-  ui::label(e, &kite.gameObject(), "Hint", "Tap it in the list to fly it", {0, 90}, {560, 44}, 26);
-  bigButton(
-      e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-      [menu] { menu->PurchaseOKPRess(); }, kGreen);
-
-  auto& thread = modal(e, p.canvas, "ThreadPurchaseMenu", {560, 260}, &backdrop);
-  shop->ThreadPurchaseMenu = backdrop;
-  soundOnShow(backdrop, "coin");
-  ui::label(e, &thread.gameObject(), "Text", "Thread unlocked!", {0, 30}, {560, 60}, 38);
-  ui::label(e, &thread.gameObject(), "Hint", "Tap it in the list to fly with it", {0, 90},
-            {560, 44}, 26);
-  bigButton(
-      e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-      [menu] { menu->PurchaseOKPRess(); }, kGreen);
 }
 
 // ---- the lucky wheel ----
@@ -323,15 +294,6 @@ void buildWheel(Engine& e, Parts& p) {
   auto& close = ui::button(
       e, box, "Close", "X", {892, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
   wheel->blockWhileSpinning.push_back(&close);
-
-  // A kite or thread won on the wheel.
-  GameObject* win = &modal(e, p.canvas, "KiteWinPanel", {600, 440}, &backdrop).gameObject();
-  p.shop->KiteWinPanel = backdrop;
-  ui::label(e, win, "Title", "YOU WON!", {0, 24}, {600, 60}, 46, Align::kCenter, ui::kGold);
-  p.shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {200, 100}, {200, 200});
-  bigButton(
-      e, win, "Close", "GREAT", {180, 330}, {240, 80}, [backdrop] { backdrop->setActive(false); },
-      kGreen);
 }
 
 // ---- the gem shop ----
@@ -404,6 +366,50 @@ void buildGemShop(Engine& e, Parts& p) {
 
 // ---- the ways in from the top bar ----
 
+// The shop's messages cover the whole screen, above the shop and above the wheel and the
+// gem shop, whose prizes and purchases raise them too; built last so that they draw and
+// take fingers on top, with the wheel's prize over the message it comes with.
+void buildShopMessages(Engine& e, Parts& p) {
+  MainMenu* menu = p.menu;
+  KiteSelection* shop = p.shop;
+  GameObject* backdrop = nullptr;
+  auto& poor = modal(e, p.canvas, "notEnoughMenu", {560, 260}, &backdrop);
+  shop->notEnoughMenu = backdrop;
+  soundOnShow(backdrop, "click");
+  ui::label(e, &poor.gameObject(), "Text", "Not enough coins or gems", {0, 40}, {560, 70}, 34);
+  bigButton(
+      e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
+      [menu] { menu->notEnoughOkPress(); }, kGreen);
+
+  auto& kite = modal(e, p.canvas, "kitePurchasedMenu", {560, 260}, &backdrop);
+  shop->kitePurchasedMenu = backdrop;
+  soundOnShow(backdrop, "coin");
+  ui::label(e, &kite.gameObject(), "Text", "Kite unlocked!", {0, 30}, {560, 60}, 38);
+  ui::label(e, &kite.gameObject(), "Hint", "Tap it in the list to fly it", {0, 90}, {560, 44}, 26);
+  bigButton(
+      e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+      [menu] { menu->PurchaseOKPRess(); }, kGreen);
+
+  auto& thread = modal(e, p.canvas, "ThreadPurchaseMenu", {560, 260}, &backdrop);
+  shop->ThreadPurchaseMenu = backdrop;
+  soundOnShow(backdrop, "coin");
+  ui::label(e, &thread.gameObject(), "Text", "Thread unlocked!", {0, 30}, {560, 60}, 38);
+  ui::label(e, &thread.gameObject(), "Hint", "Tap it in the list to fly with it", {0, 90},
+            {560, 44}, 26);
+  bigButton(
+      e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+      [menu] { menu->PurchaseOKPRess(); }, kGreen);
+
+  // A kite or thread won on the wheel.
+  GameObject* win = &modal(e, p.canvas, "KiteWinPanel", {600, 440}, &backdrop).gameObject();
+  shop->KiteWinPanel = backdrop;
+  ui::label(e, win, "Title", "YOU WON!", {0, 24}, {600, 60}, 46, Align::kCenter, ui::kGold);
+  shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {200, 100}, {200, 200});
+  bigButton(
+      e, win, "Close", "GREAT", {180, 330}, {240, 80}, [backdrop] { backdrop->setActive(false); },
+      kGreen);
+}
+
 void buildDoors(Engine& e, Parts& p) {
   // Clear buttons over the gem counter and the spin icon with its badge.
   auto& gems =
@@ -429,6 +435,7 @@ void buildMenuShop(Engine& e, GameObject* canvas, GameObject* controller, GameOb
   buildShopPanel(e, p);
   buildWheel(e, p);
   buildGemShop(e, p);
+  buildShopMessages(e, p);
 }
 
 }  // namespace kites
