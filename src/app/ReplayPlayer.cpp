@@ -70,6 +70,12 @@ void ReplayPlayer::run(eng::Engine& engine, const ReplayEvent& e, int64_t frame)
     case ReplayVerb::kRelease: {
       auto* b = findWidget<eng::Button>(engine, e, "Button", why);
       if (!b) return problem(e, why, false);
+      // A finger lands on whatever is on top: a button under a panel is not reached.
+      if (e.verb != ReplayVerb::kRelease && b->visible()) {
+        const eng::Vec2 centre = b->canvasPos() + b->size * 0.5f;
+        if (eng::PointerRouter::controlFor(eng::PointerRouter::hitTest(engine, centre)) != b)
+          return problem(e, "the button is covered by another widget; nothing happened", true);
+      }
       bool done = e.verb == ReplayVerb::kClick   ? b->click()
                   : e.verb == ReplayVerb::kPress ? b->press()
                                                  : b->release();
@@ -104,6 +110,11 @@ void ReplayPlayer::run(eng::Engine& engine, const ReplayEvent& e, int64_t frame)
     }
     case ReplayVerb::kKey:
       engine.input().setKey(e.text, e.down);
+      if (e.down) {
+        keys_.keyDown(engine, e.text);
+      } else {
+        keys_.keyUp(engine, e.text);
+      }
       return;
     case ReplayVerb::kBackground:
       engine.notifyAppPause(true);

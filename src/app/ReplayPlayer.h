@@ -1,11 +1,13 @@
 #pragma once
 // Feeds a parsed replay script into a running engine, frame by frame, the way a
-// player's fingers would: a hidden or locked widget ignores the event.
+// player's fingers and keys would: a hidden, locked or covered widget ignores the event,
+// and a key presses the buttons that carry it as their hotkey.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "app/ReplayScript.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace eng {
 class Engine;
@@ -54,6 +56,8 @@ class ReplayPlayer {
   bool failed_ = false;
   std::string failure_;
   int problems_ = 0;
+  // Key events press the buttons with that hotkey, as the window's keyboard does.
+  eng::PointerRouter keys_;
 };
 
 }  // namespace kites::app

@@ -50,25 +50,36 @@ class Probe : public eng::Component {
   }
 };
 
+// Widgets one under another, as a finger finds them.
+float nextRow = 0;
+template <class W>
+W& placed(W& w) {
+  w.pos = {0, nextRow};
+  nextRow += 50;
+  return w;
+}
+
 eng::Button& addButton(eng::Engine& e, const std::string& name, eng::GameObject* parent) {
-  auto& b = e.create(name, parent)->add<eng::Button>();
+  auto& b = placed(e.create(name, parent)->add<eng::Button>());
   b.caption = name;
   return b;
 }
 
 void buildFixture(eng::Engine& e) {
+  nextRow = 0;
   eng::GameObject* canvas = e.create("Canvas");
   auto& play = addButton(e, "Play", canvas);
   play.onClick.subscribe([&e] { bump(e, "clicks"); });
   auto& hold = addButton(e, "Hold", canvas);
+  hold.hotkey = "h";
   hold.onPress.subscribe([&e] { bump(e, "held"); });
   hold.onRelease.subscribe([&e] { bump(e, "released"); });
-  auto& name = e.create("Name", canvas)->add<eng::TextField>();
+  auto& name = placed(e.create("Name", canvas)->add<eng::TextField>());
   name.onValueChanged.subscribe([&e](const std::string& t) { e.store().setString("name", t); });
-  auto& level = e.create("Level", canvas)->add<eng::Dropdown>();
+  auto& level = placed(e.create("Level", canvas)->add<eng::Dropdown>());
   level.options = {"easy", "medium", "hard"};
   level.onValueChanged.subscribe([&e](int v) { e.store().setInt("level", v); });
-  auto& volume = e.create("Volume", canvas)->add<eng::Slider>();
+  auto& volume = placed(e.create("Volume", canvas)->add<eng::Slider>());
   volume.onValueChanged.subscribe(
       [&e](float v) { e.store().setInt("volumePct", static_cast<int>(v * 100 + 0.5f)); });
   auto& secret = addButton(e, "Secret", canvas);
@@ -80,6 +91,11 @@ void buildFixture(eng::Engine& e) {
   // Two buttons called "Go": only their paths name them.
   addButton(e, "Go", e.create("Row1", canvas)).onClick.subscribe([&e] { bump(e, "go1"); });
   addButton(e, "Go", e.create("Row2", canvas)).onClick.subscribe([&e] { bump(e, "go2"); });
+  // A card over a button: a finger lands on the card.
+  addButton(e, "Covered", canvas).onClick.subscribe([&e] { bump(e, "covered"); });
+  auto& cover = e.create("Cover", canvas)->add<eng::Panel>();
+  cover.pos = {0, nextRow - 50};
+  cover.size = {300, 200};
 
   eng::GameObject* title = e.create("Title", canvas);
   title->add<eng::Label>();
@@ -262,6 +278,26 @@ TEST_F(AppRun, ScriptDrivesEveryWidgetAndTheDumpShowsTheResult) {
   // The log file sits beside the store file.
   std::string logText = readFile(dir_ / "kites.log");
   EXPECT_NE(logText.find("s.txt:11: 6 click Secret"), std::string::npos) << logText;
+}
+
+// A script plays as the keyboard and fingers do: keys press their hotkey buttons, and a
+// click on a button under a card does not reach it.
+TEST_F(AppRun, KeysPressTheirButtonsAndACoveredButtonIgnoresClicks) {
+  writeFile(dir_ / "s.txt",
+            "0 click Covered\n"
+            "1 key h down\n"
+            "3 key h up\n");
+  auto args = headless(5);
+  args.insert(args.end(), {"--script", path("s.txt"), "--dump", path("out.json")});
+  ASSERT_EQ(run(args), 0) << err_;
+  testjson::Value d = dump("out.json");
+  const auto& ints = d["store"]["ints"];
+  EXPECT_FALSE(ints.has("covered"));
+  EXPECT_EQ(ints["held"].n, 1);
+  EXPECT_EQ(ints["released"].n, 1);
+  const Line* refused = logged("s.txt:1: 0 click Covered: the button is covered");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->level, eng::log::Level::kInfo);
 }
 
 TEST_F(AppRun, StrictModeStopsAtTheFirstIgnoredEvent) {

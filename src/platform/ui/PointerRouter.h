@@ -25,6 +25,8 @@ class PointerRouter {
   // so do panels with neither colour nor picture), or null.
   static Widget* hitTest(Engine& e, Vec2 p);
   static bool contains(const Widget& w, Vec2 p);
+  // The button, slider, drop-down or text field that a hit belongs to, or null.
+  static Widget* controlFor(Widget* hit);
   // A hold button reports press and release; any other button reports clicks.
   static bool isHoldButton(const Button& b) { return b.onPress.size() || b.onRelease.size(); }
   // Canvas rectangle of entry i of a drop-down's open list.
@@ -49,7 +51,6 @@ class PointerRouter {
   struct Grab {
     Ref<Widget> widget;
   };
-  static Widget* controlFor(Widget* hit);
   void let(Grab& g, bool click, Engine& e, Vec2 p, bool atPoint);
   bool othersHold(const Widget* w, const Grab* except) const;
 
