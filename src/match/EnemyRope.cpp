@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "match/PlayerRope.h"
 #include "match/RopeLayout.h"
 #include "platform/physics/Physics.h"
 
@@ -45,7 +46,30 @@ void EnemyRope::redraw() {
 }
 
 void EnemyRope::reFlyKite() {
-  if (OldKitePoint_) transform().setPosition(OldKitePoint_->position());
+  if (reFlyPoints.empty() || !RopePoint) {
+    if (OldKitePoint_) transform().setPosition(OldKitePoint_->position());
+    return;
+  }
+  // Coming back where it was cut would fly it straight into the player's string.
+  eng::Engine& engine = gameObject().engine();
+  const auto* player = engine.findObjectOfType<PlayerRope>();
+  const eng::GameObject* end = engine.findWithTag(PlayerRope::kKitePointTag);
+  const bool known = player && end && !player->points.empty() && player->points[0];
+  const eng::Vec3 anchor = RopePoint->position();
+  eng::Transform* best = nullptr;
+  float bestGap = -1;
+  for (eng::Transform* p : reFlyPoints) {
+    if (!p) continue;
+    const float gap = known ? kites::segmentDistance(p->position(), anchor,
+                                                     player->points[0]->transform().position(),
+                                                     end->transform().position())
+                            : 0.0f;
+    if (gap > bestGap) {
+      bestGap = gap;
+      best = p;
+    }
+  }
+  if (best) transform().setPosition(best->position());
 }
 
 void EnemyRope::KiteIsCut() {

@@ -24,8 +24,11 @@ class EnemyRope : public eng::Component {
   int32_t index = 0;                               // loop counter of the build and redraw passes
   eng::Transform* RopePoint = nullptr;  // anchor end; its object carries the KitesSpawner
   eng::Template CuttedKitePrefab;       // the falling kite a cut leaves behind
+  // Where a cut kite may come back, over its own ring; it takes the one whose string
+  // runs farthest from the player's. None: where the first string point is now.
+  std::vector<eng::Transform*> reFlyPoints;
 
-  // Moves the kite to where the first string point is now.
+  // Moves the kite to its re-fly position.
   void reFlyKite();
   // Switches off the flapping animation of the kite's own object.
   void KiteIsCut();

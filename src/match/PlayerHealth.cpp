@@ -22,6 +22,12 @@ void PlayerHealth::onStart() {
   healthSlider->setValue(static_cast<float>(randHealth));
 }
 
+void PlayerHealth::onUpdate() {
+  if (!healthSlider || randHealth <= 0) return;
+  const bool low = healthSlider->value() < lowBelow * static_cast<float>(randHealth);
+  healthSlider->fill = low ? lowColor : fullColor;
+}
+
 void PlayerHealth::TryAgainPress() {
   eng::Engine& engine = gameObject().engine();
   engine.setTimeScale(1);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Component.h"
+#include "platform/ui/Widgets.h"
 
 namespace eng {
 class Slider;
@@ -14,6 +15,10 @@ class PlayerHealth : public eng::Component {
  public:
   eng::Slider* healthSlider = nullptr;  // the bar; its value is the health the string drains
   int32_t randHealth = 0;               // start health of this match, drawn at start
+  // The bar's colour, warning once the health is below lowBelow of the start health.
+  eng::Color fullColor = eng::Color::rgb(0x3ad45a);
+  eng::Color lowColor = eng::Color::rgb(0xff5a5a);
+  float lowBelow = 0.35f;
 
   // Start health range of a thread, lower end included, upper excluded. Threads outside
   // the shop's table get the top range.
@@ -23,4 +28,5 @@ class PlayerHealth : public eng::Component {
   void TryAgainPress();
 
   void onStart() override;
+  void onUpdate() override;
 };

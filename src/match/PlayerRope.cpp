@@ -1,10 +1,12 @@
 #include "match/PlayerRope.h"
 
+#include <algorithm>
 #include <string>
 
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
 #include "match/KitesSpawner.h"
+#include "match/MatchSounds.h"
 #include "match/PlayerHealth.h"
 #include "match/RopeLayout.h"
 #include "match/SPGameManager.h"
@@ -88,6 +90,11 @@ void PlayerRope::buildString() {
 void PlayerRope::onUpdate() {
   if (isPeach) drainHealth();
   layout();
+  if (isPeach && CrossingMark && KiteOnPech_)
+    CrossingMark->transform().setPosition(KiteOnPech_->transform().position());
+  const bool over =
+      GmScript && GmScript->GameOverMenu && GmScript->GameOverMenu->activeInHierarchy();
+  show(CrashWarning, isInCollider_ && !over);
 }
 
 void PlayerRope::layout() {
@@ -118,10 +125,13 @@ void PlayerRope::refillHealth() {
 }
 
 void PlayerRope::drainHealth() {
-  // Per rendered frame and unscaled: the race runs on while the match is paused.
+  // By the time that passes, so a fight lasts as long at 120 frames a second as at 60;
+  // game time, so a paused fight waits with the match.
   eng::Slider* bar = playerHealth_ ? playerHealth_->healthSlider : nullptr;
   if (!bar) return;
-  bar->setValue(bar->value() - kDrainPerFrame);
+  const double sixtieths = static_cast<double>(gameObject().engine().deltaTime()) * 60.0;
+  if (sixtieths <= 0) return;
+  bar->setValue(bar->value() - kDrainPerFrame * static_cast<float>(sixtieths));
   if (bar->value() <= 0) loseEntanglement();
 }
 
@@ -132,6 +142,7 @@ void PlayerRope::onTriggerEnter(eng::BoxCollider& other) {
   } else if (o.compareTag(kCrashTag)) {
     isInCollider_ = true;
     if (vibrationOn()) gameObject().engine().device().vibrate();
+    playSound(MatchSounds::kWarn);
     gameObject().engine().startRoutine(this, CheckForGameOver());
   }
 }
@@ -151,6 +162,23 @@ void PlayerRope::beginEntanglement(eng::GameObject& touched) {
   isWaitTime = true;
   auto* rope = touched.getInParent<EnemyRope>();
   pointOfInstentiat_ = rope && rope->RopePoint ? &rope->RopePoint->gameObject() : nullptr;
+  playSound(MatchSounds::kLock);
+  if (GmScript) show(GmScript->CuttingText ? &GmScript->CuttingText->gameObject() : nullptr, true);
+  if (CrossingMark) {
+    CrossingMark->transform().setPosition(touched.transform().position());
+    CrossingMark->setActive(true);
+  }
+  showTapsLeft();
+}
+
+void PlayerRope::showTapsLeft() {
+  if (TapsText)
+    TapsText->text = std::to_string(std::max(0, kCutPresses - count_)) + " of " +
+                     std::to_string(kCutPresses) + " left";
+}
+
+void PlayerRope::playSound(const char* clip) {
+  if (MatchSounds* sounds = MatchSounds::find(*this)) sounds->play(clip);
 }
 
 void PlayerRope::loseEntanglement() {
@@ -168,13 +196,15 @@ void PlayerRope::loseEntanglement() {
       chatScript->OpImojiToShow->gameObject().setActive(true);
       engine.after(this, kOpponentEmojiSeconds, [this] { hideImoji(); });
     }
+    playSound(MatchSounds::kLose);
     freeAfterLoss();
     return;
   }
-  if (GmScript) GmScript->GameOver();
+  if (GmScript) GmScript->GameOver("Your kite was cut!");
   count_ = 0;
   isPeach = false;
   show(PeachButton, false);
+  endLockMarks();
   // The match is over: the kite stays frozen and the flight buttons stay hidden. But the
   // manager ends no match while its tutorial is up, and a frozen kite with no buttons
   // would leave the player stuck: the fight is then lost without an end, as in a timed
@@ -186,7 +216,14 @@ void PlayerRope::loseEntanglement() {
 }
 
 void PlayerRope::freeAfterLoss() {
-  isWaitTime = false;
+  // The opponent flies on, and the strings stay apart for a moment.
+  if (eng::GameObject* touched = KiteOnPech_.get())
+    if (auto* opponent = touched->getInParent<eng::RigidBody>()) opponent->setKinematic(false);
+  isWaitTime = true;
+  gameObject().engine().after(this, kLostGraceSeconds, [this] {
+    if (!isPeach) isWaitTime = false;
+  });
+  endLockMarks();
   isPeach = false;
   count_ = 0;
   show(PeachButton, false);
@@ -202,8 +239,37 @@ void PlayerRope::hideImoji() {
 
 void PlayerRope::CutButton() {
   if (!isPeach) return;  // nothing to cut: the button only shows during an entanglement
-  if (++count_ < kCutPresses) return;
+  // A paused fight stands still: no drain, and no cut.
+  if (gameObject().engine().timeScale() == 0) return;
+  if (++count_ < kCutPresses) {
+    playSound(MatchSounds::kTap);
+    showTapsLeft();
+    return;
+  }
   cut();
+}
+
+void PlayerRope::endLockMarks() {
+  show(CrossingMark, false);
+  if (GmScript && GmScript->CuttingText) show(&GmScript->CuttingText->gameObject(), false);
+}
+
+eng::Vec3 PlayerRope::fallingKiteStart(eng::Vec3 kite) const {
+  eng::GameObject* end = gameObject().engine().findWithTag(kKitePointTag);
+  if (points.empty() || !points[0] || !end) return kite;
+  const eng::Vec3 a = points[0]->transform().position(), b = end->transform().position();
+  const eng::Vec3 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 0 ? std::clamp(glm::dot(kite - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  const eng::Vec3 closest = a + ab * t;
+  if (glm::length(kite - closest) >= kFallingClearance) return kite;
+  // Away from the string and downwards across it, so that the kite falls clear of it
+  // rather than onto it.
+  const eng::Vec3 along = len2 > 0 ? ab / std::sqrt(len2) : eng::Vec3(0, 1, 0);
+  eng::Vec3 away = eng::Vec3(0, -1, 0) - along * glm::dot(eng::Vec3(0, -1, 0), along);
+  if (glm::dot(away, away) < 1e-6f) away = eng::Vec3(0, 0, 1);
+  away = glm::normalize(away);
+  return kite + away * std::max(0.0f, kFallingClearance - glm::dot(kite - closest, away));
 }
 
 void PlayerRope::cut() {
@@ -218,8 +284,9 @@ void PlayerRope::cut() {
     if (auto* animator = kite->get<eng::Animator>()) animator->setEnabled(false);
     const EnemyRope* rope = kite->get<EnemyRope>();
     if (rope && rope->CuttedKitePrefab) {
-      eng::GameObject* falling = engine.instantiate(
-          rope->CuttedKitePrefab, kite->transform().position(), eng::identityQuat());
+      eng::GameObject* falling =
+          engine.instantiate(rope->CuttedKitePrefab, fallingKiteStart(kite->transform().position()),
+                             eng::identityQuat());
       eng::GameObject* look = falling ? falling->child(0) : nullptr;
       eng::GameObject* source = kite->child(0);
       auto* to = look ? look->get<eng::SpriteRenderer>() : nullptr;
@@ -236,9 +303,13 @@ void PlayerRope::cut() {
   showFlightButtons(true);
   if (HeliScript_) HeliScript_->InPeach();
   show(PeachButton, false);
+  endLockMarks();
   count_ = 0;
   isPeach = false;
   refillHealth();
+  playSound(MatchSounds::kCut);
+  playSound(MatchSounds::kCoin);
+  if (vibrationOn()) engine.device().vibrate();
   kites::prefs::increment(key::kTotalKiteCut);
   if (auto* services = engine.findObjectOfType<GameServices>()) services->CheckForUnlock();
   engine.startRoutine(this, InstentiatKite());
@@ -254,12 +325,14 @@ eng::Routine PlayerRope::InstentiatKite() {
 eng::Routine PlayerRope::CheckForGameOver() {
   co_await eng::WaitSeconds{kCrashSeconds};
   // Each entry runs its own check: leaving and coming back before it runs still counts.
-  if (isInCollider_ && GmScript) GmScript->GameOver();
+  if (isInCollider_ && GmScript) GmScript->GameOver("Your kite crashed!");
 }
 
 // ---- catches ----
 
 void PlayerRope::KiteCaught() {
+  playSound(MatchSounds::kCatch);
+  if (CaughtKiteNumbers > 0) playSound(MatchSounds::kCoin);
   if (GmScript) GmScript->setScore(SPGameManager::score + CaughtKiteNumbers * 10);
   CaughtKiteNumbers = 0;
   show(KiteCollectedPanel, true);

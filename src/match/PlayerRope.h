@@ -13,8 +13,9 @@
 #include "platform/render/Renderers.h"
 
 namespace eng {
+class Label;
 class RigidBody;
-}
+}  // namespace eng
 
 class chat;
 class HelicopterController;
@@ -29,13 +30,18 @@ class PlayerRope : public eng::Component {
   static constexpr const char* kEnemyTag = "Enemy";
   static constexpr const char* kCrashTag = "Finish";
   static constexpr int kPlayerLayer = 2;         // the layer ray casts ignore
-  static constexpr float kDrainPerFrame = 0.9f;  // health lost per rendered frame
+  static constexpr float kDrainPerFrame = 0.9f;  // health lost per 1/60 s of play
   static constexpr int kCutPresses = 6;
   static constexpr double kStartSeconds = 1;      // contacts ignored at match start
   static constexpr double kReflySeconds = 7;      // a cut opponent comes back
   static constexpr double kCrashSeconds = 3;      // inside a crash zone ends the match
   static constexpr double kCollectedSeconds = 2;  // the "kite collected" notice
   static constexpr double kOpponentEmojiSeconds = 4;
+  // After a lost fight the strings cannot lock again for this long, so that a player who
+  // does nothing is not locked and beaten over and over by the same kite.
+  static constexpr double kLostGraceSeconds = 5;
+  // A falling kite starts at least this far from the player's string: a catch is earned.
+  static constexpr float kFallingClearance = 4;
 
   std::vector<eng::MaterialRef> ThreadMaterial;   // one per thread, by stored "ThreadTexture"
   float radius = 0.05f;                           // thickness of a segment
@@ -53,6 +59,9 @@ class PlayerRope : public eng::Component {
   chat* chatScript = nullptr;
   int32_t CaughtKiteNumbers = 0;  // multiplier of the catch reward; every catch clears it
   SPGameManager* GmScript = nullptr;
+  eng::Label* TapsText = nullptr;           // taps left of six, on the cut button
+  eng::GameObject* CrossingMark = nullptr;  // where the strings meet, while locked
+  eng::GameObject* CrashWarning = nullptr;  // shown while the kite is in a crash zone
 
   // The cut button: the sixth press of an entanglement cuts the opponent.
   void CutButton();
@@ -90,6 +99,11 @@ class PlayerRope : public eng::Component {
   eng::Routine InstentiatKite();    // re-flies the cut opponent
   eng::Routine CheckForGameOver();  // one per crash-zone entry
   eng::Routine HideKiteCollectPanel();
+  // Where the falling kite of a cut starts: the cut kite's place, moved clear of the string.
+  eng::Vec3 fallingKiteStart(eng::Vec3 kite) const;
+  void showTapsLeft();
+  void endLockMarks();  // the crossing mark and the "Cutting!" notice go
+  void playSound(const char* clip);
   eng::RigidBody* kiteBody() const;
   bool vibrationOn() const;
 

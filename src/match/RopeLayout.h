@@ -14,4 +14,7 @@ namespace kites {
 // p to m. Exact only while the holder's parent has unit scale.
 void layoutRopeSegment(eng::Transform& holder, eng::Vec3 p, eng::Vec3 m);
 
+// Shortest distance between the segments a0-a1 and b0-b1.
+float segmentDistance(eng::Vec3 a0, eng::Vec3 a1, eng::Vec3 b0, eng::Vec3 b1);
+
 }  // namespace kites

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "match/MatchSounds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
@@ -168,17 +169,34 @@ void SPGameManager::timedFrame() {
 
 void SPGameManager::GameComplete() {
   completed_ = true;
-  show(PlayResultPanel, true);
   setText(GameCompltScoreLabel, std::to_string(score));
   if (getInt(key::kSelectedLevel) == getInt(key::kUnlockedLevel))
     kites::prefs::increment(key::kUnlockedLevel);
   checkAchievements();
+  if (resultDelay > 0) {
+    gameObject().engine().after(this, resultDelay, [this] { showResult(); });
+  } else {
+    showResult();
+  }
+}
+
+void SPGameManager::showResult() {
+  show(PlayResultPanel, true);
+  if (MatchSounds* sounds = MatchSounds::find(*this)) sounds->play(MatchSounds::kWin);
   gameObject().engine().setTimeScale(0);
+}
+
+void SPGameManager::GameOver(const std::string& reason) {
+  if (!showing(GameOverMenu) && !over_ && !completed_ && !showing(Tutorial))
+    setText(GameOverReason, reason);
+  GameOver();
 }
 
 void SPGameManager::GameOver() {
   // A missing menu panel must not let a second cause in the same frame count twice.
   if (showing(GameOverMenu) || (!GameOverMenu && over_) || showing(Tutorial)) return;
+  // A won level stays won while its last kite falls.
+  if (completed_) return;
   over_ = true;
   if (AdsController* a = ads()) {
     a->ShowInterstitial();
@@ -247,6 +265,17 @@ void SPGameManager::NextPress() {
   destroyBanners();
   gameObject().engine().loadScene(0);
   kites::prefs::setInt(key::kShowLevelsMenu, 1);
+}
+
+void SPGameManager::BackPress() {
+  if (showing(PlayResultPanel) || showing(GameCompleteMenu) || showing(GameOverMenu) ||
+      showing(OnlineWinPanel)) {
+    MenuPress();
+  } else if (showing(PauseMenu)) {
+    ResumePress();
+  } else if (!completed_) {
+    PausePress();
+  }
 }
 
 void SPGameManager::SkipTurorial() {

@@ -50,7 +50,11 @@ class SPGameManager : public eng::Component {
   eng::Label* PlayerNameText = nullptr;
   eng::Label* OpNameText = nullptr;
   eng::Label* timeText = nullptr;
-  eng::GameObject* player = nullptr;  // carries the game-over sound source
+  eng::GameObject* player = nullptr;     // carries the game-over sound source
+  eng::Label* GameOverReason = nullptr;  // what ended the match, on the game-over menu
+  // Seconds of play between completing a level and its result panel, so that the last
+  // cut kite is seen to fall. 0 shows the panel at once.
+  double resultDelay = 0;
 
   // The match coins; writing also shows them on scoreLabel.
   int32_t Score() const { return score; }
@@ -70,9 +74,14 @@ class SPGameManager : public eng::Component {
   void ShowAdptiveBanner();
   void DestroyAdaptiveBanner();
   void chatBox(eng::GameObject* panel);
+  // The back key: leaves a result or game-over panel as its menu button does (the coins
+  // are banked), resumes from the pause menu, and otherwise pauses. Never quits.
+  void BackPress();
 
   // Called by other parts of the match.
   void GameOver();
+  // The same, first saying on the game-over menu what ended the match.
+  void GameOver(const std::string& reason);
   void GameComplete();
   void DoubleCoins();  // the double-coins video closed with its reward
 
@@ -97,6 +106,7 @@ class SPGameManager : public eng::Component {
   int32_t level_ = 0;
   int32_t gameMode_ = 0;
   float timeToDisplay_ = 120;
+  void showResult();
   bool completed_ = false;  // the level completion ran in this match
   bool over_ = false;       // the game over ran in this match
   size_t levelIndex_ = 0;   // level_ brought into LevelEnemys

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "match/MatchSounds.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -51,6 +52,10 @@ void WinResults::decide() {
   show(PlayerWinImg, mine > theirs);
   show(OpponenWinImg, mine < theirs);
   show(MatchTieText, mine == theirs);
+  if (ScoreText) ScoreText->text = std::to_string(mine) + " : " + std::to_string(theirs);
+  if (CoinsText) CoinsText->text = "Coins earned: " + std::to_string(SPGameManager::score);
+  if (auto* sounds = MatchSounds::find(*this))
+    sounds->play(mine >= theirs ? MatchSounds::kWin : MatchSounds::kLose);
 }
 
 void WinResults::ReMatch() {

@@ -20,6 +20,8 @@ class WinResults : public eng::Component {
   eng::GameObject* MatchTieText = nullptr;   // shown on a tie
   eng::Label* PlayerName = nullptr;
   eng::Label* OpName = nullptr;
+  eng::Label* ScoreText = nullptr;  // both points, "3 : 1"
+  eng::Label* CoinsText = nullptr;  // the coins this match earned
   SPGameManager* manager = nullptr;
 
   // Buttons of the panel.

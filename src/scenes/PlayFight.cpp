@@ -12,6 +12,7 @@
 #include "match/EnemyRope.h"
 #include "match/FollowTargetCamera.h"
 #include "match/HelicopterController.h"
+#include "match/HudLock.h"
 #include "match/KiteFollow.h"
 #include "match/PlayerHealth.h"
 #include "match/PlayerRope.h"
@@ -145,6 +146,8 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   bar.interactable = false;
   bar.fill = kGood;
   health.healthSlider = &bar;
+  health.fullColor = kGood;
+  health.lowColor = kLose;
 
   eng::Ref<PlayerRope> ref(&rope);
   auto& cut = ui::button(
@@ -156,9 +159,27 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   cut.picture = {"cut_button"};
   cut.fontSize = 44;
   cut.hotkey = "space";
+  // Taps left, under the scissors.
+  rope.TapsText = &ui::label(e, &cut.gameObject(), "TapsText", "6 of 6 left", {0, 214}, {210, 40},
+                             28, Align::kCenter, ui::kGold);
   cut.gameObject().setActive(false);
   rope.PeachButton = &cut.gameObject();
   parts.cutButton = &cut;
+  if (auto* lock = canvas->get<HudLock>()) lock->controls.push_back(&cut);
+
+  // Red edges and a word while the kite is in a crash zone, before its 3 s are up.
+  auto& warn = ui::panel(e, canvas, "CrashWarning", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight},
+                         Color::rgb(0x000000, 0), false);
+  const Color edge = Color::rgb(0xff3030, 0.55f);
+  ui::panel(e, &warn.gameObject(), "Top", {0, 0}, {eng::kCanvasWidth, 18}, edge);
+  ui::panel(e, &warn.gameObject(), "Bottom", {0, eng::kCanvasHeight - 18}, {eng::kCanvasWidth, 18},
+            edge);
+  ui::panel(e, &warn.gameObject(), "Left", {0, 18}, {18, eng::kCanvasHeight - 36}, edge);
+  ui::panel(e, &warn.gameObject(), "Right", {eng::kCanvasWidth - 18, 18},
+            {18, eng::kCanvasHeight - 36}, edge);
+  ui::label(e, &warn.gameObject(), "Text", "Fly clear or you crash!", {340, 226}, {600, 60}, 44,
+            Align::kCenter, Color::rgb(0xff6b5b));
+  rope.CrashWarning = &warn.gameObject();
 
   for (eng::Button* b : {parts.moveButton, parts.dheelButton, parts.kheenchButton})
     if (b) rope.MoveButtons.push_back(&b->gameObject());
@@ -168,6 +189,16 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   ui::label(e, &collected.gameObject(), "Text", "Kite collected!", {0, 10}, {400, 60}, 40,
             Align::kCenter, ui::kGold);
   rope.KiteCollectedPanel = &collected.gameObject();
+}
+
+// A bright ring where the player's string meets the opponent's, while they are locked.
+GameObject* buildCrossingMark(eng::Engine& e) {
+  GameObject* mark = e.create("Crossing Mark");
+  auto& sprite = mark->add<eng::SpriteRenderer>();
+  sprite.picture = {"cross_mark"};
+  sprite.size = {3.2f, 3.2f};
+  mark->setActive(false);
+  return mark;
 }
 
 // The emoji picker of the timed match and the two bubbles under the score panel.
@@ -222,10 +253,14 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
   r.OpName = &ui::label(e, panel, "OpName", "", {420, 268}, {300, 50}, 32);
   auto outcome = [&](const std::string& name, const std::string& text, Color color) {
     GameObject* o =
-        &ui::label(e, panel, name, text, {0, 336}, {w, 70}, 52, Align::kCenter, color).gameObject();
+        &ui::label(e, panel, name, text, {0, 322}, {w, 64}, 50, Align::kCenter, color).gameObject();
     o->setActive(false);
     return o;
   };
+  r.ScoreText = &ui::label(e, panel, "ScoreText", "0 : 0", {280, 210}, {200, 56}, 44,
+                           Align::kCenter, ui::kGold);
+  r.CoinsText = &ui::label(e, panel, "CoinsText", "Coins earned: 0", {0, 390}, {w, 40}, 28,
+                           Align::kCenter, ui::kGold);
   r.PlayerWinImg = outcome("PlayerWinImg", "You win!", kGood);
   r.OpponenWinImg = outcome("OpponenWinImg", "You lose!", kLose);
   r.MatchTieText = outcome("MatchTieText", "It's a tie!", ui::kTextColor);
@@ -297,6 +332,7 @@ void buildPlayFight(eng::Engine& engine, PlaySceneParts& parts) {
   buildString(engine, parts, rope);
   buildFightHud(engine, parts, rope, health);
   rope.chatScript = &buildChat(engine, parts);
+  rope.CrossingMark = buildCrossingMark(engine);
   buildResultPanel(engine, parts);
   buildCrashZones(engine, parts);
 

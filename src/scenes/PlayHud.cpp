@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
+#include "progress/SetScore.h"
 #include "scenes/Content.h"
 #include "scenes/PlayScene.h"
 #include "scenes/UiBuild.h"
@@ -79,11 +80,15 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   // run and drops later ones, so every scene may carry one.
   engine.create("AdsController")->add<AdsController>();
   engine.create("GameServices")->add<GameServices>();
+  // The wallet starts before the manager: a retry or a rematch banks the coins of the
+  // match it replaces before the new match clears them.
+  engine.create("Wallet")->add<SetScore>();
 
   GameObject* managerObj = engine.create("GameManager");
   auto& m = managerObj->add<SPGameManager>();
   m.LevelEnemys.assign(content::levelTargets().begin(), content::levelTargets().end());
   m.AvatarSprite = content::avatars();
+  m.resultDelay = 1.5;  // the last cut kite is seen to fall before the result covers it
   m.player = engine.create("player", managerObj);
   auto& gameOverSound = m.player->add<eng::AudioSource>();
   gameOverSound.clip = "gameover";
@@ -148,9 +153,11 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     m.Tutorial = card(engine, canvas, "Tutorial", w, h);
     title(engine, m.Tutorial, "How to fight", w);
     ui::label(engine, m.Tutorial, "Text",
-              "Hold FLY to climb. LET OUT gives your kite string, PULL IN takes it back.\n"
-              "Touch an opponent's string with yours, then tap CUT six times, fast!",
-              {40, 110}, {w - 80, 150}, 30);
+              "Hold FLY: your kite sweeps round the way its face shows. Let go and it turns "
+              "over, to fly back the other way.\n"
+              "LET OUT sends it farther, PULL IN brings it closer. Cross an opponent's "
+              "string, then tap CUT six times, fast! Keep clear of the roofs.",
+              {30, 100}, {w - 60, 170}, 26);
     cardButton(engine, m.Tutorial, "SkipTurorial", "Got it!", w, 280, 0,
                call(m, &SPGameManager::SkipTurorial), kGood);
   }
@@ -169,7 +176,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     float w = 600, h = 430;
     m.GameOverMenu = card(engine, canvas, "GameOverMenu", w, h);
     title(engine, m.GameOverMenu, "Game Over", w, kLose);
-    ui::label(engine, m.GameOverMenu, "Text", "Your kite was cut!", {0, 104}, {w, 50}, 32);
+    m.GameOverReason =
+        &ui::label(engine, m.GameOverMenu, "Text", "Your kite was cut!", {0, 104}, {w, 50}, 32);
     cardButton(engine, m.GameOverMenu, "RetryPress", "Retry", w, 188, 0,
                call(m, &SPGameManager::RetryPress));
     cardButton(engine, m.GameOverMenu, "MenuPress", "Menu", w, 188, 1,

@@ -14,6 +14,7 @@ void buildPlayScene(eng::Engine& engine) {
   parts.manager->EnemyKites = parts.enemyKites;
   parts.manager->Cameras = parts.cameras;
   buildPlayFight(engine, parts);
+  buildPlaySounds(engine, parts);
 }
 
 }  // namespace kites

@@ -39,5 +39,7 @@ void buildPlayWorld(eng::Engine& engine, PlaySceneParts& parts);
 // The player's string and the fight: cut button, health, crash zones, falling kites,
 // result panel, chat, camera followers and birds.
 void buildPlayFight(eng::Engine& engine, PlaySceneParts& parts);
+// The sound effects, and a sound on every button built by the steps before.
+void buildPlaySounds(eng::Engine& engine, PlaySceneParts& parts);
 
 }  // namespace kites

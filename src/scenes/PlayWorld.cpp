@@ -48,7 +48,8 @@ float rowZ(int r) { return kFirstRowZ + kStreet * r + (r > 0 ? r : 0); }  // row
 
 // How an opponent flies. Each keeps to its own height band and pace so that the four
 // read apart in the sky; the rings sit behind the player's string plane (z = 0) and the
-// anchors in front of it, so every opponent string crosses that plane within reach.
+// anchors in front of it, so every opponent string crosses that plane within reach of
+// the player's string (9 to 24 units from its anchor, above the roofs).
 struct OpponentDesign {
   int column, row;
   float roofHeight;
@@ -67,11 +68,11 @@ const std::array<OpponentDesign, 4> kDesigns = {{
     // Right of the player, higher and slower.
     {6, 0, 11, {10, 28, 8}, {3, 6}, {16, 40}, 2.5f, 90, 1.5f, 0.35f,
      {1, 2.2f}, {3, 5}, {2.5f, 5}, {0.6f, 1.5f}, 0},
-    // Far left, low and quick.
-    {1, 0, 8, {-21, 18, 7}, {2, 4}, {6, 30}, 3.5f, 130, 0.8f, 0.15f,
+    // Far left, low and quick; its ring leans in towards the player's string.
+    {1, 0, 8, {-15, 23, 6}, {2, 4}, {10, 32}, 3.5f, 130, 0.8f, 0.15f,
      {1.6f, 3.2f}, {4.5f, 7}, {1.5f, 3.5f}, {0.5f, 1.2f}, 0.5f},
-    // Far right, highest and lazy.
-    {7, 0, 10, {22, 33, 8}, {2.5f, 5}, {22, 44}, 2.8f, 110, 2, 0.4f,
+    // Far right, highest and lazy; its ring leans in towards the player's string.
+    {7, 0, 10, {13, 30, 6}, {2.5f, 5}, {20, 42}, 2.8f, 110, 2, 0.4f,
      {1, 2}, {2.5f, 4.5f}, {3, 6}, {0.6f, 1.4f}, -1},
 }};
 // clang-format on
@@ -259,14 +260,18 @@ HelicopterController& buildPlayerKite(eng::Engine& e, PlaySceneParts& parts, Hou
 
   auto& heli = kite->add<HelicopterController>();
   heli.HelicopterModel = &body;
-  heli.MinTurnForce = 300;
-  heli.MaxTurnForce = 350;
-  heli.randomTurnForce = 320;
+  // Let go of FLY and the kite turns over slowly enough to watch: a fly turns it the way
+  // its face shows, so a half turn (about two seconds) sends it back the other way.
+  heli.MinTurnForce = 80;
+  heli.MaxTurnForce = 100;
+  heli.randomTurnForce = 90;
   heli.RopePoint = &anchor->transform();
   heli.KitePoint = &point->transform();
   heli.minRopeDistance = world::kMinRope;
   heli.MaxRopeDistance = world::kMaxRope;
-  heli.speed = 20;
+  // 12 degrees a second: ten seconds of FLY from the start sweep the kite from low on
+  // the right, over the top, to high on the left, never down into the roofs.
+  heli.speed = 12;
   heli.dheelSpeed = 5;
   heli.DistanceText = parts.distanceText;
   heli.airEffect = air;
@@ -372,6 +377,14 @@ GameObject* buildOpponent(eng::Engine& e, int i, const OpponentDesign& d, House&
   rope.points = points;
   rope.RopePoint = &anchor->transform();
   rope.CuttedKitePrefab = cutKite;
+  // A cut kite comes back over its own ring, on the side away from the player's string.
+  const std::array<Vec3, 3> reFly = {Vec3{d.ring.y, 0, 0}, Vec3{-d.ring.y, 0, 0},
+                                     Vec3{0, 0, d.ring.y}};
+  for (size_t k = 0; k < reFly.size(); ++k) {
+    GameObject* p = e.create("Re-fly Point " + n + "." + std::to_string(k), target);
+    p->transform().setLocalPosition(reFly[k]);
+    rope.reFlyPoints.push_back(&p->transform());
+  }
 
   anchor->add<KitesSpawner>().KiteToSpawn = kite;
   return kite;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "match/PlayerRope.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
@@ -64,9 +65,10 @@ TEST_F(PlaySceneTest, FreshStoreShowsCareerLevelZeroWithTheTutorial) {
   EXPECT_EQ(text("Canvas/CoinBox/scoreLabel"), "0");
   for (const char* hidden :
        {"Canvas/OnlineScorePanel", "Canvas/ChatButton", "Canvas/PauseMenu", "Canvas/GameOverMenu",
-        "Canvas/PlayResultPanel", "Canvas/GameCompleteMenu", "Canvas/OnlineWinPanel",
-        "Canvas/CuttingText"})
+        "Canvas/PlayResultPanel", "Canvas/GameCompleteMenu", "Canvas/OnlineWinPanel"})
     EXPECT_FALSE(showing(hidden)) << hidden;
+  // An opponent may come to fight under the tutorial; the notice says so only then.
+  EXPECT_EQ(showing("Canvas/CuttingText"), e.findObjectOfType<PlayerRope>()->isPeach);
   EXPECT_EQ(e.timeScale(), 1);
   EXPECT_EQ(e.store().getInt("TutorialWatched"), 0);
 }
@@ -216,7 +218,7 @@ TEST_F(PlaySceneTest, MenusAndResultsLockTheMatchControlsUnderThem) {
   EXPECT_TRUE(interactable("Canvas/PausePress"));
   // The level result holds the time scale at 0: no pause-and-resume behind it.
   e.findObjectOfType<SPGameManager>()->GameComplete();
-  frames(1);
+  frames(100);  // the last kite falls a moment before the result covers it
   EXPECT_FALSE(interactable("Canvas/PausePress"));
   EXPECT_EQ(e.timeScale(), 0.0f);
 }

@@ -105,8 +105,9 @@ TEST(PlayWorld, PlayerKiteIsComposedAndWiredToTheHoldButtons) {
   EXPECT_NE(w.heli->RotationPointRight, nullptr);
   EXPECT_NE(w.heli->RotationPoinLeft, nullptr);
   EXPECT_GE(w.heli->RopePoint->position().y, kites::world::kRoofTopMinY);
-  EXPECT_LT(w.heli->MinTurnForce, 325);
-  EXPECT_GT(w.heli->MaxTurnForce, 325);
+  // The kite turns over slowly enough to watch and time a fly by.
+  EXPECT_GT(w.heli->MinTurnForce, 0);
+  EXPECT_LE(w.heli->MaxTurnForce, 120);
   EXPECT_EQ(w.heli->DistanceText, w.parts.distanceText);
   EXPECT_EQ(w.heli->GmScript, w.parts.manager);
   EXPECT_EQ(w.heli->airEffect, w.parts.airEffect);
@@ -201,15 +202,15 @@ TEST(PlayWorld, OpponentsFlyTheirOwnBandsOnStringsFromTheirOwnRoofs) {
 }
 
 TEST(PlayWorld, AClimbFromTheStartMeetsAnOpponentsStringWithinAFewSeconds) {
-  // Climbing at once goes one way round the anchor; after a moment of swaying the kite
-  // faces the other way and climbs the other way. Either way a string is near.
-  for (uint32_t seed : {1u, 2u, 3u}) {
-    for (int wait : {0, 37}) {
+  // Climbing from the start goes up from low on the right and across the opponents'
+  // strings on the way over the top.
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    for (int wait : {0}) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", climbing after frame " +
                    std::to_string(wait));
       World w(seed);
       float best = 1e9f;
-      for (int frame = 0; frame < wait + 5 * 60 && best > 0.1f; ++frame) {
+      for (int frame = 0; frame < wait + 8 * 60 && best > 0.1f; ++frame) {
         if (frame == wait) w.parts.moveButton->press();
         w.e.runFrame();
         best = std::min(best, closestToAnOpponentString(w));

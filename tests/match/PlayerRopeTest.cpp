@@ -148,17 +148,44 @@ TEST(PlayerRope, OtherContactsStartNothing) {
   EXPECT_TRUE(f.showing(f.flightButtons[0]));
 }
 
-TEST(PlayerRope, HealthDrainsPerRenderedFrameEvenWhenPaused) {
-  Fight f({.thread = 4});
+TEST(PlayerRope, AFightLastsTheSameTimeAtAnyFrameRate) {
+  // 0.9 per 1/60 s: a fight is decided by time, not by how fast the screen redraws.
+  double lasted[2] = {};
+  const double steps[2] = {1.0 / 60, 1.0 / 120};
+  for (int i = 0; i < 2; ++i) {
+    Fight f({.thread = 2, .seed = 9});
+    f.warmUp();
+    f.entangle();
+    double t = 0;
+    while (f.rope->isPeach && t < 20) {
+      f.e.runFrame(steps[i]);
+      t += steps[i];
+    }
+    lasted[i] = t;
+    EXPECT_NEAR(t, f.health->randHealth / (0.9 * 60), 1.0 / 60) << "at 1/" << 1 / steps[i] << " s";
+  }
+  EXPECT_NEAR(lasted[0], lasted[1], 1.0 / 60);
+}
+
+// A pause never decides a fight: the bar holds, and CUT does nothing under the card.
+TEST(PlayerRope, APausedFightNeitherDrainsNorCuts) {
+  Fight f;
   f.warmUp();
-  const float full = static_cast<float>(f.health->randHealth);
-  EXPECT_EQ(f.bar->value(), full);
   f.entangle();
   f.frames(10);
-  EXPECT_NEAR(f.bar->value(), full - 9.0f, 1e-3f);
-  f.e.setTimeScale(0);
-  f.frames(10);
-  EXPECT_NEAR(f.bar->value(), full - 18.0f, 1e-3f);
+  const float before = f.bar->value();
+  f.cut(3);
+  f.manager->PausePress();
+  f.frames(600);  // far longer than any health lasts
+  EXPECT_EQ(f.bar->value(), before);
+  EXPECT_TRUE(f.rope->isPeach);
+  f.cut(3);
+  EXPECT_EQ(f.rope->count(), 3) << "taps under the pause card count for nothing";
+  EXPECT_EQ(f.manager->TargetEnemy, 0);
+  f.manager->ResumePress();
+  f.cut(3);
+  EXPECT_FALSE(f.rope->isPeach);
+  EXPECT_EQ(f.manager->TargetEnemy, 1);
 }
 
 TEST(PlayerRope, SixPressesCutTheOpponent) {
@@ -277,10 +304,12 @@ TEST(PlayerRope, AFightLostUnderTheTutorialFreesTheKite) {
   EXPECT_FALSE(f.kiteBody->isKinematic());
   for (GameObject* b : f.flightButtons) EXPECT_TRUE(f.showing(b));
   EXPECT_FALSE(f.showing(f.cutButton));
-  EXPECT_FALSE(f.rope->isWaitTime);
+  EXPECT_TRUE(f.rope->isWaitTime) << "a moment's grace before the next lock";
   EXPECT_EQ(f.rope->count(), 0);
   EXPECT_EQ(f.bar->value(), static_cast<float>(f.health->randHealth));
   EXPECT_EQ(f.manager->OpScore, 0);
+  f.frames(static_cast<int>(PlayerRope::kLostGraceSeconds * 60));
+  EXPECT_FALSE(f.rope->isWaitTime);
 }
 
 TEST(PlayerRope, ALostTimedEntanglementGivesTheOpponentAPointAndPlayGoesOn) {
@@ -293,13 +322,22 @@ TEST(PlayerRope, ALostTimedEntanglementGivesTheOpponentAPointAndPlayGoesOn) {
   EXPECT_EQ(f.manager->OpScore, 1);
   EXPECT_FALSE(f.showing(f.manager->GameOverMenu));
   EXPECT_EQ(f.e.timeScale(), 1);
-  EXPECT_FALSE(f.rope->isWaitTime);
   EXPECT_EQ(f.rope->count(), 0);
   EXPECT_FALSE(f.showing(f.cutButton));
   for (GameObject* b : f.flightButtons) EXPECT_TRUE(f.showing(b));
   EXPECT_EQ(f.bar->value(), static_cast<float>(f.health->randHealth));
   EXPECT_FALSE(f.kiteBody->isKinematic());
-  EXPECT_TRUE(f.opponents[0].body->isKinematic()) << "the opponent stays as the fight left it";
+  EXPECT_FALSE(f.opponents[0].body->isKinematic()) << "the opponent flies on";
+
+  // No input: neither string can lock again within the grace, however they touch.
+  const int grace = static_cast<int>(PlayerRope::kLostGraceSeconds * 60);
+  f.frames(grace - 2);
+  f.entangle(0);
+  f.entangle(1);
+  EXPECT_FALSE(f.rope->isPeach);
+  EXPECT_EQ(f.manager->OpScore, 1);
+  f.frames(2);
+  EXPECT_FALSE(f.rope->isWaitTime);
 
   // The press count starts again: five presses of the next entanglement do not cut.
   f.entangle(1);

@@ -126,6 +126,9 @@ TEST(GameScreens, MatchShowsSkyKiteAndString) {
   Vec3 anchor = heli->RopePoint->position();
   Vec2 s = project(*cam, kp + (anchor - kp) / 3.0f);
   EXPECT_GT(nonSkyAround(img, s, 4), 0) << "the string at " << s.x << "," << s.y;
-  // And a patch of plain sky well to the side of it.
-  EXPECT_EQ(nonSkyAround(img, {s.x + 90, s.y - 60}, 3), 0);
+  // And a patch of plain sky well to one side of it, square to the string on screen.
+  Vec2 along = project(*cam, anchor) - project(*cam, kp);
+  Vec2 side = Vec2(-along.y, along.x) * (60.0f / std::max(1.0f, glm::length(along)));
+  EXPECT_TRUE(nonSkyAround(img, s + side, 3) == 0 || nonSkyAround(img, s - side, 3) == 0)
+      << "sky beside the string at " << s.x << "," << s.y << " (" << side.x << "," << side.y << ")";
 }

@@ -530,6 +530,14 @@ void drawCloud(Canvas& c) {
   c.fill(cloud, linear({0, 40}, {0, 220}, hex(0xffffff, 0.98f), hex(0xdfe8f2, 0.95f)), 10);
 }
 
+// Where two strings cross: a bright burst inside a ring, seen against sky and roofs.
+void drawCrossMark(Canvas& c) {
+  c.fill(circle({128, 128}, 120), Rgba{1, 0.85f, 0.2f, 0.25f}, 24);
+  c.fill(star({128, 128}, 96, 34, 8), radial({128, 128}, 100, hex(0xffffff), hex(0xffb300)));
+  c.fill(ring(circle({128, 128}, 104), 12), hex(0xff3d00));
+  c.fill(circle({128, 128}, 22), hex(0xffffff));
+}
+
 // ---- interface frames ----
 
 void drawButtonFrame(Canvas& c) {
@@ -662,6 +670,7 @@ bool makePictures(const std::string& dir, std::vector<std::string>& made) {
       {"icon_check", 256, 256, drawCheck},
       {"wheel", 512, 512, drawWheel},
       {"wheel_pointer", 120, 152, drawWheelPointer},
+      {"cross_mark", 256, 256, drawCrossMark},
   };
   for (const Single& s : singles) {
     Canvas c(s.w, s.h);

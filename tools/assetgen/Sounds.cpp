@@ -1,5 +1,6 @@
 // The game's sounds, synthesised: a looping tune with plucked strings, a drone and hand
-// drums, and short effects for game over, a cut, coins, the spin wheel and clicks.
+// drums, and short effects for the fight (lock, taps, cut, catch, warning), coins, win and
+// loss, the spin wheel (its turning and a prize) and clicks.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -271,6 +272,75 @@ Track prize() {
   return t;
 }
 
+// The strings bite: a taut twang and a low knock.
+Track lock() {
+  Track t(0.6f);
+  pluck(t, 0, 50, 0.7f, 0.55f, 0.35f);
+  tone(t, 0, 0.5f, 180, 0.5f, 0.002f, 9, 120);
+  noiseBurst(t, 0, 0.04f, 0.5f, 90, 0.5f);
+  normalise(t, 0.9f);
+  return t;
+}
+
+// One tap on CUT: a short saw on the string.
+Track tap() {
+  Track t(0.12f);
+  noiseBurst(t, 0, 0.1f, 0.8f, 35, 0.7f);
+  tone(t, 0, 0.1f, 900, 0.4f, 0.001f, 40, 1300);
+  normalise(t, 0.8f);
+  return t;
+}
+
+// The kite pulled into the wind: a rising whoosh.
+Track fly() {
+  Track t(0.45f);
+  long n = static_cast<long>(0.45f * kRate);
+  float y = 0;
+  for (long i = 0; i < n; ++i) {
+    float x = static_cast<float>(i) / n;
+    y += (0.03f + 0.25f * x) * (noise() - y);
+    t.add(i, y * std::sin(x * 3.14159f));
+  }
+  normalise(t, 0.6f);
+  return t;
+}
+
+// A falling kite caught on the string: a bright two-note pluck.
+Track caught() {
+  Track t(0.7f);
+  pluck(t, 0, 74, 0.6f, 0.6f, 0.5f);
+  pluck(t, 0.12f, 81, 0.6f, 0.55f, 0.5f);
+  normalise(t, 0.85f);
+  return t;
+}
+
+// In a crash zone: two urgent beeps.
+Track warn() {
+  Track t(0.5f);
+  for (float at : {0.0f, 0.22f}) tone(t, at, 0.16f, 880, 0.6f, 0.003f, 6);
+  normalise(t, 0.75f);
+  return t;
+}
+
+// A won level or match: a rising run and a held chord.
+Track win() {
+  Track t(1.8f);
+  const int notes[] = {62, 66, 69, 74};
+  for (int i = 0; i < 4; ++i) pluck(t, i * 0.12f, notes[i], 0.55f, 1.3f, 0.5f);
+  for (int midi : {62, 66, 69}) tone(t, 0.5f, 1.2f, noteHz(midi + 12), 0.15f, 0.05f, 2.5f);
+  normalise(t, 0.9f);
+  return t;
+}
+
+// A lost fight or match: two falling notes.
+Track lose() {
+  Track t(0.9f);
+  pluck(t, 0, 64, 0.6f, 0.8f, 0.55f);
+  pluck(t, 0.2f, 59, 0.6f, 0.7f, 0.55f);
+  normalise(t, 0.8f);
+  return t;
+}
+
 }  // namespace
 
 bool makeSounds(const std::string& dir, std::vector<std::string>& made) {
@@ -278,9 +348,21 @@ bool makeSounds(const std::string& dir, std::vector<std::string>& made) {
     const char* name;
     Track (*make)();
   };
-  const Sound sounds[] = {
-      {"music", music}, {"gameover", gameOver},    {"cut", cut},    {"coin", coin}, {"spin", spin},
-      {"click", click}, {"wheel_spin", wheelSpin}, {"prize", prize}};
+  const Sound sounds[] = {{"music", music},
+                          {"gameover", gameOver},
+                          {"cut", cut},
+                          {"coin", coin},
+                          {"spin", spin},
+                          {"click", click},
+                          {"wheel_spin", wheelSpin},
+                          {"prize", prize},
+                          {"lock", lock},
+                          {"tap", tap},
+                          {"fly", fly},
+                          {"catch", caught},
+                          {"warn", warn},
+                          {"win", win},
+                          {"lose", lose}};
   bool ok = true;
   for (const Sound& s : sounds) {
     std::string path = dir + "/" + s.name + ".wav";
