@@ -19,8 +19,8 @@ inline constexpr float kPlayerRoofY = 10;  // the roof under the anchor
 // Where the kite starts: kStartLength of planar string at kStartAngle degrees from +x.
 // Low on the right, so that holding FLY (which turns the kite anticlockwise round the
 // anchor) first climbs for a few seconds, then crosses over the top.
-inline constexpr float kStartLength = 18;
-inline constexpr float kStartAngle = 35;
+inline constexpr float kStartLength = 12;
+inline constexpr float kStartAngle = 25;
 inline constexpr float kMinRope = 9;   // shortest planar string
 inline constexpr float kMaxRope = 30;  // longest planar string
 // The walls around the reachable sky: inner faces at these values. The top one is at the

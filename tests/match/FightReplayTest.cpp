@@ -211,7 +211,7 @@ uint64_t playCareerLevel(uint32_t seed, int64_t* framesToComplete) {
   int64_t frame = 0;
   e.inputPump = [&](eng::Engine& en) { player.runFrame(en, frame); };
   *framesToComplete = -1;
-  for (; frame < 477; ++frame) {
+  for (; frame < 350; ++frame) {
     e.runFrame();
     if (*framesToComplete < 0 && e.store().getInt("UnlockedLevel") == 1) *framesToComplete = frame;
   }

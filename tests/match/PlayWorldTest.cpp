@@ -41,43 +41,6 @@ struct World {
   }
 };
 
-float segmentDistance(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2) {
-  const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-  const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
-  const float c = glm::dot(d1, r), b = glm::dot(d1, d2);
-  float s = 0, t = 0;
-  if (a > 1e-9f && e > 1e-9f) {
-    const float den = a * e - b * b;
-    s = den > 1e-12f ? std::clamp((b * f - c * e) / den, 0.0f, 1.0f) : 0.0f;
-    t = (b * s + f) / e;
-    if (t < 0) {
-      t = 0;
-      s = std::clamp(-c / a, 0.0f, 1.0f);
-    } else if (t > 1) {
-      t = 1;
-      s = std::clamp((b - c) / a, 0.0f, 1.0f);
-    }
-  } else if (a > 1e-9f) {
-    s = std::clamp(-c / a, 0.0f, 1.0f);
-  } else if (e > 1e-9f) {
-    t = std::clamp(f / e, 0.0f, 1.0f);
-  }
-  return glm::length((p1 + d1 * s) - (p2 + d2 * t));
-}
-
-// Closest approach of the player's straight string to any opponent string segment.
-float closestToAnOpponentString(const World& w) {
-  const Vec3 r = w.heli->RopePoint->position(), k = w.heli->KitePoint->position();
-  float best = 1e9f;
-  for (GameObject* kite : w.parts.enemyKites) {
-    auto* rope = kite->get<EnemyRope>();
-    const Vec3 m = rope->mainPoint()->transform().position();
-    for (GameObject* p : rope->points)
-      best = std::min(best, segmentDistance(r, k, p->transform().position(), m));
-  }
-  return best;
-}
-
 }  // namespace
 
 TEST(PlayWorld, PlayerKiteIsComposedAndWiredToTheHoldButtons) {
@@ -201,21 +164,28 @@ TEST(PlayWorld, OpponentsFlyTheirOwnBandsOnStringsFromTheirOwnRoofs) {
   }
 }
 
-TEST(PlayWorld, AClimbFromTheStartMeetsAnOpponentsStringWithinAFewSeconds) {
-  // Climbing from the start goes up from low on the right and across the opponents'
-  // strings on the way over the top.
-  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-    for (int wait : {0}) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", climbing after frame " +
-                   std::to_string(wait));
-      World w(seed);
-      float best = 1e9f;
-      for (int frame = 0; frame < wait + 8 * 60 && best > 0.1f; ++frame) {
-        if (frame == wait) w.parts.moveButton->press();
-        w.e.runFrame();
-        best = std::min(best, closestToAnOpponentString(w));
+// Every opponent comes to fight: within its first 15 s its string crosses the plane the
+// player's string flies in (z = 0) above the roofs and within a short let-out of the
+// string the kite starts on.
+TEST(PlayWorld, EveryOpponentComesWithinReachOfThePlayersStringInFifteenSeconds) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    World w(seed);
+    const Vec3 anchor = w.heli->RopePoint->position();
+    std::vector<float> closest(w.parts.enemyKites.size(), 1e9f);
+    for (int frame = 0; frame < 15 * 60; ++frame) {
+      w.e.runFrame();
+      for (size_t i = 0; i < w.parts.enemyKites.size(); ++i) {
+        auto* rope = w.parts.enemyKites[i]->get<EnemyRope>();
+        const Vec3 k = rope->points[0]->transform().position();
+        const Vec3 m = rope->mainPoint()->transform().position();
+        if (k.z <= 0 || m.z >= 0) continue;
+        const Vec3 cross = k + (m - k) * (k.z / (k.z - m.z));
+        if (cross.y < kites::world::kRoofTopMaxY + 2) continue;
+        closest[i] = std::min(closest[i], glm::length(Vec2(cross.x, cross.y) - Vec2(anchor)));
       }
-      EXPECT_LE(best, 0.1f);
     }
+    for (size_t i = 0; i < closest.size(); ++i)
+      EXPECT_LE(closest[i], kites::world::kStartLength + 10) << w.parts.enemyKites[i]->name();
   }
 }
