@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class GameObject;
+}
+
 namespace kites::content {
 
 struct MenuLinks {
@@ -12,17 +16,20 @@ struct MenuLinks {
   std::vector<std::string> otherGames;  // five other games of the maker, in button order
 };
 
-// Set per release; these point at the studio's own placeholder pages.
+// Set per release. An empty address is not configured: its main-menu button is not
+// shown. This build has the game's own store page and nothing else yet.
 inline const MenuLinks& menuLinks() {
   static const MenuLinks links{
       "https://example.com/kites/store",
-      "https://example.com/kites/developer",
-      "https://example.com/kites/social",
-      {"https://example.com/kites/games/1", "https://example.com/kites/games/2",
-       "https://example.com/kites/games/3", "https://example.com/kites/games/4",
-       "https://example.com/kites/games/5"},
+      "",
+      "",
+      {"", "", "", "", ""},
   };
   return links;
 }
+
+// Hides the main panel's link buttons whose address is empty (and the row's title when
+// no other game is set).
+void hideUnconfiguredLinks(eng::GameObject* mainPanel, const MenuLinks& links);
 
 }  // namespace kites::content

@@ -341,6 +341,7 @@ void buildMenuScene(Engine& engine) {
   ui::panel(engine, m.canvas, "Background", {0, 0}, {kW, kH}, kSky);
   buildTopBar(engine, m);
   buildMainPanel(engine, m);
+  content::hideUnconfiguredLinks(menu->mainMenu, links);
   buildLevels(engine, m);
   buildMenuShop(engine, m.canvas, controller, m.canvas->findChild("TopBar"));
   buildLogin(engine, m);

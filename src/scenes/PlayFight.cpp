@@ -159,8 +159,8 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   cut.picture = {"cut_button"};
   cut.fontSize = 44;
   cut.hotkey = "space";
-  // Taps left, under the scissors.
-  rope.TapsText = &ui::label(e, &cut.gameObject(), "TapsText", "6 of 6 left", {0, 214}, {210, 40},
+  // Taps left, over the scissors.
+  rope.TapsText = &ui::label(e, &cut.gameObject(), "TapsText", "6 of 6 left", {0, -44}, {210, 40},
                              28, Align::kCenter, ui::kGold);
   cut.gameObject().setActive(false);
   rope.PeachButton = &cut.gameObject();
@@ -177,7 +177,7 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   ui::panel(e, &warn.gameObject(), "Left", {0, 18}, {18, eng::kCanvasHeight - 36}, edge);
   ui::panel(e, &warn.gameObject(), "Right", {eng::kCanvasWidth - 18, 18},
             {18, eng::kCanvasHeight - 36}, edge);
-  ui::label(e, &warn.gameObject(), "Text", "Fly clear or you crash!", {340, 226}, {600, 60}, 44,
+  ui::label(e, &warn.gameObject(), "Text", "Fly clear or you crash!", {340, 410}, {600, 60}, 44,
             Align::kCenter, Color::rgb(0xff6b5b));
   rope.CrashWarning = &warn.gameObject();
 
@@ -185,7 +185,7 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
     if (b) rope.MoveButtons.push_back(&b->gameObject());
 
   auto& collected =
-      ui::panel(e, canvas, "KiteCollectedPanel", {440, 230}, {400, 80}, ui::kPanelColor, false);
+      ui::panel(e, canvas, "KiteCollectedPanel", {440, 320}, {400, 80}, ui::kPanelColor, false);
   ui::label(e, &collected.gameObject(), "Text", "Kite collected!", {0, 10}, {400, 60}, 40,
             Align::kCenter, ui::kGold);
   rope.KiteCollectedPanel = &collected.gameObject();
@@ -212,8 +212,9 @@ chat& buildChat(eng::Engine& e, PlaySceneParts& parts) {
     img.gameObject().setActive(false);
     return &img;
   };
-  c.imojiToShow = bubble("imojiToShow", 300);
-  c.OpImojiToShow = bubble("OpImojiToShow", 884);
+  // Under the two avatars of the score panel.
+  c.imojiToShow = bubble("imojiToShow", 398);
+  c.OpImojiToShow = bubble("OpImojiToShow", 934);
 
   auto& box = ui::panel(e, canvas, "ChatBox", {800, 210}, {460, 250}, ui::kPanelColor, false);
   c.chatBox = &box.gameObject();

@@ -116,22 +116,24 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 32},
                               {300, 48}, 40, Align::kCenter, ui::kGold);
 
-  // Timed match: both players with their points, the clock between them.
+  // Timed match: both players with their points, the clock between them; clear of the
+  // coin box on its left and the camera and chat buttons on its right.
   auto& online =
-      ui::panel(engine, canvas, "OnlineScorePanel", {290, 12}, {700, 104}, ui::kPanelColor, false);
+      ui::panel(engine, canvas, "OnlineScorePanel", {390, 12}, {640, 104}, ui::kPanelColor, false);
   m.OnlineScorePanel = &online.gameObject();
   m.PlayerAvatarImg =
       &ui::image(engine, m.OnlineScorePanel, "PlayerAvatarImg", {}, {8, 8}, {88, 88});
-  m.PlayerNameText = &ui::label(engine, m.OnlineScorePanel, "PlayerNameText", "", {104, 8},
-                                {196, 88}, 30, Align::kLeft);
-  m.timeText = &ui::label(engine, m.OnlineScorePanel, "timeText", "02:00", {290, 14}, {120, 76}, 44,
+  m.PlayerNameText = &ui::label(engine, m.OnlineScorePanel, "PlayerNameText", "", {100, 8},
+                                {140, 88}, 28, Align::kLeft);
+  m.timeText = &ui::label(engine, m.OnlineScorePanel, "timeText", "02:00", {240, 14}, {160, 76}, 44,
                           Align::kCenter, ui::kGold);
-  m.OpNameText = &ui::label(engine, m.OnlineScorePanel, "OpNameText", "", {400, 8}, {196, 88}, 30,
+  m.OpNameText = &ui::label(engine, m.OnlineScorePanel, "OpNameText", "", {400, 8}, {140, 88}, 28,
                             Align::kRight);
   m.OpponentAvatatImg =
-      &ui::image(engine, m.OnlineScorePanel, "OpponentAvatatImg", {}, {604, 8}, {88, 88});
+      &ui::image(engine, m.OnlineScorePanel, "OpponentAvatatImg", {}, {544, 8}, {88, 88});
 
-  m.CuttingText = &ui::label(engine, canvas, "CuttingText", "Cutting!", {440, 150}, {400, 70}, 52,
+  // Below the emoji bubbles that hang under the score panel.
+  m.CuttingText = &ui::label(engine, canvas, "CuttingText", "Cutting!", {440, 236}, {400, 70}, 52,
                              Align::kCenter, ui::kGold);
   m.CuttingText->gameObject().setActive(false);
 

@@ -416,15 +416,26 @@ TEST(MainMenu, LinksOpenTheirDeploymentAddresses) {
   f.store().setInt(key::kLogin, 1);
   f.start();
   const auto& links = kites::content::menuLinks();
+  // This build sets the store page only: the buttons of the other links are not shown.
+  ASSERT_TRUE(f.click("Canvas/mainMenu/RateUS"));
+  EXPECT_EQ(f.device().lastUrl, links.storePage);
+  EXPECT_EQ(f.store().getInt(key::kRateUs), 1);
+  for (const char* hidden :
+       {"MoreGames", "Fb", "VeltroGames", "Ad1", "Ad2", "Ad3", "Ad4", "OtherGamesTitle"})
+    EXPECT_FALSE(f.shown(std::string("Canvas/mainMenu/") + hidden)) << hidden;
+
+  // Set, they show and open their addresses.
+  kites::content::MenuLinks all{"s", "d", "f", {"g0", "g1", "g2", "g3", "g4"}};
+  kites::content::hideUnconfiguredLinks(f.menu().mainMenu, all);
+  f.menu().moreGamesUrl = all.developerPage;
+  f.menu().fbUrl = all.socialPage;
+  f.menu().otherGameUrls = all.otherGames;
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"MoreGames", links.developerPage},   {"Fb", links.socialPage},
-      {"VeltroGames", links.otherGames[0]}, {"Ad1", links.otherGames[1]},
-      {"Ad4", links.otherGames[4]},         {"RateUS", links.storePage}};
+      {"MoreGames", "d"}, {"Fb", "f"}, {"VeltroGames", "g0"}, {"Ad1", "g1"}, {"Ad4", "g4"}};
   for (const auto& [button, url] : cases) {
     ASSERT_TRUE(f.click("Canvas/mainMenu/" + button));
     EXPECT_EQ(f.device().lastUrl, url) << button;
   }
-  EXPECT_EQ(f.store().getInt(key::kRateUs), 1);
 
   // A link left unset says so and opens nothing.
   f.menu().fbUrl.clear();

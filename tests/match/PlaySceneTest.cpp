@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "match/PlayerRope.h"
 #include "match/SPGameManager.h"
@@ -221,4 +222,49 @@ TEST_F(PlaySceneTest, MenusAndResultsLockTheMatchControlsUnderThem) {
   frames(100);  // the last kite falls a moment before the result covers it
   EXPECT_FALSE(interactable("Canvas/PausePress"));
   EXPECT_EQ(e.timeScale(), 0.0f);
+}
+
+// The timed match's top bar, the notices and the emoji bubbles each keep a place of
+// their own on the canvas, so they cannot overlap at 16:9, 20:9 or 4:3 (the canvas is
+// scaled uniformly to fit).
+TEST_F(PlaySceneTest, TheTimedMatchsBarNoticesAndBubblesNeverOverlap) {
+  e.store().setInt("GameMode", 1);
+  e.store().setInt("TutorialWatched", 1);
+  e.loadSceneNow(kites::kPlayScene);
+  frames(2);
+  const char* paths[] = {"Canvas/PausePress",        "Canvas/CoinBox",       "Canvas/DistanceText",
+                         "Canvas/OnlineScorePanel",  "Canvas/CameraToggle",  "Canvas/ChatButton",
+                         "Canvas/imojiToShow",       "Canvas/OpImojiToShow", "Canvas/CuttingText",
+                         "Canvas/KiteCollectedPanel"};
+  struct Box {
+    const char* path;
+    eng::Vec2 lo, hi;
+  };
+  std::vector<Box> boxes;
+  for (const char* p : paths) {
+    GameObject* o = at(p);
+    ASSERT_NE(o, nullptr);
+    auto* w = o->get<eng::Widget>();
+    ASSERT_NE(w, nullptr) << p;
+    boxes.push_back({p, w->canvasPos(), w->canvasPos() + w->size});
+  }
+  // Inside the panel: avatars, names and the clock side by side.
+  for (const char* p :
+       {"PlayerAvatarImg", "PlayerNameText", "timeText", "OpNameText", "OpponentAvatatImg"}) {
+    auto* w = at(std::string("Canvas/OnlineScorePanel/") + p)->get<eng::Widget>();
+    boxes.push_back({p, w->canvasPos(), w->canvasPos() + w->size});
+  }
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_GE(boxes[i].lo.x, 0) << boxes[i].path;
+    EXPECT_LE(boxes[i].hi.x, eng::kCanvasWidth) << boxes[i].path;
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const bool inside = std::string(boxes[j].path).find('/') == std::string::npos &&
+                          std::string(boxes[i].path) == "Canvas/OnlineScorePanel";
+      if (inside) continue;  // the panel's own contents
+      const bool apart = boxes[i].hi.x <= boxes[j].lo.x || boxes[j].hi.x <= boxes[i].lo.x ||
+                         boxes[i].hi.y <= boxes[j].lo.y || boxes[j].hi.y <= boxes[i].lo.y;
+      EXPECT_TRUE(apart) << boxes[i].path << " overlaps " << boxes[j].path;
+    }
+  }
+  EXPECT_EQ(text("Canvas/OnlineScorePanel/timeText"), "01:59");
 }
