@@ -11,6 +11,7 @@
 #include "match/PlayerRope.h"
 #include "match/RopeLayout.h"
 #include "match/SPGameManager.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
@@ -179,6 +180,7 @@ TEST_F(PlayMatch, ACutKiteFallsClearAndReFliesAwayFromThePlayersString) {
   EXPECT_FALSE(showing("Canvas/CuttingText"));
   EXPECT_FALSE(showing("Crossing Mark"));
   EXPECT_EQ(SPGameManager::score, 10);
+  EXPECT_EQ(dynamic_cast<HeadlessDevice&>(e.device()).vibrations, 2) << "on the lock and the cut";
 
   auto falling = e.findObjectsOfType<DestroyCutKite>();
   ASSERT_EQ(falling.size(), 1u);

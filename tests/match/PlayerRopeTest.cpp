@@ -462,3 +462,18 @@ TEST(PlayerRope, ACatchCreditsTheMultiplierOnceAndShowsTheNotice) {
   f.frames(120);
   EXPECT_FALSE(f.showing(f.collected));
 }
+
+TEST(PlayerRope, TheHealthBarWarnsWhenLowAndIsFullColouredAgainAfterTheFight) {
+  Fight f;
+  f.warmUp();
+  f.entangle();
+  f.frames(1);
+  auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  EXPECT_TRUE(same(f.bar->fill, f.health->fullColor));
+  while (f.bar->value() >= f.health->lowBelow * f.health->randHealth) f.frames(1);
+  f.frames(1);
+  EXPECT_TRUE(same(f.bar->fill, f.health->lowColor));
+  f.cut();
+  f.frames(1);
+  EXPECT_TRUE(same(f.bar->fill, f.health->fullColor));
+}
