@@ -1,5 +1,6 @@
 #pragma once
 // A component lives on one scene object. Behaviours override the hooks they need.
+#include <cstdint>
 #include <string>
 
 #include "platform/Ref.h"
@@ -29,16 +30,18 @@ class Component : public Lifetime {
   virtual void onAwake() {}   // once, when the object first becomes active
   virtual void onEnable() {}  // each time it becomes active and enabled
   virtual void onStart() {}   // once, before its first tick or frame update
-  virtual void onTick() {}    // every physics tick (1/60 s of game time)
-  virtual void onUpdate() {}  // every frame
-  virtual void onLateUpdate() {}
+  // The per-frame hooks are opt-in: the empty base hook tells the engine that this
+  // component has nothing to do there, and the engine stops calling it.
+  virtual void onTick() { skipHooks_ |= kTickHook; }      // every physics tick (1/60 s)
+  virtual void onUpdate() { skipHooks_ |= kUpdateHook; }  // every frame
+  virtual void onLateUpdate() { skipHooks_ |= kLateUpdateHook; }
   virtual void onDisable() {}
   virtual void onDestroy() {}  // only if onAwake ran
   virtual void onTriggerEnter(BoxCollider& /*other*/) {}
   virtual void onTriggerLeave(BoxCollider& /*other*/) {}
   virtual void onCollisionEnter(const Collision& /*c*/) {}
   // The app went to the background (true) or came back to the foreground (false).
-  virtual void onAppPause(bool /*paused*/) {}
+  virtual void onAppPause(bool /*paused*/) { skipHooks_ |= kAppPauseHook; }
 
   // Engine-internal: called right after the owner is set and right before removal.
   virtual void onAttach() {}
@@ -53,6 +56,10 @@ class Component : public Lifetime {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
   bool destroyed_ = false;
+
+  enum : uint8_t { kTickHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAppPauseHook = 8 };
+  uint8_t skipHooks_ = 0;  // hooks found empty
+  uint64_t seq_ = 0;       // order of adding, engine-wide: orders the hook passes
 };
 
 }  // namespace eng

@@ -48,6 +48,7 @@ void Engine::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); 
 GameObject* Engine::create(const std::string& name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
   GameObject* o = objects_.back().get();
+  o->seq_ = ++seq_;
   if (parent) o->transform().setParent(&parent->transform(), false);
   if (buildDepth_ > 0) pendingAwake_.push_back(o);
   return o;
@@ -99,6 +100,7 @@ void Engine::flushAwakes() {
 }
 
 void Engine::onComponentAdded(Component& c) {
+  c.seq_ = ++seq_;
   if (buildDepth_ > 0) return;  // flushAwakes handles it with the whole tree
   GameObject& o = c.gameObject();
   if (!o.activeInHierarchy()) return;
@@ -216,6 +218,24 @@ void Engine::destroyNow(GameObject* obj) {
   obj->destroyed_ = true;
 }
 
+void Engine::onTagChanged(GameObject& obj, const std::string& oldTag) {
+  untag(obj, oldTag);
+  if (obj.tag_ == "Untagged") return;
+  auto& list = tagged_[obj.tag_];
+  auto at = std::upper_bound(list.begin(), list.end(), obj.seq_,
+                             [](uint64_t seq, const GameObject* o) { return seq < o->seq_; });
+  list.insert(at, &obj);
+}
+
+void Engine::untag(GameObject& obj, const std::string& tag) {
+  if (tag == "Untagged") return;
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return;
+  auto& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), &obj), list.end());
+  if (list.empty()) tagged_.erase(it);
+}
+
 void Engine::applyDestroys() {
   if (pendingComponentDestroy_.empty() && pendingDestroy_.empty()) return;
   // Queued starts must not outlive what is freed below.
@@ -229,6 +249,7 @@ void Engine::applyDestroys() {
   if (!pendingComponentDestroy_.empty()) {
     auto comps = std::move(pendingComponentDestroy_);
     pendingComponentDestroy_.clear();
+    dropGoneFromHooks();  // before any of them is freed
     for (Component* c : comps) {
       GameObject& o = c->gameObject();
       if (o.destroyed_) continue;  // goes with its object
@@ -250,6 +271,9 @@ void Engine::applyDestroys() {
     for (GameObject* o : list) destroyNow(o);  // onDestroy may destroy more
   }
   purgeStarts();
+  dropGoneFromHooks();
+  for (auto& o : objects_)
+    if (o->destroyed_) untag(*o, o->tag_);
   objects_.erase(
       std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
       objects_.end());
@@ -271,15 +295,29 @@ std::vector<GameObject*> Engine::roots() const {
 }
 
 GameObject* Engine::findWithTag(const std::string& tag) const {
-  for (auto& o : objects_)
-    if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+  if (tag == "Untagged") {
+    for (auto& o : objects_)
+      if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (!o->destroyed_ && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  if (tag == "Untagged") {
+    for (auto& o : objects_)
+      if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (GameObject* o : it->second)
+    if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
   return out;
 }
 
@@ -384,21 +422,70 @@ void Engine::loadSceneNow(int buildIndex) {
 
 // ---- frame ----
 
+uint8_t Engine::hookBit(Hook h) {
+  static constexpr uint8_t kBits[kHookCount] = {Component::kTickHook, Component::kUpdateHook,
+                                                Component::kLateUpdateHook,
+                                                Component::kAppPauseHook};
+  return kBits[h];
+}
+
+bool Engine::hookBefore(const Component& a, const Component& b) {
+  return a.owner_->seq_ != b.owner_->seq_ ? a.owner_->seq_ < b.owner_->seq_ : a.seq_ < b.seq_;
+}
+
+void Engine::enlist(Component& c) {
+  for (int h = 0; h < kHookCount; ++h) {
+    if (c.skipHooks_ & hookBit(static_cast<Hook>(h))) continue;
+    HookList& list = hooks_[h];
+    // Mostly a newcomer comes last; a hole at the end hides the order, so sort then too.
+    if (!list.items.empty() && (!list.items.back() || hookBefore(c, *list.items.back())))
+      list.unsorted = true;
+    list.items.push_back(&c);
+  }
+}
+
+// Components about to be freed leave the lists (a pass skips them anyway).
+void Engine::dropGoneFromHooks() {
+  for (HookList& list : hooks_)
+    for (Component*& c : list.items)
+      if (c && (c->destroyed_ || c->owner_->destroyed_)) {
+        c = nullptr;
+        list.holes = true;
+      }
+}
+
+// One pass of a per-frame hook. What a hook adds, enables or destroys follows the rules of
+// a walk over every object: newcomers wait for their start, and every component is
+// checked as it is reached.
 template <class F>
-void Engine::forEachBehaviour(F&& f) {
-  std::vector<GameObject*> snapshot;
-  snapshot.reserve(objects_.size());
-  for (auto& o : objects_) snapshot.push_back(o.get());
-  for (GameObject* o : snapshot) {
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
-    size_t n = o->components_.size();
-    for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->destroyed_ || !c->enabled_ || !c->started_) continue;
-      f(*c);
-      if (o->destroyed_ || !o->activeInHierarchy()) break;
+void Engine::runHook(Hook hook, F&& f) {
+  HookList& list = hooks_[hook];
+  if (walking_ == 0) {
+    if (list.holes) {
+      list.items.erase(std::remove(list.items.begin(), list.items.end(), nullptr),
+                       list.items.end());
+      list.holes = false;
+    }
+    if (list.unsorted) {
+      std::sort(list.items.begin(), list.items.end(),
+                [](const Component* a, const Component* b) { return hookBefore(*a, *b); });
+      list.unsorted = false;
     }
   }
+  ++walking_;
+  const size_t n = list.items.size();  // newcomers are not started yet
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.items[i];
+    if (!c || c->destroyed_ || !c->enabled_) continue;
+    const GameObject* o = c->owner_;
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    f(*c);
+    if (c->skipHooks_ & hookBit(hook)) {
+      list.items[i] = nullptr;
+      list.holes = true;
+    }
+  }
+  --walking_;
 }
 
 void Engine::runStarts() {
@@ -408,6 +495,7 @@ void Engine::runStarts() {
     for (Component* c : list) {
       if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      enlist(*c);
       c->onStart();
     }
     applyDestroys();
@@ -437,7 +525,7 @@ void Engine::runFrame(double realDt) {
     ++ticks;
     ++ticks_;
     inTick_ = true;
-    forEachBehaviour([](Component& c) { c.onTick(); });
+    runHook(kTick, [](Component& c) { c.onTick(); });
     inTick_ = false;
     applyDestroys();
     physics_->step(static_cast<float>(kTickSeconds));
@@ -448,13 +536,13 @@ void Engine::runFrame(double realDt) {
   if (ticks == kMaxTicksPerFrame) accTicks_ = std::min(accTicks_, 1.0);  // no spiral
 
   runStarts();
-  forEachBehaviour([](Component& c) { c.onUpdate(); });
+  runHook(kUpdate, [](Component& c) { c.onUpdate(); });
   applyDestroys();
 
   runRoutines();
   applyDestroys();
 
-  forEachBehaviour([](Component& c) { c.onLateUpdate(); });
+  runHook(kLateUpdate, [](Component& c) { c.onLateUpdate(); });
   applyDestroys();
 
   if (pendingScene_ >= 0) {
@@ -470,7 +558,7 @@ void Engine::runFrame(double realDt) {
 void Engine::notifyAppPause(bool paused) {
   appPaused_ = paused;
   if (paused) store_->flush();
-  forEachBehaviour([paused](Component& c) { c.onAppPause(paused); });
+  runHook(kAppPause, [paused](Component& c) { c.onAppPause(paused); });
   applyDestroys();
 }
 

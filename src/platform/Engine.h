@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Device.h"
@@ -160,6 +161,7 @@ class Engine {
   void onObjectActivated(GameObject& obj);
   void onObjectDeactivated(GameObject& obj);
   void onComponentAdded(Component& c);
+  void onTagChanged(GameObject& obj, const std::string& oldTag);
 
  private:
   struct RoutineEntry {
@@ -181,8 +183,21 @@ class Engine {
   void enableTree(GameObject& obj);
   void disableTree(GameObject& obj);
   void runStarts();
+  // Started components that override a per-frame hook, ordered as objects_ and then as
+  // each object's components: exactly the order of a walk over every object.
+  struct HookList {
+    std::vector<Component*> items;  // null where one went; tidied before the next pass
+    bool holes = false;
+    bool unsorted = false;
+  };
+  enum Hook { kTick, kUpdate, kLateUpdate, kAppPause, kHookCount };
+  static uint8_t hookBit(Hook h);
+  static bool hookBefore(const Component& a, const Component& b);
+  void enlist(Component& c);
+  void dropGoneFromHooks();
   template <class F>
-  void forEachBehaviour(F&& f);
+  void runHook(Hook hook, F&& f);
+  void untag(GameObject& obj, const std::string& tag);
   void applyDestroys();
   void destroyNow(GameObject* obj);
   void unloadScene();
@@ -197,6 +212,11 @@ class Engine {
   std::vector<Component*> pendingStart_;
   int buildDepth_ = 0;  // > 0 while a scene or template builds: awakes wait
   std::vector<GameObject*> pendingAwake_;
+  uint64_t seq_ = 0;  // creation order of objects and components
+  HookList hooks_[kHookCount];
+  int walking_ = 0;  // > 0 while a hook pass runs: lists are only tidied between passes
+  // Tagged objects ("Untagged" is not indexed), in creation order.
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
 
   std::vector<SceneInfo> scenes_;
   int sceneIndex_ = -1;

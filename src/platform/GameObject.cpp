@@ -23,16 +23,26 @@ std::string GameObject::path() const {
   return p;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent())
-    if (!o->active_) return false;
-  return !destroyed_;
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  std::string old = std::move(tag_);
+  tag_ = std::move(t);
+  engine_.onTagChanged(*this, old);
+}
+
+void GameObject::refreshActiveInTree() {
+  const GameObject* p = parent();
+  bool now = active_ && (!p || p->activeInTree_);
+  if (now == activeInTree_) return;
+  activeInTree_ = now;
+  for (Transform* c : transform_.children()) c->gameObject().refreshActiveInTree();
 }
 
 void GameObject::setActive(bool on) {
   if (active_ == on) return;
   bool was = activeInHierarchy();
   active_ = on;
+  refreshActiveInTree();  // before any hook runs, so that every hook sees the new state
   bool now = activeInHierarchy();
   if (!was && now) engine_.onObjectActivated(*this);
   if (was && !now) engine_.onObjectDeactivated(*this);

@@ -1,5 +1,6 @@
 #pragma once
 // A named, tagged node of a scene, carrying a transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,7 +22,7 @@ class GameObject : public Lifetime {
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool compareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void setLayer(int l) { layer_ = l; }
@@ -33,7 +34,7 @@ class GameObject : public Lifetime {
   std::string path() const;
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInTree_ && !destroyed_; }
   void setActive(bool on);
   bool destroyed() const { return destroyed_; }
   Engine& engine() const { return engine_; }
@@ -86,7 +87,10 @@ class GameObject : public Lifetime {
 
  private:
   friend class Engine;
+  friend class Transform;
   void attach(std::unique_ptr<Component> c);
+  // Re-reads activeInTree_ from the parent, and below while it changes.
+  void refreshActiveInTree();
 
   Engine& engine_;
   std::string name_;
@@ -95,6 +99,8 @@ class GameObject : public Lifetime {
   bool active_ = true;
   bool destroyed_ = false;
   bool keepOnLoad_ = false;
+  bool activeInTree_ = true;  // this object and every ancestor active (cached)
+  uint64_t seq_ = 0;          // creation order
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -18,6 +18,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_.refreshActiveInTree();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);

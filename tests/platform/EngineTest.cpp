@@ -202,6 +202,63 @@ TEST(Engine, InactiveObjectsWakeWhenActivated) {
   EXPECT_EQ(gCalls, (std::vector<std::string>{"i.disable"}));
 }
 
+// Hook passes and tag searches work from lists kept up to date, not walks over every
+// object: what comes, goes, moves and changes must still show in creation order.
+TEST(Engine, HookPassesAndTagSearchesFollowTheSceneAsItChanges) {
+  gCalls.clear();
+  Engine e;
+  e.addScene("s", [](Engine& en) {
+    addRecorder(en.create("a"), "a");
+    addRecorder(en.create("b"), "b");
+    en.create("shelf")->setActive(false);
+  });
+  e.loadSceneNow(0);
+  GameObject* a = e.findByPath("a");
+  GameObject* b = e.findByPath("b");
+  GameObject* shelf = e.findByPath("shelf");
+  auto updates = [&] {
+    gCalls.clear();
+    e.runFrame();
+    std::vector<std::string> out;
+    for (const std::string& c : gCalls)
+      if (c.size() > 7 && c.compare(c.size() - 7, 7, ".update") == 0)
+        out.push_back(c.substr(0, c.size() - 7));
+    return out;
+  };
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a", "b"}));
+  GameObject* c = e.create("c");
+  addRecorder(c, "c");
+  Recorder& a2 = addRecorder(a, "a2");  // joins an earlier object: runs in its place
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a", "a2", "b", "c"}));
+  a2.setEnabled(false);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a", "b", "c"}));
+  a2.setEnabled(true);
+  b->transform().setParent(&shelf->transform());  // under an inactive parent: quiet
+  EXPECT_FALSE(b->activeInHierarchy());
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a", "a2", "c"}));
+  shelf->setActive(true);
+  EXPECT_TRUE(b->activeInHierarchy());
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a", "a2", "b", "c"}));
+  b->transform().setParent(nullptr);
+  e.destroy(a);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b", "c"}));
+
+  c->setTag("Mark");
+  EXPECT_EQ(e.findWithTag("Mark"), c);
+  b->setTag("Mark");
+  EXPECT_EQ(e.findWithTag("Mark"), b) << "the first in creation order, not in tagging order";
+  EXPECT_EQ(e.findAllWithTag("Mark"), (std::vector<GameObject*>{b, c}));
+  b->setActive(false);
+  EXPECT_EQ(e.findWithTag("Mark"), c);
+  c->setTag("Other");
+  EXPECT_EQ(e.findWithTag("Mark"), nullptr);
+  EXPECT_EQ(e.findWithTag("Other"), c);
+  e.destroy(c);
+  e.runFrame();
+  EXPECT_EQ(e.findWithTag("Other"), nullptr);
+  EXPECT_EQ(e.findWithTag("Untagged"), shelf);
+}
+
 TEST(Engine, FindByPathAndUniqueName) {
   Engine e;
   e.addScene("s", [](Engine& en) {
