@@ -47,6 +47,7 @@ GameObject* crashZone(eng::Engine& e, GameObject* parent, const std::string& nam
                       Vec3 hi) {
   GameObject* zone = e.create(name, parent);
   zone->setTag(PlayerRope::kCrashTag);
+  zone->setLayer(world::kCrashLayer);
   zone->transform().setPosition((lo + hi) / 2.0f);
   auto& box = zone->add<eng::BoxCollider>();
   box.size = hi - lo;
@@ -58,6 +59,8 @@ GameObject* crashZone(eng::Engine& e, GameObject* parent, const std::string& nam
 // kite. They stop short of the walls and of each other, so that no two statics touch,
 // and below the flyer's hands, so that the string leaving them never counts.
 void buildCrashZones(eng::Engine& e, PlaySceneParts& parts) {
+  e.physics().setLayersMeet(world::kOpponentLayer, world::kCrashLayer, false);
+  e.physics().setLayersMeet(world::kOpponentLayer, world::kOpponentLayer, false);
   GameObject* zones = e.create("Crash Zones");
   const float front = world::kWallFrontZ + 0.5f, back = world::kWallBackZ + 12;
   const float left = world::kWallLeftX + 0.5f, right = world::kWallRightX - 0.5f;

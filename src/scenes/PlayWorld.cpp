@@ -320,6 +320,7 @@ GameObject* buildOpponent(eng::Engine& e, int i, const OpponentDesign& d, House&
   target->transform().setPosition(d.target);
 
   GameObject* kite = e.create("EnemyKite" + n);
+  kite->setLayer(world::kOpponentLayer);
   const float mid = (d.ring.x + d.ring.y) / 2;
   kite->transform().setPosition(d.target + Vec3(i % 2 == 0 ? mid : -mid, 0, 0));
   kite->transform().setRotation(eng::lookRotation({0, 0, i % 2 == 0 ? 1.0f : -1.0f}));

@@ -35,6 +35,11 @@ inline constexpr float kWallBackZ = 30;  // with the four opponents of the match
 inline constexpr float kRoofTopMinY = 6;
 inline constexpr float kRoofTopMaxY = 11;
 
+// Physics layers. Crash zones only ever count for the player's kite, so an opponent's kite
+// and string never test against them.
+inline constexpr int kOpponentLayer = 8;
+inline constexpr int kCrashLayer = 9;
+
 struct WorldOptions {
   int opponents = 4;  // the match flies 4; benchmarks fly more, each on its own rooftop
 };

@@ -247,6 +247,46 @@ TEST(Physics, CollidersWithoutABodyNeverPair) {
   EXPECT_EQ(gLog, Log{});
 }
 
+// Layers set not to meet are never paired; for a box under a body the body's object's
+// layer counts. Allowing them again, or moving an object to another layer, takes effect at
+// the next step, and a pair that goes that way ends with a leave.
+TEST(Physics, LayersThatDoNotMeetNeverPair) {
+  gLog.clear();
+  Engine e;
+  e.physics().setLayersMeet(8, 9, false);
+  e.addScene("s", [&](Engine& en) {
+    GameObject* kite = en.create("kite");
+    kite->setLayer(8);
+    addBody(kite, true);
+    boxObject(en, "seg", Vec3(0), Vec3(1), false, kite);
+    boxObject(en, "zone", Vec3(0), Vec3(2), true)->setLayer(9);
+    boxObject(en, "probe", Vec3(0), Vec3(2), true);
+  });
+  e.loadSceneNow(0);
+  auto heard = [](const std::string& a, const std::string& b) {
+    Log out;
+    for (const std::string& l : gLog)
+      if (l.find(" " + a + " ") != std::string::npos && l.find(b) != std::string::npos)
+        out.push_back(l);
+    return out;
+  };
+  runTicks(e, 2);
+  EXPECT_EQ(heard("zone", "seg"), Log{});
+  EXPECT_EQ(heard("probe", "seg"), Log{"1 probe enter seg"}) << "layer 0 meets every layer";
+  e.physics().setLayersMeet(8, 9, true);
+  runTicks(e, 1);
+  EXPECT_EQ(heard("zone", "seg"), Log{"3 zone enter seg"});
+  e.physics().setLayersMeet(10, 9, false);
+  e.findByPath("kite")->setLayer(10);
+  runTicks(e, 2);
+  EXPECT_EQ(heard("zone", "seg"), (Log{"3 zone enter seg", "4 zone leave seg"}));
+  EXPECT_EQ(heard("probe", "seg"), Log{"1 probe enter seg"});
+  log::setQuiet(true);
+  e.physics().setLayersMeet(3, 32, false);  // out of range: an error line, nothing else
+  log::setQuiet(false);
+  EXPECT_TRUE(e.physics().layersMeet(3, 31));
+}
+
 // ---- bodies ----
 
 struct WallCase {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/Engine.h"
@@ -60,6 +61,7 @@ struct Node {
   BodyRec* body = nullptr;          // the body it moves with; null for a static collider
   ColliderRec* collider = nullptr;  // null for a body's own object (its compound)
   bool pairs = true;                // false for a body without solid colliders
+  int layer = 0;                    // its object's layer when it entered the world
 };
 
 struct ColliderRec {
@@ -134,13 +136,21 @@ Node* nodeOf(const btCollisionObject* o) { return static_cast<Node*>(o->getUserP
 
 // Decides which broadphase pairs may exist: never two colliders of one body, never two
 // colliders without a body, never a body that has no solid collider of its own.
+// Layers that the scene said never meet are not paired either.
 struct PairFilter final : btOverlapFilterCallback {
+  const uint32_t* meets = nullptr;  // per layer, a bit for each layer it meets
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const Node* a = nodeOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const Node* b = nodeOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-    return a && b && a->pairs && b->pairs && a->body != b->body;
+    return a && b && a->pairs && b->pairs && a->body != b->body &&
+           ((meets[a->layer] >> b->layer) & 1u);
   }
 };
+
+int layerOf(const GameObject* o) {
+  int l = o->layer();
+  return l >= 0 && l < PhysicsWorld::kLayers ? l : 0;
+}
 
 // A point x of an object maps to m x + t; r and s are the rotations and scales multiplied
 // down the chain, as Transform does for rotation() and lossyScale().
@@ -193,9 +203,13 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> previous, current;
   std::vector<Event> events;
   uint64_t bodyEpoch = 0;                // changes whenever a body comes or goes
+  uint32_t meets[kLayers];               // see PairFilter
+  bool refilter = false;                 // the layer table changed: pair everything afresh
   std::vector<const GameObject*> chain;  // scratch for poseBelow
 
   Impl() {
+    std::fill(std::begin(meets), std::end(meets), ~uint32_t(0));
+    filter.meets = meets;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see syncParams
   }
@@ -280,7 +294,10 @@ struct PhysicsWorld::Impl {
   // Puts a collider where it belongs; a change of body or kind takes it out and back in,
   // since the pair filter only judges new pairs.
   void place(ColliderRec& c, bool want, BodyRec* body, bool trigger) {
-    if (c.inWorld == want && (!want || (c.body == body && c.trigger == trigger))) return;
+    const bool own = !body || trigger;  // a collision object of its own, with its own layer
+    if (c.inWorld == want && (!want || (c.body == body && c.trigger == trigger &&
+                                        (!own || c.node.layer == layerOf(c.owner)))))
+      return;
     unplace(c);
     if (!want) return;
     c.inWorld = true;
@@ -298,6 +315,7 @@ struct PhysicsWorld::Impl {
     }
     c.node.body = body;
     c.node.collider = &c;
+    c.node.layer = layerOf(c.owner);
     int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
@@ -320,7 +338,8 @@ struct PhysicsWorld::Impl {
         if (b.inWorld) b.rebuild = true;
         continue;
       }
-      if (rb.kinematic_ != b.kinematic || !b.inWorld) b.rebuild = true;
+      if (rb.kinematic_ != b.kinematic || !b.inWorld || layerOf(b.owner) != b.node.layer)
+        b.rebuild = true;
       Pose p = poseBelow(b.owner, nullptr);
       if (!finite(p.t) || !finite(p.r)) {
         if (!b.warnedPose)
@@ -496,6 +515,7 @@ struct PhysicsWorld::Impl {
         if (b.direct) shape = &b.solids[0]->shape;
         b.rb->setCollisionShape(shape);
         b.node.pairs = !b.solids.empty();
+        b.node.layer = layerOf(b.owner);
         b.kinematic = rb.kinematic_;
         applyMass(b);
         // The component holds the body's motion between steps (zero while kinematic).
@@ -684,6 +704,14 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
   if (!(dt > 0)) return;
+  if (w.refilter) {
+    // Bullet judges a pair once, when it first overlaps: everything goes out and back in.
+    for (auto& c : w.colliders)
+      if (c->comp && c->inWorld && (!c->body || c->trigger)) w.unplace(*c);
+    for (auto& b : w.bodies)
+      if (b->comp && b->inWorld) b->rebuild = true;
+    w.refilter = false;
+  }
   w.syncBodies();
   w.syncColliders();
   w.rebuildBodies(dt, gravity);
@@ -784,6 +812,31 @@ void PhysicsWorld::unregisterBody(RigidBody* b) {
 }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->liveColliders; }
+
+void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
+  if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) {
+    log::error("physics: layers " + std::to_string(a) + " and " + std::to_string(b) +
+               " are not both in 0.." + std::to_string(kLayers - 1) + "; nothing changed");
+    return;
+  }
+  Impl& w = *impl_;
+  if (layersMeet(a, b) == meet) return;
+  auto set = [&](int x, int y) {
+    if (meet) {
+      w.meets[x] |= 1u << y;
+    } else {
+      w.meets[x] &= ~(1u << y);
+    }
+  };
+  set(a, b);
+  set(b, a);
+  w.refilter = true;
+}
+
+bool PhysicsWorld::layersMeet(int a, int b) const {
+  if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return true;
+  return (impl_->meets[a] >> b) & 1u;
+}
 
 // ---- components ----
 

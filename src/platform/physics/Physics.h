@@ -15,6 +15,8 @@
 // later one's; each side tells its own object's enabled behaviours, then those of its
 // body's object (once if that is the same object). Inactive objects and destroyed ones,
 // even if destroyed earlier in the same delivery, hear nothing.
+// Colliders whose objects are on layers set not to meet never pair (for a collider under a
+// body, the body's object's layer counts).
 // A collider on an inactive object, or disabled, is out of the world and drops its pairs
 // without a leave event; back in the world it can be touched in the very next step.
 //
@@ -134,6 +136,13 @@ class PhysicsWorld {
 
   // Registered colliders, in the world or not.
   size_t colliderCount() const;
+
+  // Objects' layers (GameObject::layer, 0 outside this range) and which of them meet: by
+  // default all do. Two layers that do not meet never collide, touch or trigger, which
+  // spares the step every test between them.
+  static constexpr int kLayers = 32;
+  void setLayersMeet(int a, int b, bool meet);
+  bool layersMeet(int a, int b) const;
 
  private:
   struct Impl;
