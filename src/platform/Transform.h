@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,16 @@ class Transform {
   void lookAt(Vec3 target, Vec3 worldUp = kUp);
   void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
 
+  // When this transform's own values or its parent last changed, on one clock shared by
+  // every transform: a reader that noted poseClock() can tell, by walking up, whether
+  // anything above it moved since, without recomputing a pose.
+  uint64_t changedAt() const { return changedAt_; }
+  static uint64_t poseClock() { return clock_; }
+
  private:
-  void touch() {}
+  void touch() { changedAt_ = ++clock_; }
+  static inline uint64_t clock_ = 0;
+  uint64_t changedAt_ = 0;
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

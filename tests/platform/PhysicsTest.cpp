@@ -287,6 +287,40 @@ TEST(Physics, LayersThatDoNotMeetNeverPair) {
   EXPECT_TRUE(e.physics().layersMeet(3, 31));
 }
 
+// Colliders are posed again only when something on their way up changed: a move of a
+// grandparent, a new size or centre, or a new parent must each reach the world.
+TEST(Physics, ColliderFollowsEveryChangeAboveIt) {
+  gLog.clear();
+  Engine e;
+  e.addScene("s", [&](Engine& en) {
+    GameObject* top = en.create("top");
+    GameObject* mid = en.create("mid", top);
+    boxObject(en, "zone", Vec3(0), Vec3(1), true, mid);
+    GameObject* probe = boxObject(en, "probe", Vec3(10, 0, 0), Vec3(1), false);
+    addBody(probe, true);
+    en.create("other")->transform().setPosition(Vec3(10, 0, 0));
+  });
+  e.loadSceneNow(0);
+  GameObject* zone = e.findByPath("top/mid/zone");
+  auto& box = *zone->get<BoxCollider>();
+  runTicks(e, 2);
+  e.findByPath("top")->transform().setPosition(Vec3(10, 0, 0));
+  runTicks(e, 1);
+  box.center = Vec3(0, 5, 0);  // out of reach by its centre alone
+  runTicks(e, 1);
+  box.center = Vec3(0);
+  box.size = Vec3(0.1f);  // back, and smaller: touching again
+  runTicks(e, 1);
+  e.findByPath("top")->transform().setPosition(Vec3(0));
+  runTicks(e, 1);
+  zone->transform().setParent(&e.findByPath("other")->transform(), false);  // local kept
+  runTicks(e, 1);
+  EXPECT_EQ(gLog, (Log{"3 zone enter probe", "3 probe enter zone", "4 zone leave probe",
+                       "4 probe leave zone", "5 zone enter probe", "5 probe enter zone",
+                       "6 zone leave probe", "6 probe leave zone", "7 zone enter probe",
+                       "7 probe enter zone"}));
+}
+
 // ---- bodies ----
 
 struct WallCase {

@@ -85,6 +85,14 @@ struct ColliderRec {
   Vec3 half{0};
   btTransform local = btTransform::getIdentity();
 
+  // What the geometry was worked out from: while none of it changes, nor anything on the
+  // way up to the body (or the root), the geometry stands.
+  uint64_t posedAt = 0;  // Transform::poseClock() then
+  BodyRec* posedBody = nullptr;
+  Vec3 posedBodyScale{1};
+  Vec3 posedCenter{0};
+  Vec3 posedSize{0};
+
   RigidBody* reportBody = nullptr;  // whose object also hears this collider's contacts
   bool warned = false;
 
@@ -185,9 +193,22 @@ std::string pathOf(const GameObject* o) { return o ? o->path() : std::string("?"
 
 }  // namespace
 
+namespace {
+
+// Bullet's default pools hold 4096 contacts and pair algorithms, a few megabytes touched
+// at start-up; a match has a few dozen pairs, and past the pools Bullet allocates.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
   PairFilter filter;  // first: the pair cache points at it until the world is gone
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -249,17 +270,13 @@ struct PhysicsWorld::Impl {
     return p;
   }
 
-  // The nearest body at or above the collider's object, and whether every object up to
-  // the root is active: one walk up, and a lookup only when the hierarchy changed.
-  BodyRec* bodyAbove(ColliderRec& c, bool& active) {
-    active = true;
+  // The nearest body at or above the collider's object: one walk up, and a lookup only
+  // when the hierarchy changed.
+  BodyRec* bodyAbove(ColliderRec& c) {
     bool same = c.bodyEpoch == bodyEpoch;
     size_t i = 0;
-    for (const GameObject* g = c.owner; g; g = g->parent(), ++i) {
-      active = active && g->activeSelf();
-      same = same && i < c.ancestry.size() && c.ancestry[i] == g;
-    }
-    active = active && !c.owner->destroyed();
+    for (const GameObject* g = c.owner; g && same; g = g->parent(), ++i)
+      same = i < c.ancestry.size() && c.ancestry[i] == g;
     if (same && i == c.ancestry.size()) return c.cachedBody;
     c.ancestry.clear();
     c.cachedBody = nullptr;
@@ -388,14 +405,24 @@ struct PhysicsWorld::Impl {
       ColliderRec& c = *up;
       if (!c.comp) continue;
       BoxCollider& bc = *c.comp;
-      bool active = false;
-      BodyRec* body = bodyAbove(c, active);
       // Destroys are applied before every step, so enabled and active is the whole test.
-      bool want = bc.enabled() && active && (!body || body->wanted);
+      bool want = bc.enabled() && c.owner->activeInHierarchy();
+      BodyRec* body = want ? bodyAbove(c) : nullptr;
+      want = want && (!body || body->wanted);
       if (want) {
         Vec3 center, half;
         Quat rot;
-        if (body) {
+        // Only a moved, resized or re-parented collider is posed again.
+        const size_t below = body ? c.bodyDepth : c.ancestry.size();
+        bool same = c.hasGeometry && c.posedBody == body && bc.center == c.posedCenter &&
+                    bc.size == c.posedSize && (!body || body->scale == c.posedBodyScale);
+        for (size_t k = 0; k < below && same; ++k)
+          same = c.ancestry[k]->transform().changedAt() <= c.posedAt;
+        if (same) {
+          center = c.center;
+          rot = c.rotation;
+          half = c.half;
+        } else if (body) {
           Pose rel = compose(c.ancestry.data(), c.bodyDepth);
           center = body->scale * (rel.m * bc.center + rel.t);
           rot = rel.r;
@@ -421,6 +448,13 @@ struct PhysicsWorld::Impl {
           c.rotation = rot;
           c.half = half;
           c.hasGeometry = true;
+          if (!same) {
+            c.posedAt = Transform::poseClock();
+            c.posedBody = body;
+            c.posedBodyScale = body ? body->scale : Vec3(1);
+            c.posedCenter = bc.center;
+            c.posedSize = bc.size;
+          }
           bool wasIn = c.inWorld && c.body == body && c.trigger == bc.isTrigger;
           place(c, true, body, bc.isTrigger);
           if (body && !c.trigger) {
