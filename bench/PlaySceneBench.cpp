@@ -1,4 +1,4 @@
-// One frame of the play scene (interface, world and fight) with 1 to 64 opponent kites,
+// One frame of the play scene (interface, world and fight) with 1 to 256 opponent kites,
 // each on its own string: the cost should grow no faster than the number of opponents.
 #include <benchmark/benchmark.h>
 
@@ -49,5 +49,6 @@ BENCHMARK(BM_PlaySceneFrame)
     ->Arg(4)
     ->Arg(16)
     ->Arg(64)
+    ->Arg(256)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);

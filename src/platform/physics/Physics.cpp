@@ -108,6 +108,9 @@ struct BodyRec {
   RigidBody* comp = nullptr;  // null once unregistered; freed at the next step
   GameObject* owner = nullptr;
   uint64_t seq = 0;
+  // With Bullet's box tree, though its boxes move every frame and the tree costs more to
+  // keep than it saves: the tree's order decides which contact Bullet solves first, and
+  // the flight the game is tuned on depends on it.
   btCompoundShape compound{true, 0};
   btEmptyShape empty;
   std::unique_ptr<btRigidBody> rb;

@@ -1,0 +1,73 @@
+// Whole headless runs, as `kites --headless` plays them: the shipped timed match (120 s
+// of game time) and the career level replay, each on a fresh store, start-up included.
+// `fps` is frames per second of wall time; `xRealTime` is game seconds per wall second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "match/SPGameManager.h"
+#include "platform/Log.h"
+#include "scenes/Scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The flags a replay was recorded with, from its first line: "# --seed 7 --scene 1 ...".
+std::vector<std::string> recordedFlags(const fs::path& script) {
+  std::ifstream in(script);
+  std::string first;
+  std::getline(in, first);
+  std::istringstream words(first);
+  std::string w;
+  words >> w;  // "#"
+  std::vector<std::string> flags;
+  while (words >> w) flags.push_back(w);
+  return flags;
+}
+
+void playReplay(benchmark::State& state, const std::string& name, int frames) {
+  const fs::path script = fs::path(KITES_REPO_DIR) / "replays" / name;
+  const fs::path dir = fs::temp_directory_path() / ("kites_bench_" + std::to_string(getpid()));
+  std::vector<std::string> args = recordedFlags(script);
+  for (const std::string& a :
+       {std::string("--headless"), std::string("--frames"), std::to_string(frames),
+        std::string("--store"), (dir / "p.db").string(), std::string("--script"), script.string()})
+    args.push_back(a);
+  eng::log::setQuiet(true);
+  std::ostringstream out, err;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    SPGameManager::score = 0;  // as in a fresh process
+    state.ResumeTiming();
+    if (kites::app::runApp(args, kites::registerScenes, out, err) != 0) {
+      state.SkipWithError(("the replay failed: " + err.str()).c_str());
+      break;
+    }
+  }
+  fs::remove_all(dir);
+  eng::log::setQuiet(false);
+  const double n = static_cast<double>(frames);
+  state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["xRealTime"] =
+      benchmark::Counter(n / 60.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_TimedMatchHeadless(benchmark::State& state) { playReplay(state, "timed_match.txt", 7260); }
+BENCHMARK(BM_TimedMatchHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the menu through the level result and back to the level list.
+void BM_CareerLevelHeadless(benchmark::State& state) {
+  playReplay(state, "career_level0.txt", 560);
+}
+BENCHMARK(BM_CareerLevelHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
