@@ -60,7 +60,6 @@ GameObject* crashZone(eng::Engine& e, GameObject* parent, const std::string& nam
 // and below the flyer's hands, so that the string leaving them never counts.
 void buildCrashZones(eng::Engine& e, PlaySceneParts& parts) {
   e.physics().setLayersMeet(world::kOpponentLayer, world::kCrashLayer, false);
-  e.physics().setLayersMeet(world::kOpponentLayer, world::kOpponentLayer, false);
   GameObject* zones = e.create("Crash Zones");
   const float front = world::kWallFrontZ + 0.5f, back = world::kWallBackZ + 12;
   const float left = world::kWallLeftX + 0.5f, right = world::kWallRightX - 0.5f;

@@ -338,7 +338,7 @@ GameObject* buildOpponent(eng::Engine& e, int i, const OpponentDesign& d, House&
   auto& body = kite->add<eng::RigidBody>();
   body.useGravity = false;
   body.mass = 1;
-  body.angularDrag = 5;  // a brush with another string must not set it spinning
+  body.angularDrag = 5;  // a knock must not set it spinning
   auto& animator = kite->add<eng::Animator>();
   animator.phase = static_cast<float>(i) * 0.9f;
 
@@ -465,6 +465,7 @@ void buildPlayWorld(eng::Engine& engine, PlaySceneParts& parts, const WorldOptio
       buildPlayerKite(engine, parts, *findHouse(houses, kPlayerColumn, kPlayerRow));
 
   const eng::Template cutKite = cutKiteTemplate();
+  engine.physics().setLayersMeet(world::kOpponentLayer, world::kOpponentLayer, false);
   Vec3 lowest{0}, highest{0};  // block offsets, for the walls
   std::vector<House> extraHouses;
   extraHouses.reserve(static_cast<size_t>(std::max(0, options.opponents)));

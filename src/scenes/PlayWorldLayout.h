@@ -35,8 +35,8 @@ inline constexpr float kWallBackZ = 30;  // with the four opponents of the match
 inline constexpr float kRoofTopMinY = 6;
 inline constexpr float kRoofTopMaxY = 11;
 
-// Physics layers. Crash zones only ever count for the player's kite, so an opponent's kite
-// and string never test against them.
+// Physics layers. Opponents fight only the player, and crash zones only ever count for the
+// player's kite: an opponent's kite and string test neither another opponent's nor a zone.
 inline constexpr int kOpponentLayer = 8;
 inline constexpr int kCrashLayer = 9;
 
