@@ -41,14 +41,39 @@ Transform* Transform::find(const std::string& name) const {
   return nullptr;
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPos_) : localPos_;
+void Transform::forget() {
+  cached_ = 0;
+  for (Transform* c : children_)
+    if (c->cached_) c->forget();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+Vec3 Transform::position() const {
+  if (!(cached_ & kPosition)) {
+    if (parent_) {
+      parent_->position();  // cached above first, so that a change there forgets this
+      worldPosition_ = parent_->transformPoint(localPos_);
+    } else {
+      worldPosition_ = localPos_;
+    }
+    cached_ |= kPosition;
+  }
+  return worldPosition_;
+}
+
+Quat Transform::rotation() const {
+  if (!(cached_ & kRotation)) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRot_ : localRot_;
+    cached_ |= kRotation;
+  }
+  return worldRotation_;
+}
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (!(cached_ & kScale)) {
+    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    cached_ |= kScale;
+  }
+  return worldScale_;
 }
 
 void Transform::setPosition(Vec3 p) {

@@ -78,9 +78,21 @@ class Transform {
   static uint64_t poseClock() { return clock_; }
 
  private:
-  void touch() { changedAt_ = ++clock_; }
+  void touch() {
+    changedAt_ = ++clock_;
+    if (cached_) forget();
+  }
+  void forget();  // drops the world values cached here and below
   static inline uint64_t clock_ = 0;
   uint64_t changedAt_ = 0;
+  // World values, computed as without a cache and kept until this transform or one above
+  // it changes. Whatever is cached here is cached in every ancestor too, so forgetting
+  // can stop where nothing is cached.
+  enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
+  mutable uint8_t cached_ = 0;
+  mutable Vec3 worldPosition_{0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1};
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

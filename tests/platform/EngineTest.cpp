@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,67 @@ TEST(Transform, RotateAroundKeepsDistanceAndChildFollowsParent) {
   EXPECT_NEAR(bp.z, -1, 1e-4);
   b->transform().setPosition({3, 4, 5});
   EXPECT_NEAR(glm::length(b->transform().position() - Vec3(3, 4, 5)), 0, 1e-4);
+}
+
+// World values are cached: a tree read after every change must end bit for bit where an
+// identical tree that was never read ends.
+TEST(Transform, CachedWorldValuesFollowEveryChangeAbove) {
+  Engine e;
+  struct Tree {
+    Transform *top, *mid, *leaf, *other;
+  };
+  auto build = [&](const std::string& n) {
+    GameObject* top = e.create(n);
+    GameObject* mid = e.create("mid", top);
+    GameObject* leaf = e.create("leaf", mid);
+    GameObject* other = e.create(n + " other");
+    leaf->transform().setLocalPosition({1, 2, 3});
+    return Tree{&top->transform(), &mid->transform(), &leaf->transform(), &other->transform()};
+  };
+  Tree seen = build("seen"), unseen = build("unseen");
+  const std::vector<std::function<void(Tree&)>> steps = {
+      [](Tree& t) {
+        t.top->setPosition({5, 0, 0});
+      },
+      [](Tree& t) { t.top->rotateWorld(kUp, 30); },
+      [](Tree& t) {
+        t.mid->setLocalScale({2, 1, 0.5f});
+      },
+      [](Tree& t) { t.mid->setLocalRotation(angleAxis(45, kRight)); },
+      [](Tree& t) {
+        t.other->setPosition({0, 7, 0});
+      },
+      [](Tree& t) { t.mid->setParent(t.other, false); },
+      [](Tree& t) {
+        t.other->setLocalScale({3, 3, 3});
+      },
+      [](Tree& t) {
+        t.leaf->setPosition({1, 1, 1});
+      },
+  };
+  // Every other time only the leaf's position, so that nothing above it is read first.
+  auto read = [](const Tree& t, bool all) {
+    (void)t.leaf->position();
+    if (!all) return;
+    for (const Transform* x : {t.top, t.mid, t.leaf, t.other}) {
+      (void)x->position();
+      (void)x->rotation();
+      (void)x->lossyScale();
+    }
+  };
+  auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const auto& step = steps[i];
+    read(seen, i % 2 == 1);
+    step(seen);
+    step(unseen);
+    // transformPoint is never cached, and of the origin it is the position exactly.
+    EXPECT_TRUE(same(seen.leaf->position(), seen.leaf->transformPoint(Vec3(0)))) << "step " << i;
+  }
+  EXPECT_TRUE(same(seen.leaf->position(), unseen.leaf->position()));
+  EXPECT_TRUE(same(seen.leaf->lossyScale(), unseen.leaf->lossyScale()));
+  EXPECT_EQ(seen.leaf->rotation(), unseen.leaf->rotation());
+  EXPECT_TRUE(same(seen.mid->position(), unseen.mid->position()));
 }
 
 TEST(Widgets, ButtonsSlidersAndText) {
