@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -547,9 +548,15 @@ void Engine::runFrame(double realDt) {
 
   if (pendingScene_ >= 0) {
     loadSceneNow(pendingScene_);  // commits the store itself
-  } else if (store_->hasPending() && realNs_ - lastStoreCommitNs_ >= kStoreCommitIntervalNs) {
-    store_->flush();
-    lastStoreCommitNs_ = realNs_;
+  } else if (store_->hasPending()) {
+    int64_t now = wallClockNs ? wallClockNs()
+                              : std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+    if (now - lastStoreCommitNs_ >= kStoreCommitIntervalNs) {
+      store_->flush();
+      lastStoreCommitNs_ = now;
+    }
   }
 
   if (drawHook) drawHook(*this);

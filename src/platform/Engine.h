@@ -38,8 +38,9 @@ class Engine {
   // Ticks are counted in integers and game time in integer nanoseconds, so that waits
   // land on the same frame on every machine. One tick = 1/60 s.
   static constexpr double kTickSeconds = 1.0 / 60.0;
-  // A frame that changed the store commits it, but at most this often (real time), so a
-  // kill or a closed tab loses at most that moment.
+  // A frame that changed the store commits it, but at most this often by the wall clock
+  // (not game or frame time: a headless run at 2000x would otherwise sync the disk every
+  // few milliseconds), so a kill or a closed tab loses at most that moment.
   static constexpr int64_t kStoreCommitIntervalNs = 250'000'000;
   static constexpr int kMaxTicksPerFrame = 5;
 
@@ -111,6 +112,9 @@ class Engine {
   // Destroys requested during a step are applied right after that step.
   void runFrame(double realDt = kTickSeconds);
   std::function<void(Engine&)> inputPump;
+  // Nanoseconds of a monotonic wall clock, for the store's commit pacing only (never game
+  // state); the steady clock unless a test sets its own.
+  std::function<int64_t()> wallClockNs;
   std::function<void(Engine&)> drawHook;
 
   float timeScale() const { return timeScale_; }
@@ -225,7 +229,7 @@ class Engine {
   float timeScale_ = 1;
   double scaledDt_ = 0, realDt_ = 0;
   int64_t gameNs_ = 0, realNs_ = 0;
-  int64_t lastStoreCommitNs_ = INT64_MIN / 2;  // real time of the last frame-end commit
+  int64_t lastStoreCommitNs_ = INT64_MIN / 2;  // wall clock of the last frame-end commit
   double accTicks_ = 0;
   int64_t frame_ = 0, ticks_ = 0;
   bool inTick_ = false;

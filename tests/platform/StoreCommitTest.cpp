@@ -37,6 +37,9 @@ TEST(StoreCommit, AFrameThatChangedAValueReachesTheFileWithinAQuarterSecond) {
   const std::string path = (dir / "progress.db").string();
   {
     Engine e;
+    int64_t wall = 0;  // a wall clock that moves 1/60 s a frame, as a 60 Hz window's does
+    e.wallClockNs = [&wall] { return wall; };
+    e.inputPump = [&wall](Engine&) { wall += 16'666'667; };
     ASSERT_TRUE(e.store().open(path));
     e.addScene("s", [](Engine& en) { en.create("counter")->add<Counter>(); });
     e.loadSceneNow(0);
