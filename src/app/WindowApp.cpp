@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -77,7 +78,8 @@ struct Window {
   Vec2 mouse{-1, -1};              // canvas position of the mouse, negative when away
   bool paused = false;
   bool minimized = false;
-  Ref<TextField> typingField;  // the field that has the text input open
+  Ref<TextField> typingField;         // the field that has the text input open
+  SDL_GameController* pad = nullptr;  // the first gamepad plugged in; its left stick steers
 };
 
 Window* gWindow = nullptr;
@@ -194,6 +196,19 @@ bool handleEvent(Engine& engine, Window& w, const SDL_Event& ev) {
         w.mouse = toCanvas(w, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
       w.pending.push_back(ev);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!w.pad) w.pad = SDL_GameControllerOpen(ev.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (w.pad &&
+          ev.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(w.pad))) {
+        SDL_GameControllerClose(w.pad);
+        w.pad = nullptr;
+        engine.input().setStickAxis("Horizontal", 0);
+        engine.input().setStickAxis("Vertical", 0);
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
     case SDL_KEYUP:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -234,6 +249,15 @@ void pumpWindowInput(Engine& engine, Window& w) {
         } else {
           w.router.keyUp(engine, name);
         }
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        // A resting stick never sits exactly on 0: small values read as centred.
+        float v = ev.caxis.value / 32767.0f;
+        if (std::abs(v) < 0.2f) v = 0;
+        if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+          engine.input().setStickAxis("Horizontal", v);
+        if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) engine.input().setStickAxis("Vertical", -v);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -347,6 +371,9 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
     log::error(std::string("no window can open: ") + SDL_GetError());
     return kNoWindowExitCode;
   }
+  // Gamepads are optional: without the subsystem the stick simply reads as centred.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::info(std::string("no gamepad support: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -454,6 +481,9 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
   w.ui.reset();
   w.scene.reset();
   w.pictures.reset();
+  if (w.pad) SDL_GameControllerClose(w.pad);
+  engine.input().setStickAxis("Horizontal", 0);
+  engine.input().setStickAxis("Vertical", 0);
   SDL_GL_DeleteContext(w.context);
   SDL_DestroyWindow(w.window);
   SDL_Quit();

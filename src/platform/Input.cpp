@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void Input::beginFrame() {
@@ -20,16 +22,24 @@ void Input::releaseAll() {
   held_.clear();
 }
 
+void Input::setStickAxis(const std::string& name, float value) {
+  value = std::clamp(value, -1.0f, 1.0f);
+  if (name == "Horizontal") stickX_ = value;
+  if (name == "Vertical") stickY_ = value;
+}
+
 float Input::axis(const std::string& name) const {
   float v = 0;
   if (name == "Horizontal") {
     if (key("a") || key("left")) v -= 1;
     if (key("d") || key("right")) v += 1;
+    v += stickX_;
   } else if (name == "Vertical") {
     if (key("s") || key("down")) v -= 1;
     if (key("w") || key("up")) v += 1;
+    v += stickY_;
   }
-  return v;
+  return std::clamp(v, -1.0f, 1.0f);
 }
 
 }  // namespace eng

@@ -12,17 +12,22 @@ class Input {
   void beginFrame();
   void setKey(const std::string& name, bool down);
   void releaseAll();
+  // A gamepad stick's position on "Horizontal" or "Vertical", -1..1 (0 when centred or
+  // unplugged); it adds to the keys.
+  void setStickAxis(const std::string& name, float value);
 
   bool key(const std::string& name) const { return held_.count(name) > 0; }
   bool keyDown(const std::string& name) const { return down_.count(name) > 0; }
   bool keyUp(const std::string& name) const { return up_.count(name) > 0; }
-  // "Horizontal": a/left = -1, d/right = +1; "Vertical": s/down = -1, w/up = +1.
+  // "Horizontal": a/left = -1, d/right = +1; "Vertical": s/down = -1, w/up = +1; plus the
+  // gamepad stick, clamped to -1..1.
   float axis(const std::string& name) const;
   // The device's back key (Escape on desktop).
   bool backDown() const { return keyDown("escape"); }
 
  private:
   std::set<std::string> held_, down_, up_;
+  float stickX_ = 0, stickY_ = 0;
 };
 
 }  // namespace eng
