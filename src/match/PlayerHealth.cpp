@@ -1,6 +1,7 @@
 #include "match/PlayerHealth.h"
 
 #include "match/SPGameManager.h"
+#include "match/fly.h"
 #include "platform/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Widgets.h"
@@ -32,6 +33,7 @@ void PlayerHealth::TryAgainPress() {
   eng::Engine& engine = gameObject().engine();
   engine.setTimeScale(1);
   if (healthSlider) healthSlider->setValue(healthSlider->value() + 100);
+  if (auto* simple = engine.findObjectOfType<fly>(true)) simple->setEnabled(true);
   if (auto* body = gameObject().get<eng::RigidBody>()) body->setKinematic(false);
   if (auto* manager = engine.findObjectOfType<SPGameManager>()) manager->PausePress();
 }

@@ -24,7 +24,8 @@ class PlayerHealth : public eng::Component {
   // the shop's table get the top range.
   static std::pair<int32_t, int32_t> healthRange(int32_t thread);
 
-  // Refills the bar by 100, frees the kite and opens the pause menu.
+  // Refills the bar by 100, wakes the scene's simple flight if it has one, frees the kite
+  // and opens the pause menu.
   void TryAgainPress();
 
   void onStart() override;

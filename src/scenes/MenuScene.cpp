@@ -18,6 +18,7 @@
 #include "progress/SetScore.h"
 #include "scenes/Content.h"
 #include "scenes/MenuContent.h"
+#include "scenes/MenuFront.h"
 #include "scenes/MenuRewards.h"
 #include "scenes/MenuShop.h"
 #include "scenes/Scenes.h"
@@ -271,21 +272,6 @@ void buildDialogs(Engine& e, MenuParts& m) {
       },
       kGreen);
 
-  GameObject* rate = &modal(e, m.canvas, "RateUsPanel", {640, 320}, &backdrop).gameObject();
-  menu->RateUsPanel = backdrop;
-  ui::label(e, rate, "Title", "ENJOYING THE GAME?", {0, 30}, {640, 60}, 40);
-  ui::label(e, rate, "Text", "Rate us in the store", {0, 100}, {640, 50}, 30);
-  bigButton(
-      e, rate, "RateUS", "RATE NOW", {60, 200}, {250, 80},
-      [menu, backdrop] {
-        menu->RateUS();
-        backdrop->setActive(false);
-      },
-      kGreen);
-  bigButton(
-      e, rate, "Later", "LATER", {330, 200}, {250, 80}, [backdrop] { backdrop->setActive(false); },
-      kGrey);
-
   GameObject* exitBox = &modal(e, m.canvas, "ExitPanel", {600, 300}, &backdrop).gameObject();
   menu->ExitPanel = backdrop;
   ui::label(e, exitBox, "Text", "Leave the game?", {0, 50}, {600, 70}, 40);
@@ -314,6 +300,7 @@ void buildDialogs(Engine& e, MenuParts& m) {
 void buildMenuScene(Engine& engine) {
   // The persistent music: a copy from a later load removes itself on waking.
   GameObject* music = engine.create("Music");
+  music->setTag("audio");  // what the mute button switches off
   music->add<Music>();
   auto& source = music->add<eng::AudioSource>();
   source.clip = "music";
@@ -348,6 +335,8 @@ void buildMenuScene(Engine& engine) {
   buildMatchStart(engine, m);
   buildDialogs(engine, m);
   buildMenuRewards(engine, m.canvas, menu);
+  buildMenuFront(engine, m.canvas, *m.menu);
+  buildMenuIntro(engine, m.canvas);
 }
 
 }  // namespace kites

@@ -7,6 +7,8 @@ namespace kites {
 void registerScenes(eng::Engine& engine) {
   engine.addScene("MainMenu", buildMenuScene);
   engine.addScene("GamePlay", buildPlayScene);
+  engine.addScene("Practice", buildPracticeScene);
+  engine.addScene("Dodge", buildDodgeScene);
 }
 
 }  // namespace kites

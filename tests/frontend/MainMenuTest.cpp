@@ -286,10 +286,11 @@ TEST(MainMenu, RatingPromptOnEveryEighthStartUntilRated) {
   }
   EXPECT_EQ(prompted, (std::vector<int>{8, 16, 24}));
 
-  // Rating from the prompt opens the store page and ends the prompts for good.
+  // A high rating from the prompt opens the store page and ends the prompts for good.
   f.start();
   f.obj("Canvas/RateUsPanel")->setActive(true);
-  ASSERT_TRUE(f.click("Canvas/RateUsPanel/Dialog/RateUS"));
+  ASSERT_TRUE(f.click("Canvas/RateUsPanel/Dialog/Rating(4)"));
+  ASSERT_TRUE(f.click("Canvas/RateUsPanel/Dialog/Rate/RateHighRating"));
   EXPECT_EQ(f.device().lastUrl, kites::content::menuLinks().storePage);
   EXPECT_EQ(f.store().getInt(key::kRateUs), 1);
   EXPECT_FALSE(f.shown("Canvas/RateUsPanel"));

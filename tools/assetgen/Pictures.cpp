@@ -538,6 +538,43 @@ void drawCrossMark(Canvas& c) {
   c.fill(circle({128, 128}, 22), hex(0xffffff));
 }
 
+// A phone with its buzz marks, or struck through.
+void drawVibration(Canvas& c, bool on) {
+  Rgba body = on ? hex(0x263238) : hex(0x78909c);
+  c.fill(roundRect({86, 40}, {170, 216}, 18), body);
+  c.fill(roundRect({96, 58}, {160, 186}, 6), on ? hex(0x4fc3f7) : hex(0xcfd8dc));
+  c.fill(circle({128, 200}, 7), hex(0xeceff1));
+  if (on) {
+    for (int side = -1; side <= 1; side += 2) {
+      for (int k = 0; k < 2; ++k) {
+        float r = 62.0f + 22 * k;
+        Shape arc = ring(circle({128, 128}, r), 9);
+        Shape keep = side < 0 ? halfPlane({128 - 46.0f, 300}, {128 - 46.0f, -40})
+                              : halfPlane({128 + 46.0f, -40}, {128 + 46.0f, 300});
+        c.fill(intersect(intersect(arc, keep), roundRect({0, 70}, {256, 186}, 0)), hex(0x43a047));
+      }
+    }
+  } else {
+    c.fill(capsule({52, 212}, {204, 44}, 12), hex(0xe53935));
+  }
+}
+
+// Two beamed notes, or struck through.
+void drawMusic(Canvas& c, bool on) {
+  Rgba ink = on ? hex(0xffffff) : hex(0xb0bec5);
+  c.fill(ellipse({84, 186}, 30, 22), ink);
+  c.fill(ellipse({180, 166}, 30, 22), ink);
+  c.fill(roundRect({104, 60}, {118, 186}, 4), ink);
+  c.fill(roundRect({200, 40}, {214, 166}, 4), ink);
+  c.fill(polygon({{104, 60}, {214, 40}, {214, 76}, {104, 96}}), ink);
+  if (!on) c.fill(capsule({44, 216}, {212, 40}, 12), hex(0xe53935));
+}
+
+void drawVibrationOn(Canvas& c) { drawVibration(c, true); }
+void drawVibrationOff(Canvas& c) { drawVibration(c, false); }
+void drawMusicOn(Canvas& c) { drawMusic(c, true); }
+void drawMusicOff(Canvas& c) { drawMusic(c, false); }
+
 // ---- interface frames ----
 
 void drawButtonFrame(Canvas& c) {
@@ -671,6 +708,10 @@ bool makePictures(const std::string& dir, std::vector<std::string>& made) {
       {"wheel", 512, 512, drawWheel},
       {"wheel_pointer", 120, 152, drawWheelPointer},
       {"cross_mark", 256, 256, drawCrossMark},
+      {"icon_vibration_on", 256, 256, drawVibrationOn},
+      {"icon_vibration_off", 256, 256, drawVibrationOff},
+      {"icon_music_on", 256, 256, drawMusicOn},
+      {"icon_music_off", 256, 256, drawMusicOff},
   };
   for (const Single& s : singles) {
     Canvas c(s.w, s.h);

@@ -1,0 +1,34 @@
+#pragma once
+// The settings panel: the sound-effects and music volume sliders and the vibration
+// switch. Only the switch is stored; volumes last as long as the sources they were set on.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace eng {
+class AudioSource;
+class GameObject;
+class Slider;
+}  // namespace eng
+
+class Setting : public eng::Component {
+ public:
+  std::vector<eng::Ref<eng::AudioSource>> SoundFx;  // set by the effects slider
+  eng::Ref<eng::AudioSource> Music;                 // the music object's source; found at start
+  eng::Slider* musicSlider = nullptr;               // 0..1
+  eng::Slider* soundSlider = nullptr;               // 0..1
+  // 0 shown while vibration is on, 1 while it is off.
+  std::vector<eng::GameObject*> VibrationSprites;
+
+  void SoundFxSlider(eng::Slider* slider);
+  void MusicSlider(eng::Slider* slider);
+  // 0 switches vibration on, any other value off.
+  void Vibration(int32_t check);
+
+  void onStart() override;
+
+ private:
+  void showVibration();
+};

@@ -1,0 +1,264 @@
+// The two practice flights, each its own scene over the small town: the string flight
+// (the kite on its string, steered with W S D A or the on-screen pad, string let out
+// and pulled in between its shortest and longest length) and the dodge flight (the kite
+// moved by the arrow keys or a gamepad stick through a field of opponents' strings).
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "frontend/BackAndroid.h"
+#include "match/CaughtKiteRope.h"
+#include "match/FollowTargetCamera.h"
+#include "match/KiteFollow.h"
+#include "match/PlayerHealth.h"
+#include "match/RopeLayout.h"
+#include "match/SinglePlayerController.h"
+#include "match/fly.h"
+#include "platform/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderers.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/Backdrop.h"
+#include "scenes/Content.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiBuild.h"
+
+namespace kites {
+
+namespace {
+
+using eng::Align;
+using eng::Color;
+using eng::GameObject;
+using eng::Vec3;
+
+constexpr float kW = eng::kCanvasWidth;
+constexpr float kH = eng::kCanvasHeight;
+const Color kGreen = Color::rgb(0x3ab54a);
+const Color kRed = Color::rgb(0xe23c3c);
+
+const Vec3 kAnchor{0, 11, 0};  // the flyer's hands on the middle roof
+constexpr float kStartLength = 16;
+constexpr float kStartAngle = 80;  // degrees from +x
+constexpr float kMinString = 9, kMaxString = 30;
+
+// Whatever the player held on the pad is let go before the scene goes.
+void leave(eng::Engine& e) {
+  e.input().releaseAll();
+  e.loadScene(kMenuScene);
+}
+
+eng::Button& menuButton(eng::Engine& e, GameObject* canvas) {
+  auto& b = ui::button(
+      e, canvas, "MenuPress", "MENU", {20, 20}, {150, 70}, [&e] { leave(e); }, ui::kButtonAltColor);
+  b.fontSize = 30;
+  return b;
+}
+
+// On-screen keys: a held pad button holds its key, as the keyboard would.
+eng::Button& padKey(eng::Engine& e, GameObject* parent, const std::string& name,
+                    const std::string& caption, eng::Vec2 pos, const std::string& key) {
+  auto& b = ui::holdButton(e, parent, name, caption, pos, {120, 100},
+                           [&e, key](bool down) { e.input().setKey(key, down); });
+  b.fontSize = 26;
+  return b;
+}
+
+GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& title,
+                 const std::string& text, const std::string& go, std::function<void()> onGo,
+                 eng::Button** goButton) {
+  auto& p = ui::panel(e, canvas, "StartCard", {(kW - 760) / 2, 150}, {760, 400});
+  GameObject* c = &p.gameObject();
+  ui::label(e, c, "Title", title, {0, 24}, {760, 70}, 52, Align::kCenter, ui::kGold);
+  ui::label(e, c, "Text", text, {40, 110}, {680, 150}, 28);
+  auto& b = ui::button(e, c, "Go", go, {230, 280}, {300, 90}, std::move(onGo), kGreen);
+  b.fontSize = 38;
+  *goButton = &b;
+  return c;
+}
+
+}  // namespace
+
+void buildPracticeScene(eng::Engine& engine) {
+  backdrop::buildTown(engine);
+  GameObject* anchor = engine.create("RopePoint");
+  anchor->transform().setPosition(kAnchor);
+  GameObject* flyer = engine.create("Flyer");
+  flyer->transform().setPosition(kAnchor + Vec3(0, -0.2f, -0.5f));
+  flyer->transform().setLocalScale({0.5f, 1.6f, 0.4f});
+  flyer->add<eng::MeshRenderer>().materials = {eng::makeMaterial("flyer", Color::rgb(0x264653))};
+
+  // The kite faces its anchor; its picture stands in the plane of its up and forward
+  // axes, top away from the string, so the view always sees its face.
+  const float a = kStartAngle * eng::kDeg2Rad;
+  const Vec3 start = kAnchor + Vec3(std::cos(a), std::sin(a), 0) * kStartLength;
+  const eng::Quat startTurn = eng::lookRotation(kAnchor - start, eng::kUp);
+  GameObject* kite = engine.create("PracticeKite");
+  kite->transform().setPositionAndRotation(start, startTurn);
+  GameObject* picture = engine.create("Kite Picture", kite);
+  picture->transform().setLocalRotation(
+      glm::quat_cast(glm::mat3(Vec3(0, 1, 0), Vec3(0, 0, -1), Vec3(-1, 0, 0))));
+  auto& sprite = picture->add<eng::SpriteRenderer>();
+  sprite.picture = content::kitePictures()[0];
+  sprite.size = {4.5f, 4.5f};
+  sprite.castShadows = true;
+  kite->add<eng::Animator>();
+  auto& body = kite->add<eng::RigidBody>();
+  body.useGravity = false;
+  body.drag = 2;
+  body.angularDrag = 1.5f;
+  body.setKinematic(true);  // held until the player starts
+  kite->add<eng::BoxCollider>().size = {3.6f, 0.4f, 3.6f};
+  auto& flight = kite->add<fly>();
+  flight.speed = 6;
+  flight.RoprePoint = &anchor->transform();
+  flight.minRopeDistance = kMinString;
+  flight.MaxRopeDistance = kMaxString;
+  flight.setEnabled(false);
+  auto& health = kite->add<PlayerHealth>();
+
+  auto& string = engine.create("PracticeString")->add<CaughtKiteRope>();
+  string.lineMat = eng::makeMaterial("thread", Color::rgb(0xf1faee));
+  string.mainPoint = anchor;
+  string.points = {kite};
+
+  GameObject* cam = engine.create("Main Camera");
+  cam->transform().setPosition({0, 8, -32});
+  cam->transform().lookAt(start);
+  cam->add<eng::Camera>();
+  auto& follow = cam->add<FollowTargetCamera>();
+  follow.TargetObject = kite;
+  follow.RotationSpeed = 3;
+
+  GameObject* canvas = ui::node(engine, nullptr, "Canvas");
+  menuButton(engine, canvas);
+  ui::label(engine, canvas, "Title", "STRING FLIGHT", {0, 20}, {kW, 60}, 40, Align::kCenter,
+            ui::kGold);
+
+  GameObject* controls = ui::node(engine, canvas, "Controls");
+  PlayerHealth* h = &health;
+  fly* f = &flight;
+  ui::holdButton(engine, controls, "Dheel", "LET OUT", {30, 560}, {170, 130}, [f](bool on) {
+    f->Dheel(on);
+  }).fontSize = 30;
+  ui::holdButton(engine, controls, "Kheench", "PULL IN", {220, 560}, {170, 130}, [f](bool on) {
+    f->Kheench(on);
+  }).fontSize = 30;
+  padKey(engine, controls, "Upp", "UP\n(W)", {1010, 400}, "w");
+  padKey(engine, controls, "Lleft", "LEFT\n(A)", {880, 500}, "a");
+  padKey(engine, controls, "Rright", "RIGHT\n(D)", {1140, 500}, "d");
+  padKey(engine, controls, "Ddown", "DOWN\n(S)", {1010, 600}, "s");
+
+  eng::Button* go = nullptr;
+  GameObject* startCard =
+      card(engine, canvas, "STRING FLIGHT",
+           "W climbs, S dives, D and A turn the kite.\n"
+           "Hold LET OUT or PULL IN to change the string\nbetween its shortest and longest length.",
+           "FLY!", {}, &go);
+  go->onClick.subscribe([h, startCard] {
+    startCard->setActive(false);
+    h->TryAgainPress();  // frees the kite and wakes its flight
+  });
+  controls->setActive(true);
+
+  // Back to the start: the kite is held again until the player flies once more.
+  eng::Ref<GameObject> kiteRef(kite);
+  auto& restart = ui::button(
+      engine, canvas, "Restart", "RESTART", {kW - 170, 20}, {150, 70},
+      [kiteRef, f, startCard, go, start, startTurn] {
+        GameObject* k = kiteRef.get();
+        if (!k) return;
+        f->setEnabled(false);
+        f->Dheel(false);
+        f->Kheench(false);
+        if (auto* rb = k->get<eng::RigidBody>()) rb->setKinematic(true);
+        k->transform().setPositionAndRotation(start, startTurn);
+        go->caption = "TRY AGAIN";
+        startCard->setActive(true);
+      },
+      ui::kButtonAltColor);
+  restart.fontSize = 28;
+
+  engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";
+}
+
+void buildDodgeScene(eng::Engine& engine) {
+  backdrop::buildTown(engine);
+
+  // Opponents' strings standing across the field, from the street up into the sky.
+  struct Line {
+    Vec3 from, to;
+  };
+  const Line lines[] = {
+      {{-18, 0, 6}, {-8, 46, 14}},  {{10, 0, 4}, {2, 46, 16}},    {{22, 0, 10}, {14, 46, 22}},
+      {{-6, 0, 18}, {-16, 46, 26}}, {{4, 0, 22}, {12, 46, 32}},   {{-22, 0, 28}, {-10, 46, 38}},
+      {{16, 0, 30}, {6, 46, 40}},   {{-2, 0, 34}, {-12, 46, 44}},
+  };
+  auto thread = eng::makeMaterial("enemy_thread", Color::rgb(0xd62828));
+  GameObject* strings = engine.create("OpponentStrings");
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    GameObject* holder = engine.create("String " + std::to_string(i), strings);
+    GameObject* segment = engine.create("Segment", holder);
+    segment->setTag("Enemy");
+    segment->transform().setLocalPosition({0, 1, 0});
+    segment->transform().setLocalScale({0.15f, 1, 0.15f});
+    auto& r = segment->add<eng::MeshRenderer>();
+    r.materials = {thread};
+    r.thinLine = true;
+    auto& c = segment->add<eng::BoxCollider>();
+    c.isTrigger = true;
+    c.size = {4, 1, 4};  // a little wider than it looks: the kite is as wide as a string is near
+    layoutRopeSegment(holder->transform(), lines[i].from, lines[i].to);
+  }
+
+  GameObject* kite = backdrop::buildKite(engine, "DodgeKite", 5, 5);
+  kite->transform().setPosition({0, 20, -4});
+  auto& body = kite->add<eng::RigidBody>();
+  body.useGravity = false;
+  kite->add<eng::BoxCollider>().size = {3, 3, 0.6f};
+  auto& pilot = kite->add<SinglePlayerController>();
+  pilot.speed = 10;
+  pilot.tilt = 2;
+  pilot.boundary = {-24, 24, -6, 44, 20, 20};
+  pilot.maxHealth = 100;
+
+  // The view rides behind and above the kite, looking ahead along the field.
+  const Vec3 behind{0, 10, -20};
+  GameObject* cam = engine.create("Main Camera");
+  cam->transform().setPosition(kite->transform().position() + behind);
+  cam->transform().lookAt(kite->transform().position() + Vec3(0, -2, 12));
+  cam->add<eng::Camera>().fieldOfView = 62;
+  auto& ride = cam->add<KiteFollow>();
+  ride.myKite = kite;
+  ride.offset = behind;
+
+  GameObject* canvas = ui::node(engine, nullptr, "Canvas");
+  menuButton(engine, canvas);
+  ui::label(engine, canvas, "Caption", "Strength", {440, 20}, {400, 34}, 26);
+  auto& bar = ui::slider(engine, canvas, "healthSlider", {440, 56}, {400, 34}, 0, 100, 100);
+  bar.interactable = false;
+  pilot.healthSlider = &bar;
+  auto& cut = ui::label(engine, canvas, "CutText", "String touched! -10", {340, 110}, {600, 60}, 40,
+                        Align::kCenter, Color::rgb(0xff5a5a));
+  cut.gameObject().setActive(false);
+  pilot.CutText = &cut;
+
+  GameObject* pad = ui::node(engine, canvas, "Controls");
+  SinglePlayerController* p = &pilot;
+  padKey(engine, pad, "Up", "UP", {1010, 400}, "up");
+  padKey(engine, pad, "Left", "LEFT", {880, 500}, "left");
+  padKey(engine, pad, "Down", "DOWN", {1010, 600}, "down");
+  auto& right = padKey(engine, pad, "UpButtonPress", "RIGHT", {1140, 500}, "right");
+  right.onPress.subscribe([p] { p->UpButtonPress(); });
+
+  eng::Button* go = nullptr;
+  GameObject* startCard = card(engine, canvas, "DODGE THE STRINGS",
+                               "Fly between the red strings with the arrow keys\n"
+                               "or a gamepad stick. Each touch costs 10 strength.",
+                               "GO!", {}, &go);
+  go->onClick.subscribe([startCard] { startCard->setActive(false); });
+
+  engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";
+}
+
+}  // namespace kites
