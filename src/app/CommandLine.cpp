@@ -31,7 +31,7 @@ const char* usageText() {
          "  --offline             the device reports no network\n"
          "  --clock TIME          set the device clock at start: local ticks, or\n"
          "                        YYYY-MM-DDTHH:MM:SS local time; it runs on from there\n"
-         "  --scene INDEX         start on this scene (0 = menu, 1 = play)\n"
+         "  --scene INDEX         start on this scene (0 menu, 1 play, 2 and 3 practice)\n"
          "  --strict              any script problem stops the run with status 1\n"
          "  --screenshot FILE.png save the last frame (window only)\n"
          "  --fullscreen          open the window full screen (window only)\n"

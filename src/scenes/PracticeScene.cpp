@@ -15,6 +15,7 @@
 #include "match/SinglePlayerController.h"
 #include "match/fly.h"
 #include "platform/Engine.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
@@ -48,9 +49,23 @@ void leave(eng::Engine& e) {
   e.loadScene(kMenuScene);
 }
 
-eng::Button& menuButton(eng::Engine& e, GameObject* canvas) {
-  auto& b = ui::button(
-      e, canvas, "MenuPress", "MENU", {20, 20}, {150, 70}, [&e] { leave(e); }, ui::kButtonAltColor);
+// The scene's click, played by its few buttons that are not held.
+eng::Ref<eng::AudioSource> clickSound(eng::Engine& e) {
+  auto& s = e.create("Sounds")->add<eng::AudioSource>();
+  s.clip = "click";
+  return &s;
+}
+
+std::function<void()> withClick(eng::Ref<eng::AudioSource> sound, std::function<void()> fn) {
+  return [sound, fn] {
+    if (auto* s = sound.get()) s->play();
+    if (fn) fn();
+  };
+}
+
+eng::Button& menuButton(eng::Engine& e, GameObject* canvas, eng::Ref<eng::AudioSource> click) {
+  auto& b = ui::button(e, canvas, "MenuPress", "MENU", {20, 20}, {150, 70},
+                       withClick(click, [&e] { leave(e); }), ui::kButtonAltColor);
   b.fontSize = 30;
   return b;
 }
@@ -65,13 +80,13 @@ eng::Button& padKey(eng::Engine& e, GameObject* parent, const std::string& name,
 }
 
 GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& title,
-                 const std::string& text, const std::string& go, std::function<void()> onGo,
+                 const std::string& text, const std::string& go, eng::Ref<eng::AudioSource> click,
                  eng::Button** goButton) {
   auto& p = ui::panel(e, canvas, "StartCard", {(kW - 760) / 2, 150}, {760, 400});
   GameObject* c = &p.gameObject();
   ui::label(e, c, "Title", title, {0, 24}, {760, 70}, 52, Align::kCenter, ui::kGold);
   ui::label(e, c, "Text", text, {40, 110}, {680, 150}, 28);
-  auto& b = ui::button(e, c, "Go", go, {230, 280}, {300, 90}, std::move(onGo), kGreen);
+  auto& b = ui::button(e, c, "Go", go, {230, 280}, {300, 90}, withClick(click, {}), kGreen);
   b.fontSize = 38;
   *goButton = &b;
   return c;
@@ -130,8 +145,9 @@ void buildPracticeScene(eng::Engine& engine) {
   follow.TargetObject = kite;
   follow.RotationSpeed = 3;
 
+  const eng::Ref<eng::AudioSource> click = clickSound(engine);
   GameObject* canvas = ui::node(engine, nullptr, "Canvas");
-  menuButton(engine, canvas);
+  menuButton(engine, canvas, click);
   ui::label(engine, canvas, "Title", "STRING FLIGHT", {0, 20}, {kW, 60}, 40, Align::kCenter,
             ui::kGold);
 
@@ -154,7 +170,7 @@ void buildPracticeScene(eng::Engine& engine) {
       card(engine, canvas, "STRING FLIGHT",
            "W climbs, S dives, D and A turn the kite.\n"
            "Hold LET OUT or PULL IN to change the string\nbetween its shortest and longest length.",
-           "FLY!", {}, &go);
+           "FLY!", click, &go);
   go->onClick.subscribe([h, startCard] {
     startCard->setActive(false);
     h->TryAgainPress();  // frees the kite and wakes its flight
@@ -163,20 +179,21 @@ void buildPracticeScene(eng::Engine& engine) {
 
   // Back to the start: the kite is held again until the player flies once more.
   eng::Ref<GameObject> kiteRef(kite);
-  auto& restart = ui::button(
-      engine, canvas, "Restart", "RESTART", {kW - 170, 20}, {150, 70},
-      [kiteRef, f, startCard, go, start, startTurn] {
-        GameObject* k = kiteRef.get();
-        if (!k) return;
-        f->setEnabled(false);
-        f->Dheel(false);
-        f->Kheench(false);
-        if (auto* rb = k->get<eng::RigidBody>()) rb->setKinematic(true);
-        k->transform().setPositionAndRotation(start, startTurn);
-        go->caption = "TRY AGAIN";
-        startCard->setActive(true);
-      },
-      ui::kButtonAltColor);
+  auto& restart = ui::button(engine, canvas, "Restart", "RESTART", {kW - 170, 20}, {150, 70},
+                             withClick(click,
+                                       [kiteRef, f, startCard, go, start, startTurn] {
+                                         GameObject* k = kiteRef.get();
+                                         if (!k) return;
+                                         f->setEnabled(false);
+                                         f->Dheel(false);
+                                         f->Kheench(false);
+                                         if (auto* rb = k->get<eng::RigidBody>())
+                                           rb->setKinematic(true);
+                                         k->transform().setPositionAndRotation(start, startTurn);
+                                         go->caption = "TRY AGAIN";
+                                         startCard->setActive(true);
+                                       }),
+                             ui::kButtonAltColor);
   restart.fontSize = 28;
 
   engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";
@@ -232,8 +249,9 @@ void buildDodgeScene(eng::Engine& engine) {
   ride.myKite = kite;
   ride.offset = behind;
 
+  const eng::Ref<eng::AudioSource> click = clickSound(engine);
   GameObject* canvas = ui::node(engine, nullptr, "Canvas");
-  menuButton(engine, canvas);
+  menuButton(engine, canvas, click);
   ui::label(engine, canvas, "Caption", "Strength", {440, 20}, {400, 34}, 26);
   auto& bar = ui::slider(engine, canvas, "healthSlider", {440, 56}, {400, 34}, 0, 100, 100);
   bar.interactable = false;
@@ -255,7 +273,7 @@ void buildDodgeScene(eng::Engine& engine) {
   GameObject* startCard = card(engine, canvas, "DODGE THE STRINGS",
                                "Fly between the red strings with the arrow keys\n"
                                "or a gamepad stick. Each touch costs 10 strength.",
-                               "GO!", {}, &go);
+                               "GO!", click, &go);
   go->onClick.subscribe([startCard] { startCard->setActive(false); });
 
   engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";
