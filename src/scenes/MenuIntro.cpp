@@ -12,6 +12,7 @@
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "scenes/Backdrop.h"
+#include "scenes/Languages.h"
 #include "scenes/MenuFront.h"
 #include "scenes/UiBuild.h"
 
@@ -86,16 +87,17 @@ void buildMenuIntro(eng::Engine& engine, GameObject* canvas) {
   canvas->setActive(false);
   GameObject* screen = ui::node(engine, nullptr, "IntroCanvas");
   ui::image(engine, screen, "Logo", {"logo"}, {(kW - 480) / 2, 40}, {480, 204});
-  ui::label(engine, screen, "Tagline", "Climb high. Cross strings. Cut them all.", {0, 560},
-            {kW, 60}, 38);
-  auto& skip = ui::button(engine, screen, "SkipIntro", "SKIP", {kW - 230, 620}, {190, 72});
+  keyed(ui::label(engine, screen, "Tagline", "", {0, 560}, {kW, 60}, 38), "intro_tagline");
+  auto& skip =
+      keyed(ui::button(engine, screen, "SkipIntro", "", {kW - 230, 620}, {190, 72}), "intro_skip");
   skip.picture = {"button"};
   skip.fontSize = 32;
 
   auto& loading =
       ui::panel(engine, screen, "LoadingObj", {0, 0}, {kW, kH}, eng::Color::rgb(0x1d2b53), false);
   ui::image(engine, &loading.gameObject(), "Logo", {"logo"}, {440, 180}, {400, 170});
-  ui::label(engine, &loading.gameObject(), "Text", "LOADING...", {0, 420}, {kW, 70}, 48);
+  keyed(ui::label(engine, &loading.gameObject(), "Text", "", {0, 420}, {kW, 70}, 48),
+        "common_loading");
 
   auto& controller = intro->add<CutSceneController>();
   controller.LoadingObj = &loading.gameObject();

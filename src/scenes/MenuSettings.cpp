@@ -4,9 +4,11 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/AudioController.h"
 #include "frontend/BackAndroid.h"
+#include "frontend/LangDropDown.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Music.h"
 #include "frontend/Setting.h"
@@ -14,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Languages.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuFront.h"
 #include "scenes/Scenes.h"
@@ -60,6 +63,18 @@ struct Front {
     return b;
   }
 
+  // A button whose caption is the text of `key`.
+  eng::Button& keyButton(GameObject* parent, const std::string& name, const std::string& key,
+                         eng::Vec2 pos, eng::Vec2 size, std::function<void()> fn,
+                         Color color = ui::kButtonColor, float fontSize = 30) {
+    return keyed(button(parent, name, "", pos, size, std::move(fn), color, fontSize), key);
+  }
+  eng::Label& text(GameObject* parent, const std::string& name, const std::string& key,
+                   eng::Vec2 pos, eng::Vec2 size, float fontSize, Align align = Align::kCenter,
+                   Color color = ui::kTextColor) {
+    return keyed(ui::label(e, parent, name, "", pos, size, fontSize, align, color), key);
+  }
+
   // A dimmed full-screen backdrop that catches stray touches, with a centred box.
   GameObject* modal(const std::string& name, eng::Vec2 boxSize, GameObject** box) {
     auto& dim = ui::panel(e, canvas, name, {0, 0}, {kW, kH}, kDim, false);
@@ -79,16 +94,12 @@ void buildClearProgress(Front& f, GameObject** confirmOut) {
   GameObject* box = nullptr;
   GameObject* confirm = f.modal("ClearProgressPanel", {760, 420}, &box);
   *confirmOut = confirm;
-  ui::label(f.e, box, "Title", "CLEAR ALL PROGRESS?", {0, 26}, {760, 60}, 42, Align::kCenter, kRed);
-  ui::label(f.e, box, "Text",
-            "This deletes your coins, gems and spins, the kites and threads you own,\n"
-            "every unlocked level, your gifts and rewards, and your name.\n"
-            "It cannot be undone.",
-            {30, 100}, {700, 160}, 26, Align::kCenter, kInk);
+  f.text(box, "Title", "clear_title", {0, 26}, {760, 60}, 42, Align::kCenter, kRed);
+  f.text(box, "Text", "clear_text", {30, 100}, {700, 160}, 26, Align::kCenter, kInk);
   MainMenu* menu = &f.menu;
   Engine* e = &f.e;
-  f.button(
-      box, "clearPrefs", "DELETE ALL", {90, 300}, {270, 84},
+  f.keyButton(
+      box, "clearPrefs", "clear_delete", {90, 300}, {270, 84},
       [menu, e] {
         menu->clearPrefs();
         e->loadScene(kMenuScene);  // start again from the name entry
@@ -96,23 +107,24 @@ void buildClearProgress(Front& f, GameObject** confirmOut) {
       kRed);
   std::function<void()> close;
   hideFn(confirm, close);
-  f.button(box, "Close", "KEEP IT", {400, 300}, {270, 84}, close, kGreen);
+  f.keyButton(box, "Close", "clear_keep", {400, 300}, {270, 84}, close, kGreen);
 }
 
 void buildSettings(Front& f, GameObject* openFrom) {
-  auto& open = f.button(openFrom, "SettingsPress", "SETTINGS", {kW - 40 - 210, 132}, {210, 76}, {},
-                        ui::kButtonAltColor, 28);
+  auto& open = f.keyButton(openFrom, "SettingsPress", "menu_settings", {kW - 40 - 210, 132},
+                           {210, 76}, {}, ui::kButtonAltColor, 28);
   GameObject* box = nullptr;
-  GameObject* panel = f.modal("SettingsPanel", {800, 620}, &box);
+  GameObject* panel = f.modal("SettingsPanel", {800, 660}, &box);
   open.onClick.subscribe([panel] { panel->setActive(true); });
   auto& setting = panel->add<Setting>();
-  ui::label(f.e, box, "Title", "SETTINGS", {0, 22}, {800, 60}, 44, Align::kCenter, kInk);
+  f.text(box, "Title", "settings_title", {0, 22}, {800, 60}, 44, Align::kCenter, kInk);
 
   constexpr float kLabelX = 60, kLabelW = 280, kControlX = 360, kControlW = 380;
-  ui::label(f.e, box, "SoundLabel", "Sound effects", {kLabelX, 104}, {kLabelW, 50}, 32,
-            Align::kLeft, kInk);
+  f.text(box, "SoundLabel", "settings_sound", {kLabelX, 104}, {kLabelW, 50}, 32, Align::kLeft,
+         kInk);
   auto& sound = ui::slider(f.e, box, "soundSlider", {kControlX, 110}, {kControlW, 40}, 0, 1, 1);
-  ui::label(f.e, box, "MusicLabel", "Music", {kLabelX, 184}, {kLabelW, 50}, 32, Align::kLeft, kInk);
+  f.text(box, "MusicLabel", "settings_music", {kLabelX, 184}, {kLabelW, 50}, 32, Align::kLeft,
+         kInk);
   // The music plays on from scene to scene: its slider starts where it was left.
   float musicVolume = 1;
   if (Music* music = Music::instanceRef.get())
@@ -126,34 +138,45 @@ void buildSettings(Front& f, GameObject* openFrom) {
   sound.onValueChanged.subscribe([s, &sound](float) { s->SoundFxSlider(&sound); });
   musicBar.onValueChanged.subscribe([s, &musicBar](float) { s->MusicSlider(&musicBar); });
 
-  ui::label(f.e, box, "VibrationLabel", "Vibration", {kLabelX, 270}, {kLabelW, 50}, 32,
-            Align::kLeft, kInk);
+  f.text(box, "VibrationLabel", "settings_vibration", {kLabelX, 270}, {kLabelW, 50}, 32,
+         Align::kLeft, kInk);
   // Two pictures on one spot, one shown at a time; each is the switch's other way:
   // tapping "on" turns vibration off.
   GameObject* onPicture = ui::node(f.e, box, "VibrationOn");
-  auto& on = f.button(
-      onPicture, "Vibration(1)", "ON", {kControlX, 256}, {180, 80}, [s] { s->Vibration(1); },
-      kGreen);
+  auto& on = f.keyButton(
+      onPicture, "Vibration(1)", "settings_on", {kControlX, 256}, {180, 80},
+      [s] { s->Vibration(1); }, kGreen);
   ui::image(f.e, &on.gameObject(), "Icon", {"icon_vibration_on"}, {8, 8}, {64, 64});
   GameObject* offPicture = ui::node(f.e, box, "VibrationOff");
-  auto& off = f.button(
-      offPicture, "Vibration(0)", "OFF", {kControlX, 256}, {180, 80}, [s] { s->Vibration(0); },
-      kGrey);
+  auto& off = f.keyButton(
+      offPicture, "Vibration(0)", "settings_off", {kControlX, 256}, {180, 80},
+      [s] { s->Vibration(0); }, kGrey);
   ui::image(f.e, &off.gameObject(), "Icon", {"icon_vibration_off"}, {8, 8}, {64, 64});
   setting.VibrationSprites = {onPicture, offPicture};
 
+  // Choosing another language stores it and reloads the menu in it.
+  f.text(box, "LanguageLabel", "settings_language", {kLabelX, 352}, {kLabelW, 50}, 32, Align::kLeft,
+         kInk);
+  std::vector<std::string> names, codes;
+  for (const Language& l : languages()) {
+    names.push_back(l.name);
+    codes.push_back(l.code);
+  }
+  auto& language = ui::dropdown(f.e, box, "LangDropDown", {kControlX, 348}, {kControlW, 58}, names);
+  language.gameObject().add<LangDropDown>().myLangs = codes;
+
   MainMenu* menu = &f.menu;
-  f.button(
-      box, "PlayMenuCutScene", "WATCH INTRO", {60, 400}, {330, 84},
+  f.keyButton(
+      box, "PlayMenuCutScene", "settings_intro", {60, 440}, {330, 84},
       [menu] { menu->PlayMenuCutScene(); }, ui::kButtonAltColor);
   GameObject* confirm = nullptr;
   buildClearProgress(f, &confirm);
-  f.button(
-      box, "ClearProgress", "CLEAR PROGRESS", {410, 400}, {330, 84},
+  f.keyButton(
+      box, "ClearProgress", "settings_clear", {410, 440}, {330, 84},
       [confirm] { confirm->setActive(true); }, kRed, 28);
   std::function<void()> close;
   hideFn(panel, close);
-  f.button(box, "Close", "CLOSE", {275, 510}, {250, 80}, close, kGreen);
+  f.keyButton(box, "Close", "common_close", {275, 550}, {250, 80}, close, kGreen);
 }
 
 void buildMusicSwitch(Front& f) {
@@ -187,9 +210,8 @@ void buildRating(Front& f) {
   f.menu.RateUsPanel = panel;
   auto& rate = panel->add<rateus>();
   rate.storePage = content::menuLinks().storePage;
-  ui::label(f.e, box, "Title", "ENJOYING THE GAME?", {0, 26}, {760, 60}, 42, Align::kCenter, kInk);
-  ui::label(f.e, box, "Text", "Tap a star to rate us", {0, 90}, {760, 44}, 30, Align::kCenter,
-            kInk);
+  f.text(box, "Title", "rate_title", {0, 26}, {760, 60}, 42, Align::kCenter, kInk);
+  f.text(box, "Text", "rate_text", {0, 90}, {760, 44}, 30, Align::kCenter, kInk);
   rateus* r = &rate;
   constexpr float kStar = 100, kGap = 16;
   const float left = (760 - (5 * kStar + 4 * kGap)) / 2;
@@ -205,12 +227,12 @@ void buildRating(Front& f) {
   }
   // The answer button for the stars chosen; the two share one spot.
   rate.SubmitButton = ui::node(f.e, box, "Submit");
-  f.button(
-      rate.SubmitButton, "SubmitLessRating", "SUBMIT", {255, 290}, {250, 84},
+  f.keyButton(
+      rate.SubmitButton, "SubmitLessRating", "rate_submit", {255, 290}, {250, 84},
       [r] { r->SubmitLessRating(); }, kGreen);
   rate.RateButton = ui::node(f.e, box, "Rate");
-  f.button(
-      rate.RateButton, "RateHighRating", "RATE IN STORE", {230, 290}, {300, 84},
+  f.keyButton(
+      rate.RateButton, "RateHighRating", "rate_store", {230, 290}, {300, 84},
       [r] { r->RateHighRating(); }, kGreen);
   rate.RateButton->setActive(false);
   rate.SubmitButton->setActive(false);
@@ -221,35 +243,31 @@ void buildRating(Front& f) {
   GameObject* thanksBox = nullptr;
   GameObject* thanks = f.modal("ThankYouPanel", {600, 280}, &thanksBox);
   rate.ThankYouPanel = thanks;
-  ui::label(f.e, thanksBox, "Text", "Thank you for your rating!", {0, 50}, {600, 70}, 36,
-            Align::kCenter, kInk);
+  f.text(thanksBox, "Text", "rate_thanks", {0, 50}, {600, 70}, 36, Align::kCenter, kInk);
   hideFn(thanks, close);
-  f.button(thanksBox, "Close", "OK", {200, 170}, {200, 76}, close, kGreen);
+  f.keyButton(thanksBox, "Close", "common_ok", {200, 170}, {200, 76}, close, kGreen);
 }
 
 void buildPractice(Front& f, GameObject* openFrom) {
-  auto& open = f.button(openFrom, "PracticePress", "PRACTICE", {kW - 40 - 210, 224}, {210, 76}, {},
-                        ui::kButtonAltColor, 28);
+  auto& open = f.keyButton(openFrom, "PracticePress", "menu_practice", {kW - 40 - 210, 224},
+                           {210, 76}, {}, ui::kButtonAltColor, 28);
   GameObject* box = nullptr;
   GameObject* panel = f.modal("PracticePanel", {800, 480}, &box);
   open.onClick.subscribe([panel] { panel->setActive(true); });
-  ui::label(f.e, box, "Title", "PRACTICE", {0, 22}, {800, 60}, 44, Align::kCenter, kInk);
-  ui::label(f.e, box, "Text", "No opponents, no coins: just you and your kite.", {0, 90}, {800, 44},
-            28, Align::kCenter, kInk);
+  f.text(box, "Title", "practice_title", {0, 22}, {800, 60}, 44, Align::kCenter, kInk);
+  f.text(box, "Text", "practice_text", {0, 90}, {800, 44}, 28, Align::kCenter, kInk);
   Engine* e = &f.e;
-  f.button(
-      box, "StringFlight", "STRING FLIGHT", {60, 170}, {330, 90},
+  f.keyButton(
+      box, "StringFlight", "practice_string", {60, 170}, {330, 90},
       [e] { e->loadScene(kPracticeScene); }, ui::kButtonColor, 30);
-  ui::label(f.e, box, "StringText", "Steer on a string with\nW S A D, let out and pull in",
-            {60, 268}, {330, 80}, 22, Align::kCenter, kInk);
-  f.button(
-      box, "DodgeFlight", "DODGE THE STRINGS", {410, 170}, {330, 90},
+  f.text(box, "StringText", "practice_string_text", {60, 268}, {330, 80}, 22, Align::kCenter, kInk);
+  f.keyButton(
+      box, "DodgeFlight", "practice_dodge", {410, 170}, {330, 90},
       [e] { e->loadScene(kDodgeScene); }, ui::kButtonAltColor, 28);
-  ui::label(f.e, box, "DodgeText", "Fly free with the arrow keys\nor a gamepad stick", {410, 268},
-            {330, 80}, 22, Align::kCenter, kInk);
+  f.text(box, "DodgeText", "practice_dodge_text", {410, 268}, {330, 80}, 22, Align::kCenter, kInk);
   std::function<void()> close;
   hideFn(panel, close);
-  f.button(box, "Close", "BACK", {275, 370}, {250, 80}, close, kRed);
+  f.keyButton(box, "Close", "common_back", {275, 370}, {250, 80}, close, kRed);
 }
 
 }  // namespace
@@ -260,6 +278,7 @@ void buildMenuFront(Engine& engine, GameObject* canvas, MainMenu& menu) {
   auto& click = sounds->add<eng::AudioSource>();
   click.clip = "click";
 
+  addLanguageTable(engine);
   Front f{engine, canvas, menu, &click};
   GameObject* main = menu.mainMenu ? menu.mainMenu : canvas;
   buildMusicSwitch(f);

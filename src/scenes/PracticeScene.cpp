@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/BackAndroid.h"
+#include "frontend/GameMultiLang.h"
 #include "match/CaughtKiteRope.h"
 #include "match/FollowTargetCamera.h"
 #include "match/KiteFollow.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Backdrop.h"
 #include "scenes/Content.h"
+#include "scenes/Languages.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
 
@@ -64,19 +66,19 @@ std::function<void()> withClick(eng::Ref<eng::AudioSource> sound, std::function<
 }
 
 eng::Button& menuButton(eng::Engine& e, GameObject* canvas, eng::Ref<eng::AudioSource> click) {
-  auto& b = ui::button(e, canvas, "MenuPress", "MENU", {20, 20}, {150, 70},
+  auto& b = ui::button(e, canvas, "MenuPress", "", {20, 20}, {150, 70},
                        withClick(click, [&e] { leave(e); }), ui::kButtonAltColor);
   b.fontSize = 30;
-  return b;
+  return keyed(b, "common_menu");
 }
 
 // On-screen keys: a held pad button holds its key, as the keyboard would.
 eng::Button& padKey(eng::Engine& e, GameObject* parent, const std::string& name,
                     const std::string& caption, eng::Vec2 pos, const std::string& key) {
-  auto& b = ui::holdButton(e, parent, name, caption, pos, {120, 100},
+  auto& b = ui::holdButton(e, parent, name, "", pos, {120, 100},
                            [&e, key](bool down) { e.input().setKey(key, down); });
   b.fontSize = 26;
-  return b;
+  return keyed(b, caption);
 }
 
 GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& title,
@@ -84,9 +86,10 @@ GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& title,
                  eng::Button** goButton) {
   auto& p = ui::panel(e, canvas, "StartCard", {(kW - 760) / 2, 150}, {760, 400});
   GameObject* c = &p.gameObject();
-  ui::label(e, c, "Title", title, {0, 24}, {760, 70}, 52, Align::kCenter, ui::kGold);
-  ui::label(e, c, "Text", text, {40, 110}, {680, 150}, 28);
-  auto& b = ui::button(e, c, "Go", go, {230, 280}, {300, 90}, withClick(click, {}), kGreen);
+  keyed(ui::label(e, c, "Title", "", {0, 24}, {760, 70}, 52, Align::kCenter, ui::kGold), title);
+  keyed(ui::label(e, c, "Text", "", {40, 110}, {680, 150}, 28), text);
+  auto& b =
+      keyed(ui::button(e, c, "Go", "", {230, 280}, {300, 90}, withClick(click, {}), kGreen), go);
   b.fontSize = 38;
   *goButton = &b;
   return c;
@@ -95,6 +98,7 @@ GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& title,
 }  // namespace
 
 void buildPracticeScene(eng::Engine& engine) {
+  addLanguageTable(engine);
   backdrop::buildTown(engine);
   GameObject* anchor = engine.create("RopePoint");
   anchor->transform().setPosition(kAnchor);
@@ -148,29 +152,28 @@ void buildPracticeScene(eng::Engine& engine) {
   const eng::Ref<eng::AudioSource> click = clickSound(engine);
   GameObject* canvas = ui::node(engine, nullptr, "Canvas");
   menuButton(engine, canvas, click);
-  ui::label(engine, canvas, "Title", "STRING FLIGHT", {0, 20}, {kW, 60}, 40, Align::kCenter,
-            ui::kGold);
+  keyed(ui::label(engine, canvas, "Title", "", {0, 20}, {kW, 60}, 40, Align::kCenter, ui::kGold),
+        "practice_string");
 
   GameObject* controls = ui::node(engine, canvas, "Controls");
   PlayerHealth* h = &health;
   fly* f = &flight;
-  ui::holdButton(engine, controls, "Dheel", "LET OUT", {30, 560}, {170, 130}, [f](bool on) {
-    f->Dheel(on);
-  }).fontSize = 30;
-  ui::holdButton(engine, controls, "Kheench", "PULL IN", {220, 560}, {170, 130}, [f](bool on) {
-    f->Kheench(on);
-  }).fontSize = 30;
-  padKey(engine, controls, "Upp", "UP\n(W)", {1010, 400}, "w");
-  padKey(engine, controls, "Lleft", "LEFT\n(A)", {880, 500}, "a");
-  padKey(engine, controls, "Rright", "RIGHT\n(D)", {1140, 500}, "d");
-  padKey(engine, controls, "Ddown", "DOWN\n(S)", {1010, 600}, "s");
+  keyed(ui::holdButton(engine, controls, "Dheel", "", {30, 560}, {170, 130},
+                       [f](bool on) { f->Dheel(on); }),
+        "practice_let_out")
+      .fontSize = 30;
+  keyed(ui::holdButton(engine, controls, "Kheench", "", {220, 560}, {170, 130},
+                       [f](bool on) { f->Kheench(on); }),
+        "practice_pull_in")
+      .fontSize = 30;
+  padKey(engine, controls, "Upp", "practice_pad_w", {1010, 400}, "w");
+  padKey(engine, controls, "Lleft", "practice_pad_a", {880, 500}, "a");
+  padKey(engine, controls, "Rright", "practice_pad_d", {1140, 500}, "d");
+  padKey(engine, controls, "Ddown", "practice_pad_s", {1010, 600}, "s");
 
   eng::Button* go = nullptr;
   GameObject* startCard =
-      card(engine, canvas, "STRING FLIGHT",
-           "W climbs, S dives, D and A turn the kite.\n"
-           "Hold LET OUT or PULL IN to change the string\nbetween its shortest and longest length.",
-           "FLY!", click, &go);
+      card(engine, canvas, "practice_string", "practice_string_help", "practice_fly", click, &go);
   go->onClick.subscribe([h, startCard] {
     startCard->setActive(false);
     h->TryAgainPress();  // frees the kite and wakes its flight
@@ -179,7 +182,7 @@ void buildPracticeScene(eng::Engine& engine) {
 
   // Back to the start: the kite is held again until the player flies once more.
   eng::Ref<GameObject> kiteRef(kite);
-  auto& restart = ui::button(engine, canvas, "Restart", "RESTART", {kW - 170, 20}, {150, 70},
+  auto& restart = ui::button(engine, canvas, "Restart", "", {kW - 170, 20}, {150, 70},
                              withClick(click,
                                        [kiteRef, f, startCard, go, start, startTurn] {
                                          GameObject* k = kiteRef.get();
@@ -190,16 +193,19 @@ void buildPracticeScene(eng::Engine& engine) {
                                          if (auto* rb = k->get<eng::RigidBody>())
                                            rb->setKinematic(true);
                                          k->transform().setPositionAndRotation(start, startTurn);
-                                         go->caption = "TRY AGAIN";
+                                         go->caption =
+                                             GameMultiLang::GetTraduction("practice_try_again");
                                          startCard->setActive(true);
                                        }),
                              ui::kButtonAltColor);
+  keyed(restart, "practice_restart");
   restart.fontSize = 28;
 
   engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";
 }
 
 void buildDodgeScene(eng::Engine& engine) {
+  addLanguageTable(engine);
   backdrop::buildTown(engine);
 
   // Opponents' strings standing across the field, from the street up into the sky.
@@ -252,28 +258,27 @@ void buildDodgeScene(eng::Engine& engine) {
   const eng::Ref<eng::AudioSource> click = clickSound(engine);
   GameObject* canvas = ui::node(engine, nullptr, "Canvas");
   menuButton(engine, canvas, click);
-  ui::label(engine, canvas, "Caption", "Strength", {440, 20}, {400, 34}, 26);
+  keyed(ui::label(engine, canvas, "Caption", "", {440, 20}, {400, 34}, 26), "practice_strength");
   auto& bar = ui::slider(engine, canvas, "healthSlider", {440, 56}, {400, 34}, 0, 100, 100);
   bar.interactable = false;
   pilot.healthSlider = &bar;
-  auto& cut = ui::label(engine, canvas, "CutText", "String touched! -10", {340, 110}, {600, 60}, 40,
-                        Align::kCenter, Color::rgb(0xff5a5a));
+  auto& cut = keyed(ui::label(engine, canvas, "CutText", "", {340, 110}, {600, 60}, 40,
+                              Align::kCenter, Color::rgb(0xff5a5a)),
+                    "practice_touched");
   cut.gameObject().setActive(false);
   pilot.CutText = &cut;
 
   GameObject* pad = ui::node(engine, canvas, "Controls");
   SinglePlayerController* p = &pilot;
-  padKey(engine, pad, "Up", "UP", {1010, 400}, "up");
-  padKey(engine, pad, "Left", "LEFT", {880, 500}, "left");
-  padKey(engine, pad, "Down", "DOWN", {1010, 600}, "down");
-  auto& right = padKey(engine, pad, "UpButtonPress", "RIGHT", {1140, 500}, "right");
+  padKey(engine, pad, "Up", "practice_pad_up", {1010, 400}, "up");
+  padKey(engine, pad, "Left", "practice_pad_left", {880, 500}, "left");
+  padKey(engine, pad, "Down", "practice_pad_down", {1010, 600}, "down");
+  auto& right = padKey(engine, pad, "UpButtonPress", "practice_pad_right", {1140, 500}, "right");
   right.onPress.subscribe([p] { p->UpButtonPress(); });
 
   eng::Button* go = nullptr;
-  GameObject* startCard = card(engine, canvas, "DODGE THE STRINGS",
-                               "Fly between the red strings with the arrow keys\n"
-                               "or a gamepad stick. Each touch costs 10 strength.",
-                               "GO!", click, &go);
+  GameObject* startCard =
+      card(engine, canvas, "practice_dodge", "practice_dodge_help", "practice_go", click, &go);
   go->onClick.subscribe([startCard] { startCard->setActive(false); });
 
   engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";

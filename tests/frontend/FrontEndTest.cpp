@@ -177,6 +177,7 @@ TEST(FrontEnd, ClearingProgressAsksFirstThenStartsFromTheNameEntry) {
   ASSERT_TRUE(f.click("Canvas/mainMenu/SettingsPress"));
   ASSERT_TRUE(f.click(kSettingsBox + "/ClearProgress"));
   ASSERT_TRUE(f.shown("Canvas/ClearProgressPanel"));
+  f.frames(1);  // its labels read their texts at their first frame
   EXPECT_NE(f.text("Canvas/ClearProgressPanel/Dialog/Text").find("coins"), std::string::npos);
 
   ASSERT_TRUE(f.click("Canvas/ClearProgressPanel/Dialog/Close"));  // keep it
