@@ -329,6 +329,7 @@ void buildMenuScene(Engine& engine) {
   buildTopBar(engine, m);
   buildMainPanel(engine, m);
   content::hideUnconfiguredLinks(menu->mainMenu, links);
+  buildMenuFrontButtons(engine, m.canvas, *m.menu);
   buildLevels(engine, m);
   buildMenuShop(engine, m.canvas, controller, m.canvas->findChild("TopBar"));
   buildLogin(engine, m);

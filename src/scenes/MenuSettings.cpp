@@ -110,9 +110,7 @@ void buildClearProgress(Front& f, GameObject** confirmOut) {
   f.keyButton(box, "Close", "clear_keep", {400, 300}, {270, 84}, close, kGreen);
 }
 
-void buildSettings(Front& f, GameObject* openFrom) {
-  auto& open = f.keyButton(openFrom, "SettingsPress", "menu_settings", {kW - 40 - 210, 132},
-                           {210, 76}, {}, ui::kButtonAltColor, 28);
+void buildSettings(Front& f, eng::Button& open) {
   GameObject* box = nullptr;
   GameObject* panel = f.modal("SettingsPanel", {800, 660}, &box);
   open.onClick.subscribe([panel] { panel->setActive(true); });
@@ -169,14 +167,16 @@ void buildSettings(Front& f, GameObject* openFrom) {
   f.keyButton(
       box, "PlayMenuCutScene", "settings_intro", {60, 440}, {330, 84},
       [menu] { menu->PlayMenuCutScene(); }, ui::kButtonAltColor);
-  GameObject* confirm = nullptr;
-  buildClearProgress(f, &confirm);
-  f.keyButton(
-      box, "ClearProgress", "settings_clear", {410, 440}, {330, 84},
-      [confirm] { confirm->setActive(true); }, kRed, 28);
+  auto& clear =
+      f.keyButton(box, "ClearProgress", "settings_clear", {410, 440}, {330, 84}, {}, kRed, 28);
   std::function<void()> close;
   hideFn(panel, close);
   f.keyButton(box, "Close", "common_close", {275, 550}, {250, 80}, close, kGreen);
+
+  // Made after the settings so that it draws over them.
+  GameObject* confirm = nullptr;
+  buildClearProgress(f, &confirm);
+  clear.onClick.subscribe([confirm] { confirm->setActive(true); });
 }
 
 void buildMusicSwitch(Front& f) {
@@ -248,9 +248,7 @@ void buildRating(Front& f) {
   f.keyButton(thanksBox, "Close", "common_ok", {200, 170}, {200, 76}, close, kGreen);
 }
 
-void buildPractice(Front& f, GameObject* openFrom) {
-  auto& open = f.keyButton(openFrom, "PracticePress", "menu_practice", {kW - 40 - 210, 224},
-                           {210, 76}, {}, ui::kButtonAltColor, 28);
+void buildPractice(Front& f, eng::Button& open) {
   GameObject* box = nullptr;
   GameObject* panel = f.modal("PracticePanel", {800, 480}, &box);
   open.onClick.subscribe([panel] { panel->setActive(true); });
@@ -270,20 +268,35 @@ void buildPractice(Front& f, GameObject* openFrom) {
   f.keyButton(box, "Close", "common_back", {275, 370}, {250, 80}, close, kRed);
 }
 
+// The click of the menu's front-end buttons, made with the first of them.
+eng::AudioSource* menuClick(Engine& e) {
+  if (GameObject* sounds = e.findByPath("MenuSounds"))
+    if (auto* s = sounds->get<eng::AudioSource>()) return s;
+  // The settings' effects slider sets its volume.
+  auto& click = e.create("MenuSounds")->add<eng::AudioSource>();
+  click.clip = "click";
+  return &click;
+}
+
 }  // namespace
 
-void buildMenuFront(Engine& engine, GameObject* canvas, MainMenu& menu) {
-  // The menu's own effects; the settings' effects slider sets their volume.
-  GameObject* sounds = engine.create("MenuSounds");
-  auto& click = sounds->add<eng::AudioSource>();
-  click.clip = "click";
-
-  addLanguageTable(engine);
-  Front f{engine, canvas, menu, &click};
+void buildMenuFrontButtons(Engine& engine, GameObject* canvas, MainMenu& menu) {
+  Front f{engine, canvas, menu, menuClick(engine)};
   GameObject* main = menu.mainMenu ? menu.mainMenu : canvas;
   buildMusicSwitch(f);
-  buildSettings(f, main);
-  buildPractice(f, main);
+  f.keyButton(main, "SettingsPress", "menu_settings", {kW - 40 - 210, 132}, {210, 76}, {},
+              ui::kButtonAltColor, 28);
+  f.keyButton(main, "PracticePress", "menu_practice", {kW - 40 - 210, 224}, {210, 76}, {},
+              ui::kButtonAltColor, 28);
+}
+
+void buildMenuFront(Engine& engine, GameObject* canvas, MainMenu& menu) {
+  addLanguageTable(engine);
+  Front f{engine, canvas, menu, menuClick(engine)};
+  GameObject* main = menu.mainMenu ? menu.mainMenu : canvas;
+  if (main->findChild("SettingsPress") == nullptr) buildMenuFrontButtons(engine, canvas, menu);
+  buildSettings(f, *main->findChild("SettingsPress")->get<eng::Button>());
+  buildPractice(f, *main->findChild("PracticePress")->get<eng::Button>());
   buildRating(f);
 
   // Under the canvas, so that it rests while the intro covers the menu.
