@@ -131,7 +131,9 @@ void buildSettings(Front& f, eng::Button& open) {
       ui::slider(f.e, box, "musicSlider", {kControlX, 190}, {kControlW, 40}, 0, 1, musicVolume);
   setting.soundSlider = &sound;
   setting.musicSlider = &musicBar;
-  setting.SoundFx = {f.click};
+  // Every sound of the menu built so far except the music: the panels' effects too.
+  for (eng::AudioSource* source : f.e.findObjectsOfType<eng::AudioSource>(true))
+    if (!source->gameObject().get<Music>()) setting.SoundFx.push_back(source);
   Setting* s = &setting;
   sound.onValueChanged.subscribe([s, &sound](float) { s->SoundFxSlider(&sound); });
   musicBar.onValueChanged.subscribe([s, &musicBar](float) { s->MusicSlider(&musicBar); });

@@ -46,6 +46,11 @@ TEST(FrontEnd, SlidersSetTheMixerVolumesOfEffectsAndMusic) {
   f.obj(kSettingsBox + "/musicSlider")->get<eng::Slider>()->setValue(0.5f);
   EXPECT_FLOAT_EQ(click->volume(), 0.25f);
   EXPECT_FLOAT_EQ(mixer->volumes[click], 0.25f);
+  // Every effect of the menu follows, whichever panel it belongs to.
+  for (eng::AudioSource* s : f.engine.findObjectsOfType<eng::AudioSource>(true)) {
+    if (s == music) continue;
+    EXPECT_FLOAT_EQ(s->volume(), 0.25f) << s->gameObject().path();
+  }
   EXPECT_FLOAT_EQ(music->volume(), 0.5f);
   EXPECT_FLOAT_EQ(mixer->volumes[music], 0.5f);
 
