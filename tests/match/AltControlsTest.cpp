@@ -254,9 +254,14 @@ TEST(Practice, StringFlightStartsHeldAndTryAgainFreesIt) {
   EXPECT_FALSE(flight->enabled());
   EXPECT_TRUE(e.findByPath("Canvas/StartCard")->activeSelf());
 
+  // Back with a finger still on the pad: the pad's key does not follow into the menu.
+  ASSERT_TRUE(e.findByPath("Canvas/StartCard/Go")->get<eng::Button>()->click());
+  ASSERT_TRUE(e.findByPath("Canvas/Controls/Upp")->get<eng::Button>()->press());
+  EXPECT_TRUE(e.input().key("w"));
   e.inputPump = [](eng::Engine& en) { en.input().setKey("escape", true); };
   e.runFrame();
   EXPECT_EQ(e.sceneIndex(), kites::kMenuScene);
+  EXPECT_FALSE(e.input().key("w"));
 }
 
 TEST(Practice, DodgeFlightHoldsTheKiteInItsBoxFromTheOnScreenPad) {
