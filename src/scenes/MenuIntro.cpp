@@ -5,6 +5,7 @@
 
 #include "frontend/BackAndroid.h"
 #include "frontend/CutSceneController.h"
+#include "frontend/RichTextTranslator.h"
 #include "match/BirdFly.h"
 #include "match/FollowTargetCamera.h"
 #include "platform/Engine.h"
@@ -87,7 +88,11 @@ void buildMenuIntro(eng::Engine& engine, GameObject* canvas) {
   canvas->setActive(false);
   GameObject* screen = ui::node(engine, nullptr, "IntroCanvas");
   ui::image(engine, screen, "Logo", {"logo"}, {(kW - 480) / 2, 40}, {480, 204});
-  keyed(ui::label(engine, screen, "Tagline", "", {0, 560}, {kW, 60}, 38), "intro_tagline");
+  // Rich text: the language file colours the middle words.
+  ui::richLabel(engine, screen, "Tagline", "", {0, 560}, {kW, 60}, 38)
+      .gameObject()
+      .add<RichTextTranslator>()
+      .key = "intro_tagline";
   auto& skip =
       keyed(ui::button(engine, screen, "SkipIntro", "", {kW - 230, 620}, {190, 72}), "intro_skip");
   skip.picture = {"button"};

@@ -188,6 +188,9 @@ TEST(Translation, EveryKeyTheScenesUseIsInEveryShippedFile) {
       for (TextTranslator* t : engine.findObjectsOfType<TextTranslator>(true))
         EXPECT_TRUE(table.count(t->key))
             << l.code << " lacks " << t->key << " (scene " << scene << ")";
+      for (RichTextTranslator* t : engine.findObjectsOfType<RichTextTranslator>(true))
+        EXPECT_TRUE(table.count(t->key))
+            << l.code << " lacks " << t->key << " (scene " << scene << ")";
     }
   }
 }
