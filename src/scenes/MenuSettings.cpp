@@ -35,7 +35,6 @@ const Color kDim = Color::rgb(0x000000, 0.65f);
 const Color kGreen = Color::rgb(0x3ab54a);
 const Color kRed = Color::rgb(0xe23c3c);
 const Color kGrey = Color::rgb(0x7a8499);
-const Color kInk = ui::kTextColor;
 
 constexpr float kW = eng::kCanvasWidth;
 constexpr float kH = eng::kCanvasHeight;
@@ -86,8 +85,8 @@ struct Front {
   }
 };
 
-void hideFn(GameObject* o, std::function<void()>& out) {
-  out = [o] { o->setActive(false); };
+std::function<void()> hider(GameObject* o) {
+  return [o] { o->setActive(false); };
 }
 
 void buildClearProgress(Front& f, GameObject** confirmOut) {
@@ -95,7 +94,7 @@ void buildClearProgress(Front& f, GameObject** confirmOut) {
   GameObject* confirm = f.modal("ClearProgressPanel", {760, 420}, &box);
   *confirmOut = confirm;
   f.text(box, "Title", "clear_title", {0, 26}, {760, 60}, 42, Align::kCenter, kRed);
-  f.text(box, "Text", "clear_text", {30, 100}, {700, 160}, 26, Align::kCenter, kInk);
+  f.text(box, "Text", "clear_text", {30, 100}, {700, 160}, 26, Align::kCenter);
   MainMenu* menu = &f.menu;
   Engine* e = &f.e;
   f.keyButton(
@@ -105,8 +104,7 @@ void buildClearProgress(Front& f, GameObject** confirmOut) {
         e->loadScene(kMenuScene);  // start again from the name entry
       },
       kRed);
-  std::function<void()> close;
-  hideFn(confirm, close);
+  const auto close = hider(confirm);
   f.keyButton(box, "Close", "clear_keep", {400, 300}, {270, 84}, close, kGreen);
 }
 
@@ -115,14 +113,12 @@ void buildSettings(Front& f, eng::Button& open) {
   GameObject* panel = f.modal("SettingsPanel", {800, 660}, &box);
   open.onClick.subscribe([panel] { panel->setActive(true); });
   auto& setting = panel->add<Setting>();
-  f.text(box, "Title", "settings_title", {0, 22}, {800, 60}, 44, Align::kCenter, kInk);
+  f.text(box, "Title", "settings_title", {0, 22}, {800, 60}, 44, Align::kCenter);
 
   constexpr float kLabelX = 60, kLabelW = 280, kControlX = 360, kControlW = 380;
-  f.text(box, "SoundLabel", "settings_sound", {kLabelX, 104}, {kLabelW, 50}, 32, Align::kLeft,
-         kInk);
+  f.text(box, "SoundLabel", "settings_sound", {kLabelX, 104}, {kLabelW, 50}, 32, Align::kLeft);
   auto& sound = ui::slider(f.e, box, "soundSlider", {kControlX, 110}, {kControlW, 40}, 0, 1, 1);
-  f.text(box, "MusicLabel", "settings_music", {kLabelX, 184}, {kLabelW, 50}, 32, Align::kLeft,
-         kInk);
+  f.text(box, "MusicLabel", "settings_music", {kLabelX, 184}, {kLabelW, 50}, 32, Align::kLeft);
   // The music plays on from scene to scene: its slider starts where it was left.
   float musicVolume = 1;
   if (Music* music = Music::instanceRef.get())
@@ -139,7 +135,7 @@ void buildSettings(Front& f, eng::Button& open) {
   musicBar.onValueChanged.subscribe([s, &musicBar](float) { s->MusicSlider(&musicBar); });
 
   f.text(box, "VibrationLabel", "settings_vibration", {kLabelX, 270}, {kLabelW, 50}, 32,
-         Align::kLeft, kInk);
+         Align::kLeft);
   // Two pictures on one spot, one shown at a time; each is the switch's other way:
   // tapping "on" turns vibration off.
   GameObject* onPicture = ui::node(f.e, box, "VibrationOn");
@@ -155,8 +151,8 @@ void buildSettings(Front& f, eng::Button& open) {
   setting.VibrationSprites = {onPicture, offPicture};
 
   // Choosing another language stores it and reloads the menu in it.
-  f.text(box, "LanguageLabel", "settings_language", {kLabelX, 352}, {kLabelW, 50}, 32, Align::kLeft,
-         kInk);
+  f.text(box, "LanguageLabel", "settings_language", {kLabelX, 352}, {kLabelW, 50}, 32,
+         Align::kLeft);
   std::vector<std::string> names, codes;
   for (const Language& l : languages()) {
     names.push_back(l.name);
@@ -171,8 +167,7 @@ void buildSettings(Front& f, eng::Button& open) {
       [menu] { menu->PlayMenuCutScene(); }, ui::kButtonAltColor);
   auto& clear =
       f.keyButton(box, "ClearProgress", "settings_clear", {410, 440}, {330, 84}, {}, kRed, 28);
-  std::function<void()> close;
-  hideFn(panel, close);
+  const auto close = hider(panel);
   f.keyButton(box, "Close", "common_close", {275, 550}, {250, 80}, close, kGreen);
 
   // Made after the settings so that it draws over them.
@@ -212,8 +207,8 @@ void buildRating(Front& f) {
   f.menu.RateUsPanel = panel;
   auto& rate = panel->add<rateus>();
   rate.storePage = content::menuLinks().storePage;
-  f.text(box, "Title", "rate_title", {0, 26}, {760, 60}, 42, Align::kCenter, kInk);
-  f.text(box, "Text", "rate_text", {0, 90}, {760, 44}, 30, Align::kCenter, kInk);
+  f.text(box, "Title", "rate_title", {0, 26}, {760, 60}, 42, Align::kCenter);
+  f.text(box, "Text", "rate_text", {0, 90}, {760, 44}, 30, Align::kCenter);
   rateus* r = &rate;
   constexpr float kStar = 100, kGap = 16;
   const float left = (760 - (5 * kStar + 4 * kGap)) / 2;
@@ -238,35 +233,33 @@ void buildRating(Front& f) {
       [r] { r->RateHighRating(); }, kGreen);
   rate.RateButton->setActive(false);
   rate.SubmitButton->setActive(false);
-  std::function<void()> close;
-  hideFn(panel, close);
+  const auto close = hider(panel);
   f.button(box, "Close", "X", {690, 12}, {56, 56}, close, kRed, 30).picture = {};
 
   GameObject* thanksBox = nullptr;
   GameObject* thanks = f.modal("ThankYouPanel", {600, 280}, &thanksBox);
   rate.ThankYouPanel = thanks;
-  f.text(thanksBox, "Text", "rate_thanks", {0, 50}, {600, 70}, 36, Align::kCenter, kInk);
-  hideFn(thanks, close);
-  f.keyButton(thanksBox, "Close", "common_ok", {200, 170}, {200, 76}, close, kGreen);
+  f.text(thanksBox, "Text", "rate_thanks", {0, 50}, {600, 70}, 36, Align::kCenter);
+  const auto closeThanks = hider(thanks);
+  f.keyButton(thanksBox, "Close", "common_ok", {200, 170}, {200, 76}, closeThanks, kGreen);
 }
 
 void buildPractice(Front& f, eng::Button& open) {
   GameObject* box = nullptr;
   GameObject* panel = f.modal("PracticePanel", {800, 480}, &box);
   open.onClick.subscribe([panel] { panel->setActive(true); });
-  f.text(box, "Title", "practice_title", {0, 22}, {800, 60}, 44, Align::kCenter, kInk);
-  f.text(box, "Text", "practice_text", {0, 90}, {800, 44}, 28, Align::kCenter, kInk);
+  f.text(box, "Title", "practice_title", {0, 22}, {800, 60}, 44, Align::kCenter);
+  f.text(box, "Text", "practice_text", {0, 90}, {800, 44}, 28, Align::kCenter);
   Engine* e = &f.e;
   f.keyButton(
       box, "StringFlight", "practice_string", {60, 170}, {330, 90},
       [e] { e->loadScene(kPracticeScene); }, ui::kButtonColor, 30);
-  f.text(box, "StringText", "practice_string_text", {60, 268}, {330, 80}, 22, Align::kCenter, kInk);
+  f.text(box, "StringText", "practice_string_text", {60, 268}, {330, 80}, 22, Align::kCenter);
   f.keyButton(
       box, "DodgeFlight", "practice_dodge", {410, 170}, {330, 90},
       [e] { e->loadScene(kDodgeScene); }, ui::kButtonAltColor, 28);
-  f.text(box, "DodgeText", "practice_dodge_text", {410, 268}, {330, 80}, 22, Align::kCenter, kInk);
-  std::function<void()> close;
-  hideFn(panel, close);
+  f.text(box, "DodgeText", "practice_dodge_text", {410, 268}, {330, 80}, 22, Align::kCenter);
+  const auto close = hider(panel);
   f.keyButton(box, "Close", "common_back", {275, 370}, {250, 80}, close, kRed);
 }
 

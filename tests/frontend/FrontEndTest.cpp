@@ -147,6 +147,8 @@ TEST(FrontEnd, EitherAnswerEndsThePromptForGood) {
     EXPECT_FALSE(f.shown("Canvas/RateUsPanel"));
     EXPECT_TRUE(f.shown("Canvas/ThankYouPanel"));
     EXPECT_TRUE(f.device().lastUrl.empty());
+    ASSERT_TRUE(f.click("Canvas/ThankYouPanel/Dialog/Close"));
+    EXPECT_FALSE(f.shown("Canvas/ThankYouPanel"));
   }
   {
     MenuFixture f;
