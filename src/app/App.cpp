@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "app/AppFiles.h"
 #include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ReplayScript.h"
 #include "app/SceneDump.h"
 #include "app/StateHash.h"
@@ -55,8 +57,17 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
                                                 : "0.." + std::to_string(sceneCount - 1)) +
                                ")");
 
-  engine.store().open(storePath);  // a bad file is moved aside by the store; we go on
-  for (const StoreSeed& s : opts.storeSeeds) {
+  if (storePath.empty()) {
+    eng::log::info("the replay starts from a fresh store, kept in memory (no --store given)");
+  } else {
+    engine.store().open(storePath);  // a bad file is moved aside by the store; we go on
+  }
+  std::vector<StoreSeed> seeds;
+  if (script)
+    for (const ReplayStoreValue& v : script->start.store)
+      seeds.push_back({v.key, v.isString, v.intValue, v.text});
+  seeds.insert(seeds.end(), opts.storeSeeds.begin(), opts.storeSeeds.end());
+  for (const StoreSeed& s : seeds) {
     if (s.isString) {
       engine.store().setString(s.key, s.text);
       eng::log::info("store " + s.key + " = \"" + s.text + "\" (--set-string)");
@@ -75,7 +86,8 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     eng::log::info("device clock set to " + std::to_string(*opts.clock) + " local ticks (--clock)");
   }
   eng::log::info(std::string(opts.headless ? "headless run" : "windowed run") + ": seed " +
-                 std::to_string(seed) + ", " + describeFrames(opts) + ", store " + storePath +
+                 std::to_string(seed) + ", " + describeFrames(opts) + ", store " +
+                 (storePath.empty() ? std::string("in memory") : storePath) +
                  (opts.offline ? ", offline" : ""));
 
   std::optional<ReplayPlayer> player;
@@ -88,6 +100,14 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
       ro.screenshot = [](const std::string& p) { return eng::requestScreenshot(p); };
 #endif
     player.emplace(std::move(*script), std::move(ro));
+  }
+
+  // A windowed game of the player's own is recorded from its start, to be saved as a
+  // replay at any moment.
+  std::optional<ReplayRecorder> recorder;
+  if (!opts.headless && !player && opts.benchFrames == 0) {
+    recorder.emplace();
+    recorder->begin(engine, seed, opts.scene, opts.offline);
   }
 
   engine.loadSceneNow(opts.scene);
@@ -122,6 +142,11 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     wo.benchFrames = opts.benchFrames;
     wo.offline = opts.offline;
     wo.clock = opts.clock;
+    if (recorder) {
+      wo.recorder = &*recorder;
+      std::string store = storePath.empty() ? eng::ProgressStore::defaultPath() : storePath;
+      wo.replayFolder = (fs::path(store).parent_path() / "replays").string();
+    }
     // A replay or a screenshot must see the same frames as a headless run.
     wo.fixedStep = player.has_value() || !opts.screenshot.empty();
     wo.perFrame = [&](eng::Engine& e, int64_t frame) {
@@ -183,11 +208,22 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
       err << "kites: " << error << "\n";
       return kExitUsage;
     }
+    // How the recorded run started; a flag on the command line comes first.
+    const ReplayStart& start = script->start;
+    if (!opts.seed) opts.seed = start.seed;
+    if (!opts.clock) opts.clock = start.clock;
+    if (start.scene && std::find(args.begin(), args.end(), "--scene") == args.end())
+      opts.scene = *start.scene;
+    if (opts.headless && !opts.frames) opts.frames = start.frames;
+    opts.offline = opts.offline || start.offline;
   }
+  if (opts.headless && !opts.frames) return usageError(err, "--frames: required with --headless");
 
+  bool inMemory = script && script->start.freshStore && opts.storePath.empty();
   std::string storePath =
       opts.storePath.empty() ? eng::ProgressStore::defaultPath() : opts.storePath;
   fs::path folder = fs::path(storePath).parent_path();
+  if (inMemory) storePath.clear();
   if (!folder.empty()) {
     std::error_code ec;
     fs::create_directories(folder, ec);  // the store reports it if the folder is unusable

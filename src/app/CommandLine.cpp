@@ -21,7 +21,8 @@ const char* usageText() {
          "             [--hash-every N] [--help]\n"
          "\n"
          "  --headless            run the frame loop without window, sound or GPU\n"
-         "  --frames N            frames to run (required with --headless; 1/60 s each)\n"
+         "  --frames N            frames to run, 1/60 s each (required with --headless\n"
+         "                        unless the script has an @frames line)\n"
          "  --seed S              random seed, 0..4294967295 (headless default 1)\n"
          "  --store FILE          progress store file (the log goes next to it)\n"
          "  --set KEY=INT         store an integer before the first scene starts\n"
@@ -207,10 +208,6 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
 
   if (out.help) return true;
   if (out.headless) {
-    if (!out.frames) {
-      error = "--frames: required with --headless";
-      return false;
-    }
     for (const char* f : {"--screenshot", "--fullscreen", "--bench-frames"})
       if (seen.count(f)) {
         error = std::string(f) + ": needs the window; not available with --headless";

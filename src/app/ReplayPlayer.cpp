@@ -76,9 +76,17 @@ void ReplayPlayer::run(eng::Engine& engine, const ReplayEvent& e, int64_t frame)
         if (eng::PointerRouter::controlFor(eng::PointerRouter::hitTest(engine, centre)) != b)
           return problem(e, "the button is covered by another widget; nothing happened", true);
       }
-      bool done = e.verb == ReplayVerb::kClick   ? b->click()
-                  : e.verb == ReplayVerb::kPress ? b->press()
-                                                 : b->release();
+      // Presses and releases are a finger on the button, shared with the hotkeys.
+      bool done = true;
+      if (e.verb == ReplayVerb::kClick) {
+        done = b->click();
+      } else if (e.verb == ReplayVerb::kRelease) {
+        done = keys_.letGo(*b);
+      } else if (b->visible() && b->interactable) {
+        keys_.hold(*b);
+      } else {
+        done = false;
+      }
       if (!done) problem(e, "the button is hidden or not interactable; nothing happened", true);
       return;
     }

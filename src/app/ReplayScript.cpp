@@ -87,6 +87,109 @@ bool isContainedRelativePath(const std::string& p) {
   return true;
 }
 
+// Undoes escapeScriptText; false on a stray backslash.
+bool unescapeText(const std::string& in, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '\\') {
+      out += in[i];
+      continue;
+    }
+    if (++i >= in.size()) return false;
+    switch (in[i]) {
+      case '\\':
+        out += '\\';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+// The text after `skip` words and the one blank that follows them, as written.
+std::string afterWords(const std::string& line, int skip) {
+  size_t i = 0;
+  for (int w = 0; w < skip; ++w) {
+    while (i < line.size() && isBlank(line[i])) ++i;
+    while (i < line.size() && !isBlank(line[i])) ++i;
+  }
+  if (i < line.size()) ++i;
+  return line.substr(i);
+}
+
+// An "@" line: how the run starts. Returns an empty string or what is wrong.
+std::string parseStartLine(const std::string& raw, ReplayStart& start) {
+  const std::string& line = raw;
+  std::vector<std::string> words, rest;
+  splitWords(line, words, rest);
+  const std::string& name = words[0];
+  if (name == "@set-string") {
+    // The value runs to the line's very end: a stored text may hold '#' or blanks.
+    std::string kv = afterWords(line, 1);
+    size_t eq = kv.find('=');
+    if (words.size() < 2 || eq == std::string::npos || eq == 0)
+      return "expected '@set-string KEY=TEXT'";
+    ReplayStoreValue v;
+    v.key = kv.substr(0, eq);
+    v.isString = true;
+    if (v.key.find_first_of(" \t") != std::string::npos) return "key '" + v.key + "' has a blank";
+    if (!unescapeText(kv.substr(eq + 1), v.text))
+      return "text of " + v.key + " has a '\\' that is not \\\\, \\n, \\r or \\t";
+    start.store.push_back(std::move(v));
+    return "";
+  }
+  words.clear();
+  rest.clear();
+  splitWords(trim(stripComment(line)), words, rest);
+  const std::string* v = words.size() == 2 ? &words[1] : nullptr;
+  int64_t n = 0;
+  if (name == "@offline" || name == "@fresh-store") {
+    if (words.size() != 1) return "expected '" + name + "' alone";
+    (name == "@offline" ? start.offline : start.freshStore) = true;
+  } else if (name == "@seed") {
+    if (!v || !parseInt64(*v, n) || n < 0 || n > std::numeric_limits<uint32_t>::max())
+      return "expected '@seed S' with S from 0 to 4294967295";
+    if (start.seed) return "@seed given twice";
+    start.seed = static_cast<uint32_t>(n);
+  } else if (name == "@clock") {
+    uint64_t ticks = 0;
+    if (!v || !parseClock(*v, ticks)) return "expected '@clock TIME' (local ticks or a date)";
+    if (start.clock) return "@clock given twice";
+    start.clock = ticks;
+  } else if (name == "@scene") {
+    if (!v || !parseInt64(*v, n) || n < 0 || n > std::numeric_limits<int>::max())
+      return "expected '@scene INDEX'";
+    if (start.scene) return "@scene given twice";
+    start.scene = static_cast<int>(n);
+  } else if (name == "@frames") {
+    if (!v || !parseInt64(*v, n) || n < 0) return "expected '@frames N' with N 0 or more";
+    if (start.frames) return "@frames given twice";
+    start.frames = n;
+  } else if (name == "@set") {
+    size_t eq = v ? v->find('=') : std::string::npos;
+    if (!v || eq == std::string::npos || eq == 0 || !parseInt64(v->substr(eq + 1), n) ||
+        n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+      return "expected '@set KEY=INT' with a 32-bit integer";
+    ReplayStoreValue sv;
+    sv.key = v->substr(0, eq);
+    sv.intValue = static_cast<int32_t>(n);
+    start.store.push_back(std::move(sv));
+  } else {
+    return "unknown start line '" + name + "'";
+  }
+  return "";
+}
+
 struct VerbShape {
   const char* name;
   ReplayVerb verb;
@@ -100,6 +203,7 @@ const VerbShape kVerbs[] = {
     {"press", ReplayVerb::kPress, 1, 1, "press OBJ"},
     {"release", ReplayVerb::kRelease, 1, 1, "release OBJ"},
     {"type", ReplayVerb::kType, 1, -1, "type OBJ TEXT..."},
+    {"type-exact", ReplayVerb::kType, 1, -1, "type-exact OBJ TEXT"},
     {"select", ReplayVerb::kSelect, 2, 2, "select OBJ INDEX"},
     {"slide", ReplayVerb::kSlide, 2, 2, "slide OBJ VALUE"},
     {"key", ReplayVerb::kKey, 2, 2, "key NAME down|up"},
@@ -111,6 +215,29 @@ const VerbShape kVerbs[] = {
 };
 
 }  // namespace
+
+std::string escapeScriptText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
 
 bool parseReplayScript(const std::string& text, const std::string& fileName, ReplayScript& out,
                        std::string& error) {
@@ -133,6 +260,15 @@ bool parseReplayScript(const std::string& text, const std::string& fileName, Rep
       return false;
     };
     if (raw.find('\0') != std::string::npos) return fail("NUL byte in line");
+
+    std::string lead = trim(raw);
+    if (!lead.empty() && lead[0] == '@') {
+      if (!out.events.empty()) return fail("'@' lines come before the first event");
+      // Trailing blanks may be part of a stored text.
+      std::string why = parseStartLine(raw.substr(raw.find('@')), out.start);
+      if (!why.empty()) return fail(why);
+      continue;
+    }
 
     std::string line = trim(stripComment(raw));
     if (line.empty()) continue;
@@ -167,7 +303,15 @@ bool parseReplayScript(const std::string& text, const std::string& fileName, Rep
         break;
       case ReplayVerb::kType:
         e.object = words[2];
-        e.text = words.size() > 3 ? rest[3] : std::string();
+        if (words[1] == "type-exact") {
+          // Blanks and '#' are text here; only the escapes are read.
+          std::string exact = afterWords(raw, 3);
+          if (!unescapeText(exact, e.text))
+            return fail("text has a '\\' that is not \\\\, \\n, \\r or \\t");
+          e.source = lead;
+        } else {
+          e.text = words.size() > 3 ? rest[3] : std::string();
+        }
         break;
       case ReplayVerb::kSelect: {
         e.object = words[2];

@@ -2,6 +2,7 @@
 // A replay script: one input event per line, "<frame> <verb> <args>", run at the start
 // of that frame. The whole file is checked before a run starts.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ enum class ReplayVerb {
   kClick,
   kPress,
   kRelease,
-  kType,
+  kType,  // also "type-exact", whose text is escaped and kept to the line's end
   kSelect,
   kSlide,
   kKey,
@@ -37,10 +38,37 @@ struct ReplayEvent {
   std::string source;   // the line as written, without its comment (for messages)
 };
 
+// One stored value the run starts from ("@set" / "@set-string" header lines).
+struct ReplayStoreValue {
+  std::string key;
+  bool isString = false;
+  int32_t intValue = 0;
+  std::string text;
+};
+
+// How the run started, from the "@" lines before the first event; a replay saved from
+// the window carries all of it so that it plays back without any flag.
+struct ReplayStart {
+  std::optional<uint32_t> seed;
+  std::optional<uint64_t> clock;  // local ticks
+  std::optional<int> scene;
+  std::optional<int64_t> frames;  // the run's length when no --frames is given
+  bool offline = false;
+  // The run started on an empty store: without --store it plays on one in memory, so
+  // nobody's own progress is touched.
+  bool freshStore = false;
+  std::vector<ReplayStoreValue> store;  // written before any --set, in file order
+};
+
 struct ReplayScript {
-  std::string file;                 // as named on the command line; messages use it
+  std::string file;  // as named on the command line; messages use it
+  ReplayStart start;
   std::vector<ReplayEvent> events;  // in file order, frames non-decreasing
 };
+
+// The text a "@set-string" value or a "type" text is written as: backslash, line ends
+// and tabs escaped, so any stored text survives one line.
+std::string escapeScriptText(const std::string& text);
 
 // Parses the whole text. On a bad line returns false and sets error to
 // "<file>:<line>: <what is wrong>".

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ReplayRecorder.h"
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
 #include "backend/gl/Png.h"
@@ -26,7 +27,10 @@ namespace eng {
 
 namespace {
 
-constexpr double kMaxFrameStep = 0.1;  // seconds; longer stalls are not made up
+// Frames run to catch up with the clock in one go; a longer stall is not made up.
+constexpr int kMaxCatchUpFrames = 6;
+constexpr int64_t kNoticeFrames = 300;  // how long the window's notice shows
+constexpr const char* kSaveReplayKey = "f5";
 
 // Key names of Input.h; keys without a name there are left out.
 std::string keyName(SDL_Keycode k) {
@@ -80,7 +84,19 @@ struct Window {
   bool minimized = false;
   Ref<TextField> typingField;         // the field that has the text input open
   SDL_GameController* pad = nullptr;  // the first gamepad plugged in; its left stick steers
+  kites::app::ReplayRecorder* recorder = nullptr;
+  bool saveRequested = false;
+  int64_t noticeUntil = 0;  // frame at which the notice goes
 };
+
+// Lets go of every key and button, telling the recorder each key that comes up (the
+// buttons it hears from the router).
+void releaseEverything(Engine& engine, Window& w) {
+  w.router.releaseAll();
+  if (w.recorder)
+    for (const std::string& k : engine.input().heldKeys()) w.recorder->key(k, false);
+  engine.input().releaseAll();
+}
 
 Window* gWindow = nullptr;
 
@@ -140,10 +156,8 @@ bool captureFrame(Window& w, const std::string& path) {
 void setPaused(Engine& engine, Window& w, bool paused) {
   if (w.paused == paused) return;
   w.paused = paused;
-  if (paused) {
-    w.router.releaseAll();
-    engine.input().releaseAll();
-  }
+  if (paused) releaseEverything(engine, w);
+  if (w.recorder) w.recorder->appPause(paused);
   engine.notifyAppPause(paused);
 }
 
@@ -243,6 +257,11 @@ void pumpWindowInput(Engine& engine, Window& w) {
         std::string name = keyName(ev.key.keysym.sym);
         if (name.empty()) break;
         bool down = ev.type == SDL_KEYDOWN;
+        if (name == kSaveReplayKey) {  // the window's own key; the game never sees it
+          if (down) w.saveRequested = true;
+          break;
+        }
+        if (w.recorder) w.recorder->key(name, down);
         engine.input().setKey(name, down);
         if (down) {
           w.router.keyDown(engine, name);
@@ -294,15 +313,17 @@ void pumpWindowInput(Engine& engine, Window& w) {
         break;
       }
       case SDL_WINDOWEVENT:
-        w.router.releaseAll();
-        engine.input().releaseAll();
+        releaseEverything(engine, w);
         break;
       default:
         break;
     }
   }
   for (auto& [field, text] : w.ui->takeEdits())
-    if (TextField* f = field.get()) f->setText(text);
+    if (TextField* f = field.get()) {
+      if (w.recorder) w.recorder->typed(f->gameObject().path(), text);
+      f->setText(text);
+    }
   // Phones show their keyboard while a field takes text.
   TextField* focused = w.router.focusedField();
   if (focused != w.typingField.get()) {
@@ -405,19 +426,62 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
   engine.setAudio(std::make_unique<SdlAudio>(dataDir + "/sounds"));
   resumeLoopingSources(engine);
   auto device = std::make_unique<SdlDevice>(opts.offline);
-  if (opts.clock) device->setClock(*opts.clock);
+  // The run's clock goes on from the one the first scene saw (--clock, or the system's).
+  device->setClock(opts.clock ? *opts.clock : engine.device().localClockTicks());
   engine.setDevice(std::move(device));
 
   gWindow = &w;
+  w.recorder = opts.recorder;
+  if (w.recorder) {
+    w.router.observer = [&w](RouterAction a, const std::string& path, float value) {
+      w.recorder->routerAction(a, path, value);
+    };
+    engine.replaySaver = [&w] { w.saveRequested = true; };
+  }
   int64_t frame = 0;
+  auto clockStart = std::chrono::steady_clock::now();
+  int64_t clockMovedSeconds = 0;
+  auto saveReplay = [&](Engine& e) {
+    w.saveRequested = false;
+    w.noticeUntil = frame + kNoticeFrames;
+    if (!w.recorder) {
+      w.ui->notice = "Nothing is recorded while a replay plays";
+      log::info("no replay is being recorded in this run, so none was saved");
+      return;
+    }
+    std::string path, why;
+    if (w.recorder->save(opts.replayFolder, frame, e.device().localClockTicks(), path, why)) {
+      log::info("replay saved to " + path + " (" + std::to_string(frame) + " frames)");
+      w.ui->notice = "Replay saved: " + path;
+    } else {
+      log::error("replay not saved: " + why);
+      w.ui->notice = "Replay not saved: " + why;
+    }
+  };
   auto previousPump = engine.inputPump;
   auto previousDraw = engine.drawHook;
   engine.inputPump = [&](Engine& e) {
+    if (w.recorder) {
+      w.recorder->setFrame(frame);
+      // Frames cover 1/60 s each; time they did not cover (a stall, a minimised window)
+      // moves the clock in whole seconds, and the replay moves it the same way.
+      double behind = secondsSince(clockStart) - frame * Engine::kTickSeconds - clockMovedSeconds;
+      if (behind >= 1) {
+        int64_t n = static_cast<int64_t>(behind);
+        e.device().moveClock(n * 10000000);
+        clockMovedSeconds += n;
+        w.recorder->clockMoved(n);
+      }
+    }
+    if (w.saveRequested) saveReplay(e);
+    if (w.noticeUntil <= frame) w.ui->notice.clear();
     pumpWindowInput(e, w);
     if (opts.perFrame) opts.perFrame(e, frame);
     if (previousPump) previousPump(e);
   };
+  bool drawThisFrame = true;
   engine.drawHook = [&](Engine& e) {
+    if (!drawThisFrame) return;
     int dw = 1, dh = 1;
     SDL_GL_GetDrawableSize(w.window, &dw, &dh);
     if (w.ui->coversWindow(e)) {
@@ -433,7 +497,9 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
 
   const int64_t total = bench ? opts.benchFrames : opts.frames;
   std::vector<double> frameMs, cpuMs;
-  auto last = std::chrono::steady_clock::now();
+  // Frames are paced from here: frame n is due n/60 s after paceStart + paceFrame.
+  auto paceStart = std::chrono::steady_clock::now();
+  int64_t paceFrame = 0;
   bool running = total != 0;
   while (running) {
     SDL_Event ev;
@@ -441,18 +507,36 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
     if (!running) break;
     if (w.minimized && !bench && total < 0) {
       SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw; the game waits too
-      last = std::chrono::steady_clock::now();
+      paceStart = std::chrono::steady_clock::now();
+      paceFrame = frame;
       continue;
+    }
+    int steps = 1;
+    if (!opts.fixedStep && !bench) {
+      double ahead = secondsSince(paceStart) - (frame - paceFrame) * Engine::kTickSeconds;
+      if (ahead < 0) {  // the next frame is not due yet
+        SDL_Delay(1);
+        continue;
+      }
+      steps = 1 + static_cast<int>(ahead / Engine::kTickSeconds);
+      if (steps > kMaxCatchUpFrames) {
+        steps = kMaxCatchUpFrames;
+        paceStart = std::chrono::steady_clock::now();
+        paceFrame = frame + steps;
+      }
     }
     auto start = std::chrono::steady_clock::now();
     double cpuStart = bench ? processCpuSeconds() : 0;
-    double dt = std::chrono::duration<double>(start - last).count();
-    last = start;
-    if (opts.fixedStep || bench) dt = Engine::kTickSeconds;
-    dt = std::clamp(dt, 0.0, kMaxFrameStep);
-
-    engine.runFrame(dt);
-    bool lastFrame = total > 0 && frame + 1 >= total;
+    bool lastFrame = false;
+    for (int i = 0; i < steps && running; ++i) {
+      // Only the newest of the frames run together is drawn.
+      drawThisFrame = i == steps - 1;
+      engine.runFrame(Engine::kTickSeconds);
+      lastFrame = total > 0 && frame + 1 >= total;
+      ++frame;
+      if (lastFrame || engine.quitRequested()) running = false;
+    }
+    drawThisFrame = true;
     if (!w.screenshot.empty()) {
       captureFrame(w, w.screenshot);
       w.screenshot.clear();
@@ -460,17 +544,17 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
     if (lastFrame && !opts.screenshot.empty()) captureFrame(w, opts.screenshot);
     if (bench) glFinish();  // count the drawing itself, not just its submission
     SDL_GL_SwapWindow(w.window);
-    if (bench && frame >= std::min<int64_t>(10, total / 5)) {  // after the warm-up frames
+    if (bench && frame - 1 >= std::min<int64_t>(10, total / 5)) {  // after the warm-up frames
       frameMs.push_back(secondsSince(start) * 1000.0);
       cpuMs.push_back((processCpuSeconds() - cpuStart) * 1000.0);
     }
-    ++frame;
-    if (lastFrame || engine.quitRequested()) running = false;
   }
   if (bench) reportFrameTimes(frameMs, cpuMs, opts.benchResult);
 
   engine.inputPump = previousPump;
   engine.drawHook = previousDraw;
+  engine.replaySaver = nullptr;
+  w.router.observer = nullptr;
   gWindow = nullptr;
   w.router.releaseAll();
   engine.setAudio(std::make_unique<NullAudio>());

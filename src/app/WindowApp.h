@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace kites::app {
+class ReplayRecorder;
+}
+
 namespace eng {
 
 class Engine;
@@ -26,12 +30,17 @@ struct WindowOptions {
   int64_t benchFrames = 0;  // > 0: run this many frames (vsync off, fixed step) and
                             // print frame-time figures, leaving out the warm-up frames
   bool vsync = true;
-  // Every frame advances exactly 1/60 s whatever the clock says (replays, screenshots).
+  // Frames run one per drawn frame whatever the clock says (replays, screenshots);
+  // otherwise they are paced by the clock. A frame always covers exactly 1/60 s.
   bool fixedStep = false;
   // Network reachability reports false (the desktop is otherwise taken as online).
   bool offline = false;
   // Sets the device clock (local ticks) when the window opens; it then runs on from there.
   std::optional<uint64_t> clock;
+  // Hears every input event, and the clock kept up with the system clock, while set;
+  // the save key (F5) and Engine::saveReplay write its replay into replayFolder.
+  kites::app::ReplayRecorder* recorder = nullptr;
+  std::string replayFolder;
   FrameTimes* benchResult = nullptr;  // with benchFrames: the figures are written here too
   // Called in each frame's input phase, after the window's own events, with the number
   // of the frame about to run (0 for the first). Replays feed their events here.

@@ -86,13 +86,15 @@ void HeadlessDevice::vibrate() {
   log::info("vibrate");
 }
 
-void HeadlessDevice::advanceFrame(double realSeconds) {
+void FrameClock::advance(double realSeconds) {
   if (!(realSeconds > 0)) return;
-  pendingTicks_ += realSeconds * kTicksPerSecond;
-  double whole = std::floor(pendingTicks_);
-  pendingTicks_ -= whole;
-  clock_ = addSaturating(clock_, static_cast<int64_t>(whole));
+  pending_ += realSeconds * kTicksPerSecond;
+  double whole = std::floor(pending_);
+  pending_ -= whole;
+  ticks_ = addSaturating(ticks_, static_cast<int64_t>(whole));
 }
+
+void HeadlessDevice::advanceFrame(double realSeconds) { clock_.advance(realSeconds); }
 
 void HeadlessDevice::openUrl(const std::string& url) {
   lastUrl = url;

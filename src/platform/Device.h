@@ -35,6 +35,19 @@ uint64_t systemLocalClockTicks();
 // Local ticks of a calendar date and time (proleptic Gregorian, year 1 to 9999).
 uint64_t localTicksOf(int year, int month, int day, int hour, int minute, int second);
 
+// A clock that moves only with the frames run (1/60 s a frame), so that a run from the
+// same start reads the same clock when it is played again.
+class FrameClock {
+ public:
+  explicit FrameClock(uint64_t start) : ticks_(start) {}
+  uint64_t ticks() const { return ticks_; }
+  void advance(double realSeconds);
+
+ private:
+  uint64_t ticks_;
+  double pending_ = 0;  // below one tick, carried to the next frame
+};
+
 // Headless backend: logs what a phone would do; reachability can be set, and the clock
 // starts from the system clock and then moves only with the frames run.
 class HeadlessDevice : public DeviceServices {
@@ -49,11 +62,10 @@ class HeadlessDevice : public DeviceServices {
   std::string lastUrl;
 
  protected:
-  uint64_t deviceClockTicks() const override { return clock_; }
+  uint64_t deviceClockTicks() const override { return clock_.ticks(); }
 
  private:
-  uint64_t clock_ = systemLocalClockTicks();
-  double pendingTicks_ = 0;  // below one tick, carried to the next frame
+  FrameClock clock_{systemLocalClockTicks()};
 };
 
 }  // namespace eng

@@ -562,6 +562,14 @@ void Engine::runFrame(double realDt) {
   if (drawHook) drawHook(*this);
 }
 
+void Engine::saveReplay() {
+  if (replaySaver) {
+    replaySaver();
+  } else {
+    log::info("no replay is being recorded in this run, so none was saved");
+  }
+}
+
 void Engine::notifyAppPause(bool paused) {
   appPaused_ = paused;
   if (paused) store_->flush();

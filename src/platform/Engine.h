@@ -158,6 +158,11 @@ class Engine {
   void notifyAppPause(bool paused);
   bool appPaused() const { return appPaused_; }
 
+  // Set by the app while it records the run: saves the run so far as a replay file.
+  // Unset (headless, or a replay playing) it does nothing but say so.
+  std::function<void()> replaySaver;
+  void saveReplay();
+
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

@@ -16,6 +16,7 @@ class Input {
   // unplugged); it adds to the keys.
   void setStickAxis(const std::string& name, float value);
 
+  const std::set<std::string>& heldKeys() const { return held_; }
   bool key(const std::string& name) const { return held_.count(name) > 0; }
   bool keyDown(const std::string& name) const { return down_.count(name) > 0; }
   bool keyUp(const std::string& name) const { return up_.count(name) > 0; }

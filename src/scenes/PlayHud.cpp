@@ -8,6 +8,7 @@
 #include "platform/ui/Widgets.h"
 #include "progress/SetScore.h"
 #include "scenes/Content.h"
+#include "scenes/PlayReplayButton.h"
 #include "scenes/PlayScene.h"
 #include "scenes/UiBuild.h"
 #include "services/AdsController.h"
@@ -173,6 +174,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
                call(m, &SPGameManager::RetryPress));
     cardButton(engine, m.PauseMenu, "MenuPress", "Menu", w, 130, 2,
                call(m, &SPGameManager::MenuPress), ui::kButtonAltColor);
+    addSaveReplayButton(engine, m.PauseMenu, w);
   }
   {
     float w = 600, h = 430;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ReplayScript.h"
+#include "platform/Device.h"
 
 using kites::app::parseReplayScript;
 using kites::app::ReplayScript;
@@ -61,6 +62,42 @@ TEST(ReplayScript, ParsesEveryVerbWithCommentsBlankLinesAndCrlf) {
   EXPECT_EQ(s.events[15].seconds, 0);
 }
 
+// A replay saved from the window: how the run started, then text typed exactly.
+TEST(ReplayScript, StartLinesAndExactText) {
+  const std::string text =
+      "# saved\n"
+      "@seed 42\n"
+      "  @clock 2026-12-24T09:30:00\n"
+      "@scene 1\n"
+      "@offline\n"
+      "@fresh-store\n"
+      "@frames 600\n"
+      "@set Score=-5\n"
+      "@set-string Note= a # b \\\\ c\\n \n"
+      "3 type-exact Name  Ana #1 \\t\n"
+      "4 type-exact Name\n";
+  ReplayScript s;
+  std::string err;
+  ASSERT_TRUE(parseReplayScript(text, "saved.txt", s, err)) << err;
+  EXPECT_EQ(s.start.seed, 42u);
+  ASSERT_TRUE(s.start.clock);
+  EXPECT_EQ(*s.start.clock, eng::localTicksOf(2026, 12, 24, 9, 30, 0));
+  EXPECT_EQ(s.start.scene, 1);
+  EXPECT_EQ(s.start.frames, 600);
+  EXPECT_TRUE(s.start.offline);
+  EXPECT_TRUE(s.start.freshStore);
+  ASSERT_EQ(s.start.store.size(), 2u);
+  EXPECT_EQ(s.start.store[0].key, "Score");
+  EXPECT_EQ(s.start.store[0].intValue, -5);
+  EXPECT_TRUE(s.start.store[1].isString);
+  EXPECT_EQ(s.start.store[1].text, " a # b \\ c\n ");  // blanks, '#' and escapes kept
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[0].verb, ReplayVerb::kType);
+  EXPECT_EQ(s.events[0].text, " Ana #1 \t");
+  EXPECT_EQ(s.events[1].text, "");
+  EXPECT_EQ(kites::app::escapeScriptText(" a # b \\ c\n "), " a # b \\\\ c\\n ");
+}
+
 TEST(ReplayScript, BadLinesNameTheFileAndLine) {
   struct Case {
     std::string text;
@@ -98,6 +135,18 @@ TEST(ReplayScript, BadLinesNameTheFileAndLine) {
       {"0 clock ten", 1, "'ten'"},
       {"0 clock -", 1, "'-'"},
       {"0 clock 1000000001", 1, "at most 1000000000"},
+      {"0 type-exact F bad\\q", 1, "'\\'"},
+      {"0 click A\n@seed 1", 2, "'@' lines come before the first event"},
+      {"@seed 1\n@seed 2", 2, "@seed given twice"},
+      {"@seed -1", 1, "@seed S"},
+      {"@clock soon", 1, "@clock TIME"},
+      {"@frames", 1, "@frames N"},
+      {"@set Score=1.5", 1, "32-bit integer"},
+      {"@set =4", 1, "@set KEY=INT"},
+      {"@set-string Name", 1, "KEY=TEXT"},
+      {"@set-string Name=a\\", 1, "'\\'"},
+      {"@offline now", 1, "'@offline' alone"},
+      {"@speed 2", 1, "unknown start line '@speed'"},
   };
   for (const Case& c : cases) {
     ReplayScript s;

@@ -342,6 +342,7 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse) {
     editing_ = nullptr;
     typing_ = false;
   }
+  if (!notice.empty()) drawNotice(ImGui::GetForegroundDrawList());
 
   ImGui::Render();
   int dw = 1, dh = 1;
@@ -552,6 +553,18 @@ void UiRenderer::drawImage(ImDrawList* dl, const Image& im) {
     b = a + fitSize;
   }
   drawPicture(dl, im.picture.name, a, b, toU32(im.color), false, im.rotation);
+}
+
+void UiRenderer::drawNotice(ImDrawList* dl) {
+  float px = std::max(4.0f, 26 * fit_.scale);
+  ImFont* f = font(false, px);
+  ImVec2 size = f->CalcTextSizeA(px, FLT_MAX, 0, notice.c_str());
+  float pad = 14 * fit_.scale;
+  Vec2 bottom = fit_.toWindow({kCanvasWidth / 2, kCanvasHeight - 110});
+  ImVec2 a{bottom.x - size.x / 2 - pad, bottom.y - size.y - pad};
+  ImVec2 b{bottom.x + size.x / 2 + pad, bottom.y + pad};
+  dl->AddRectFilled(a, b, IM_COL32(0, 0, 0, 200), 12 * fit_.scale);
+  dl->AddText(f, px, {a.x + pad, a.y + pad}, IM_COL32(255, 255, 255, 255), notice.c_str());
 }
 
 void UiRenderer::drawLabel(ImDrawList* dl, const Label& l) {

@@ -39,6 +39,8 @@ class UiRenderer {
   bool coversWindow(Engine& engine) const;
   // Text edits of the focused field since the last call.
   std::vector<std::pair<Ref<TextField>, std::string>> takeEdits();
+  // The window's own message, drawn over everything near the bottom; empty = none.
+  std::string notice;
   // True while a text field takes the keyboard.
   bool typing() const { return typing_; }
 
@@ -49,6 +51,7 @@ class UiRenderer {
   void drawPanel(ImDrawList* dl, const Panel& p);
   void drawImage(ImDrawList* dl, const Image& i);
   void drawLabel(ImDrawList* dl, const Label& l);
+  void drawNotice(ImDrawList* dl);
   void drawRichLabel(ImDrawList* dl, const RichLabel& l);
   void drawButton(ImDrawList* dl, const Button& b, bool held, bool hover);
   void drawSlider(ImDrawList* dl, const Slider& s);

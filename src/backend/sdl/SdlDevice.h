@@ -1,7 +1,8 @@
 #pragma once
 // Device services on a desktop or phone through SDL: vibration where a rumble device
 // exists, links opened by the system, reachability (assumed unless forced offline) and
-// the local clock.
+// the local clock, which moves with the frames run (the window keeps it up with the
+// system clock in whole seconds, so that a saved replay can move it the same way).
 #include <string>
 
 #include "platform/Device.h"
@@ -23,11 +24,13 @@ class SdlDevice : public DeviceServices {
   void openUrl(const std::string& url) override;
 
   static bool allowedUrl(const std::string& url);
+  void advanceFrame(double realSeconds) override { clock_.advance(realSeconds); }
 
  protected:
-  uint64_t deviceClockTicks() const override { return systemLocalClockTicks(); }
+  uint64_t deviceClockTicks() const override { return clock_.ticks(); }
 
  private:
+  FrameClock clock_{systemLocalClockTicks()};
   bool offline_;
   bool hapticTried_ = false;
   _SDL_Haptic* haptic_ = nullptr;

@@ -20,13 +20,29 @@ bool stopsPointers(const Widget& w) {
   return true;
 }
 
-void setSliderFrom(Slider& s, Vec2 p) {
-  Vec2 pos = s.canvasPos();
-  float f = s.size.x > 0 ? std::clamp((p.x - pos.x) / s.size.x, 0.0f, 1.0f) : 0.0f;
-  s.setValue(s.minValue + f * (s.maxValue - s.minValue));
+}  // namespace
+
+void PointerRouter::tell(RouterAction a, const std::string& path, float value) {
+  if (observer) observer(a, path, value);
 }
 
-}  // namespace
+std::string PointerRouter::pathFor(const Widget& w) const {
+  return observer ? w.gameObject().path() : std::string();
+}
+
+void PointerRouter::slide(Slider& s, Vec2 p) {
+  Vec2 pos = s.canvasPos();
+  float f = s.size.x > 0 ? std::clamp((p.x - pos.x) / s.size.x, 0.0f, 1.0f) : 0.0f;
+  float before = s.value();
+  s.setValue(s.minValue + f * (s.maxValue - s.minValue));
+  if (s.value() != before) tell(RouterAction::kSlide, pathFor(s), s.value());
+}
+
+void PointerRouter::select(Dropdown& d, int i) {
+  std::string path = pathFor(d);
+  d.setValue(i);
+  tell(RouterAction::kSelect, path, static_cast<float>(i));
+}
 
 namespace {
 // Depth first, so that a widget added later to an earlier panel still draws under the
@@ -88,7 +104,7 @@ void PointerRouter::pointerDown(Engine& e, int64_t id, Vec2 p) {
         Vec2 pos, size;
         listEntryRect(*d, i, pos, size);
         if (p.x >= pos.x && p.y >= pos.y && p.x < pos.x + size.x && p.y < pos.y + size.y) {
-          d->setValue(i);
+          select(*d, i);
           break;
         }
       }
@@ -100,12 +116,16 @@ void PointerRouter::pointerDown(Engine& e, int64_t id, Vec2 p) {
   if (!control) return;
   if (auto* b = dynamic_cast<Button*>(control)) {
     if (!b->interactable) return;
-    if (isHoldButton(*b) && !othersHold(b, nullptr)) b->press();
+    if (isHoldButton(*b)) {
+      std::string path = pathFor(*b);
+      if (!othersHold(b, nullptr)) b->press();
+      tell(RouterAction::kPress, path);  // the finger is down, whoever else holds it
+    }
     pointers_[id] = Grab{b};
   } else if (auto* s = dynamic_cast<Slider*>(control)) {
     if (!s->interactable) return;
     pointers_[id] = Grab{s};
-    setSliderFrom(*s, p);
+    slide(*s, p);
   } else if (auto* d = dynamic_cast<Dropdown*>(control)) {
     if (d->interactable && !d->options.empty()) dropdown_ = d;
   } else if (auto* t = dynamic_cast<TextField*>(control)) {
@@ -117,7 +137,7 @@ void PointerRouter::pointerMove(Engine&, int64_t id, Vec2 p) {
   auto it = pointers_.find(id);
   if (it == pointers_.end()) return;
   if (auto* s = dynamic_cast<Slider*>(it->second.widget.get()))
-    if (s->visible() && s->interactable) setSliderFrom(*s, p);
+    if (s->visible() && s->interactable) slide(*s, p);
 }
 
 void PointerRouter::pointerUp(Engine& e, int64_t id, Vec2 p) {
@@ -125,7 +145,7 @@ void PointerRouter::pointerUp(Engine& e, int64_t id, Vec2 p) {
   if (it == pointers_.end()) return;
   Grab g = it->second;
   pointers_.erase(it);
-  let(g, true, e, p, true);
+  let(g, true, e, p, true, true);
 }
 
 bool PointerRouter::othersHold(const Widget* w, const Grab* except) const {
@@ -139,14 +159,33 @@ bool PointerRouter::othersHold(const Widget* w, const Grab* except) const {
 
 // Ends a grab: a hold button is released once nothing else holds it; a click lands
 // when the pointer comes up over the button it went down on (keys always click).
-void PointerRouter::let(Grab& g, bool click, Engine& e, Vec2 p, bool atPoint) {
+void PointerRouter::let(Grab& g, bool click, Engine& e, Vec2 p, bool atPoint, bool finger) {
   auto* b = dynamic_cast<Button*>(g.widget.get());
   if (!b) return;
+  std::string path = finger ? pathFor(*b) : std::string();
   bool stillHeld = othersHold(b, &g);
-  if (isHoldButton(*b) && b->pressed() && !stillHeld) b->release();
+  if (isHoldButton(*b)) {
+    if (b->pressed() && !stillHeld) b->release();
+    if (finger) tell(RouterAction::kRelease, path);
+  }
   if (!click || stillHeld) return;
   if (atPoint && controlFor(hitTest(e, p)) != b) return;
-  b->click();
+  if (b->click() && finger) tell(RouterAction::kClick, path);
+}
+
+void PointerRouter::hold(Button& b) {
+  if (!othersHold(&b, nullptr)) b.press();
+  pointers_[nextScriptFinger_--] = Grab{&b};
+}
+
+bool PointerRouter::letGo(Button& b) {
+  for (auto it = pointers_.begin(); it != pointers_.end(); ++it) {
+    if (it->first > kFirstScriptFinger || it->second.widget.get() != &b) continue;
+    pointers_.erase(it);
+    if (!b.pressed() || othersHold(&b, nullptr)) return true;
+    return b.release();
+  }
+  return b.release();  // a held button always gets its release
 }
 
 void PointerRouter::keyDown(Engine& e, const std::string& key) {
@@ -167,19 +206,23 @@ void PointerRouter::keyUp(Engine& e, const std::string& key) {
   if (it == keys_.end()) return;
   std::vector<Grab> grabs = it->second;
   keys_.erase(it);
-  for (Grab& g : grabs) let(g, true, e, {}, false);
+  for (Grab& g : grabs) let(g, true, e, {}, false, false);
 }
 
 void PointerRouter::releaseAll() {
-  std::vector<Grab> all;
-  for (auto& [id, g] : pointers_) all.push_back(g);
+  std::vector<Grab> all, fingers;
+  for (auto& [id, g] : pointers_) (id > kFirstScriptFinger ? fingers : all).push_back(g);
   for (auto& [k, list] : keys_) all.insert(all.end(), list.begin(), list.end());
   pointers_.clear();
   keys_.clear();
   dropdown_ = nullptr;
+  all.insert(all.end(), fingers.begin(), fingers.end());
   for (Grab& g : all)
     if (auto* b = dynamic_cast<Button*>(g.widget.get()))
-      if (isHoldButton(*b) && b->pressed() && !othersHold(b, nullptr)) b->release();
+      if (isHoldButton(*b) && b->pressed()) b->release();
+  for (Grab& g : fingers)  // the fingers came up
+    if (auto* b = dynamic_cast<Button*>(g.widget.get()); b && isHoldButton(*b))
+      tell(RouterAction::kRelease, pathFor(*b));
 }
 
 bool PointerRouter::held(const Widget* w) const { return w && othersHold(w, nullptr); }

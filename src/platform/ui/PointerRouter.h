@@ -3,6 +3,7 @@
 // interface model, in canvas units. Several pointers may hold several buttons at once.
 // No window or drawing library here: the window feeds it, tests drive it directly.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,8 +15,17 @@ namespace eng {
 
 class Engine;
 
+// What fingers (and the mouse) did, as a recorder hears it: a finger down on or up from
+// a hold button (whether or not a key holds it too), a click that landed, a slider
+// moved, a drop-down entry picked. What hotkeys do is left out: replaying the keys does it.
+enum class RouterAction { kPress, kRelease, kClick, kSlide, kSelect };
+
 class PointerRouter {
  public:
+  // Hears every RouterAction once it happened, with the control's path as it was before
+  // and the slider's value or the drop-down's index.
+  std::function<void(RouterAction, const std::string& path, float value)> observer;
+
   static constexpr int64_t kMouse = -1;
 
   // Widgets that show, in drawing order: roots in creation order, each tree depth
@@ -38,6 +48,11 @@ class PointerRouter {
   // Hotkeys act like a pointer on every shown, interactable button with that key.
   void keyDown(Engine& e, const std::string& key);
   void keyUp(Engine& e, const std::string& key);
+  // A scripted finger on a hold button, held until letGo: shared with hotkeys as a real
+  // finger would be, so the button is pressed once and released when the last lets go.
+  void hold(Button& b);
+  // False when nothing held it and the button ignores the release (hidden or locked).
+  bool letGo(Button& b);
   // Lets go of everything (window lost focus, app went to the background).
   void releaseAll();
 
@@ -51,13 +66,20 @@ class PointerRouter {
   struct Grab {
     Ref<Widget> widget;
   };
-  void let(Grab& g, bool click, Engine& e, Vec2 p, bool atPoint);
+  static constexpr int64_t kFirstScriptFinger = -1'000'000'000'000;
+  void tell(RouterAction a, const std::string& path, float value = 0);
+  std::string pathFor(const Widget& w) const;  // empty when no one listens
+  void slide(Slider& s, Vec2 p);
+  void select(Dropdown& d, int i);
+  // finger: a pointer's grab (told to the observer), not a key's.
+  void let(Grab& g, bool click, Engine& e, Vec2 p, bool atPoint, bool finger);
   bool othersHold(const Widget* w, const Grab* except) const;
 
   std::map<int64_t, Grab> pointers_;
   std::map<std::string, std::vector<Grab>> keys_;
   Ref<Dropdown> dropdown_;
   Ref<TextField> focused_;
+  int64_t nextScriptFinger_ = kFirstScriptFinger;
 };
 
 }  // namespace eng

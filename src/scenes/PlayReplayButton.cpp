@@ -1,0 +1,23 @@
+#include "scenes/PlayReplayButton.h"
+
+#include "platform/Engine.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/UiBuild.h"
+
+namespace kites {
+
+void addSaveReplayButton(eng::Engine& e, eng::GameObject* pauseCard, float cardWidth) {
+  constexpr float w = 140, h = 60, margin = 12;  // clear of the card's title
+  auto& b = ui::button(e, pauseCard, "SaveReplay", "Save replay", {cardWidth - w - margin, margin},
+                       {w, h}, {}, ui::kButtonAltColor);
+  b.fontSize = 22;
+  auto* click = &b.gameObject().add<eng::AudioSource>();
+  click->clip = "click";
+  b.onClick.subscribe([&e, click] {
+    click->play();
+    e.saveReplay();
+  });
+}
+
+}  // namespace kites

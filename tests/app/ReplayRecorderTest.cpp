@@ -1,0 +1,239 @@
+// A run played by fingers on the interface, recorded as the window records it, saved as a
+// replay and played back headless: the same run to the same dump.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/AppFiles.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayScript.h"
+#include "app/SceneDump.h"
+#include "match/SPGameManager.h"
+#include "platform/Engine.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/Scenes.h"
+#include "support/LogCapture.h"
+
+namespace fs = std::filesystem;
+using kites::app::ReplayRecorder;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::string why;
+  return kites::app::readWholeFile(p.string(), why).value_or("<unreadable: " + why + ">");
+}
+
+eng::Vec2 centreOf(eng::Engine& e, const std::string& path) {
+  eng::GameObject* o = e.findByPath(path);
+  EXPECT_NE(o, nullptr) << path;
+  eng::Widget* w = o ? o->get<eng::Widget>() : nullptr;
+  return w ? w->canvasPos() + w->size * 0.5f : eng::Vec2{-1, -1};
+}
+
+class RecordedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kites-rec-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!getenv("KEEP")) fs::remove_all(dir_);
+  }
+
+  // Plays career level 0's shipped script the way the window would: clicks and holds
+  // land as pointers at the buttons' centres, typing as field edits, and W (Fly's hotkey)
+  // goes down and up while a finger holds Fly; back in the menu the app goes to the
+  // background and back and the clock jumps an hour.
+  // Returns the saved replay's path; `dump` gets the run's last state.
+  std::string recordWindowRun(int64_t frames, const fs::path& dump) {
+    SPGameManager::score = 0;
+    std::string text, why;
+    text = readFile(fs::path(KITES_REPO_DIR) / "replays" / "career_level0.txt");
+    kites::app::ReplayScript fingers;
+    EXPECT_TRUE(kites::app::parseReplayScript(text, "career_level0.txt", fingers, why)) << why;
+
+    eng::Engine engine;
+    kites::registerScenes(engine);
+    engine.store().open((dir_ / "own.db").string());
+    engine.store().setInt("Score", 250);  // progress of the player's own
+    engine.store().setString("Note", "  two  blanks # and a hash \\ too ");
+    engine.random().seed(7);  // the seed the script was made for
+    engine.device().setClock(638000000000000000ull);
+
+    ReplayRecorder rec;
+    rec.begin(engine, 7, 0, false);
+    eng::PointerRouter router;
+    router.observer = [&](eng::RouterAction a, const std::string& path, float value) {
+      rec.routerAction(a, path, value);
+    };
+    engine.replaySaver = [] {};
+    engine.loadSceneNow(0);
+
+    int64_t frame = 0;
+    size_t next = 0;
+    std::map<std::string, int64_t> holds;
+    auto key = [&](const std::string& k, bool down) {
+      rec.key(k, down);
+      engine.input().setKey(k, down);
+      down ? router.keyDown(engine, k) : router.keyUp(engine, k);
+    };
+    engine.inputPump = [&](eng::Engine& e) {
+      rec.setFrame(frame);
+      while (next < fingers.events.size() && fingers.events[next].frame <= frame) {
+        const kites::app::ReplayEvent& ev = fingers.events[next++];
+        switch (ev.verb) {
+          case kites::app::ReplayVerb::kClick: {
+            // A player taps only what shows; the script's taps on a hidden CUT would
+            // land on whatever is under it.
+            auto* b = e.findByPath(ev.object)->get<eng::Button>();
+            if (!b->visible()) break;
+            eng::Vec2 p = centreOf(e, ev.object);
+            router.pointerDown(e, eng::PointerRouter::kMouse, p);
+            router.pointerUp(e, eng::PointerRouter::kMouse, p);
+            break;
+          }
+          case kites::app::ReplayVerb::kPress:
+            holds[ev.object] = 7;
+            router.pointerDown(e, 7, centreOf(e, ev.object));
+            break;
+          case kites::app::ReplayVerb::kRelease:
+            router.pointerUp(e, holds[ev.object], centreOf(e, ev.object));
+            break;
+          case kites::app::ReplayVerb::kType: {
+            auto* f = e.findByPath(ev.object)->get<eng::TextField>();
+            rec.typed(f->gameObject().path(), ev.text);
+            f->setText(ev.text);
+            break;
+          }
+          default:
+            ADD_FAILURE() << "the fixture script has a verb this test does not play";
+        }
+      }
+      if (frame == 100) key("w", true);
+      if (frame == 130) key("w", false);
+      if (frame == 400) {
+        rec.appPause(true);
+        e.notifyAppPause(true);
+      }
+      if (frame == 410) {
+        rec.appPause(false);
+        e.notifyAppPause(false);
+        rec.clockMoved(3600);
+        e.device().moveClock(3600ll * 10000000);
+      }
+    };
+    for (; frame < frames; ++frame) engine.runFrame(eng::Engine::kTickSeconds);
+    EXPECT_TRUE(kites::app::writeSceneDump(engine, frames, dump.string(), why)) << why;
+
+    std::string path;
+    EXPECT_TRUE(
+        rec.save((dir_ / "replays").string(), frames, engine.device().localClockTicks(), path, why))
+        << why;
+    engine.inputPump = nullptr;
+    return path;
+  }
+
+  // Plays a script headless with no other flag than its own; returns the exit status.
+  int playHeadless(const std::string& script, const fs::path& dump, std::string& err) {
+    SPGameManager::score = 0;
+    std::ostringstream out, errs;
+    int status = kites::app::runApp({"--headless", "--script", script, "--dump", dump.string()},
+                                    kites::registerScenes, out, errs);
+    err = errs.str();
+    return status;
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(RecordedRun, SavedFromTheWindowItPlaysBackHeadlessToTheSameDump) {
+  LogCapture log;
+  const int64_t frames = 560;
+  std::string replay = recordWindowRun(frames, dir_ / "window.json");
+  ASSERT_FALSE(replay.empty());
+  const std::string text = readFile(replay);
+  for (const char* line :
+       {"@seed 7\n", "@clock 638000000000000000\n", "@fresh-store\n", "@set Score=250\n",
+        "@set-string Note=  two  blanks # and a hash \\\\ too \n", "@frames 560\n",
+        "1 type-exact Canvas/LoginMenu/Dialog/PlayerInputText Kiran\n",
+        "2 click Canvas/LoginMenu/Dialog/StartGame\n", "100 key w down\n", "130 key w up\n",
+        "400 background\n", "410 foreground\n", "410 clock +3600\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\n" << text;
+  EXPECT_NE(text.find(" press Canvas/"), std::string::npos) << "the hold button's press";
+  EXPECT_NE(text.find(" release Canvas/"), std::string::npos);
+
+  std::string err;
+  ASSERT_EQ(playHeadless(replay, dir_ / "replayed.json", err), 0) << err;
+  const std::string window = readFile(dir_ / "window.json");
+  const std::string replayed = readFile(dir_ / "replayed.json");
+  EXPECT_TRUE(replayed == window)
+      << "first difference at byte "
+      << std::mismatch(window.begin(), window.end(), replayed.begin(), replayed.end()).first -
+             window.begin();
+  // The run got somewhere: the kite was cut and the level won, on top of the stored coins.
+  EXPECT_NE(window.find("\"TotalKiteCut\": 1"), std::string::npos) << window;
+  EXPECT_NE(window.find("\"PlayerName\": \"Kiran\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_ / "own.db")) << "the player's own store is left as it was";
+}
+
+TEST_F(RecordedRun, ASecondSaveNeverReplacesTheFirst) {
+  eng::Engine engine;
+  ReplayRecorder rec;
+  rec.begin(engine, 1, 0, false);
+  rec.setFrame(3);
+  rec.key("w", true);
+  std::string a, b, why;
+  ASSERT_TRUE(rec.save(dir_.string(), 10, 638000000000000000ull, a, why)) << why;
+  rec.setFrame(5);
+  rec.key("w", false);
+  ASSERT_TRUE(rec.save(dir_.string(), 10, 638000000000000000ull, b, why)) << why;
+  EXPECT_NE(a, b);
+  EXPECT_EQ(readFile(a).find("5 key w up"), std::string::npos) << "the first file is untouched";
+  EXPECT_NE(readFile(b).find("5 key w up"), std::string::npos);
+  EXPECT_NE(a.find("/replay-20220928-"), std::string::npos) << a;  // named after the local date
+}
+
+TEST_F(RecordedRun, ASavedReplayWithABadLineIsRefusedAsAnyScript) {
+  LogCapture log;
+  eng::Engine engine;
+  ReplayRecorder rec;
+  rec.begin(engine, 9, 0, false);
+  rec.setFrame(2);
+  rec.key("w", true);
+  std::string path, why;
+  ASSERT_TRUE(rec.save(dir_.string(), 30, 638000000000000000ull, path, why)) << why;
+  const std::string good = readFile(path);
+  struct Case {
+    std::string from, to, says;
+  };
+  const Case cases[] = {
+      {"2 key w down", "2 key w sideways", "'down' or 'up'"},
+      {"@seed 9", "@seed nine", "@seed S"},
+      {"@frames 30\n", "@frames 30\n@frames 31\n", "@frames given twice"},
+      {"2 key w down", "2 key w down\n@offline", "'@' lines come before the first event"},
+  };
+  for (const Case& c : cases) {
+    std::string bad = good;
+    bad.replace(bad.find(c.from), c.from.size(), c.to);
+    std::ofstream(dir_ / "bad.txt", std::ios::binary) << bad;
+    std::string err;
+    EXPECT_EQ(playHeadless((dir_ / "bad.txt").string(), dir_ / "x.json", err), 2) << c.to;
+    EXPECT_NE(err.find("bad.txt:"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir_ / "x.json")) << "nothing ran";
+  }
+}
