@@ -8,6 +8,7 @@
 #include "match/KitesSpawner.h"
 #include "match/MatchSounds.h"
 #include "match/PlayerHealth.h"
+#include "match/RealFight.h"
 #include "match/RopeLayout.h"
 #include "match/SPGameManager.h"
 #include "match/chat.h"
@@ -88,7 +89,7 @@ void PlayerRope::buildString() {
 }
 
 void PlayerRope::onUpdate() {
-  if (isPeach) drainHealth();
+  if (isPeach && !(realFight && realFight->running())) drainHealth();
   layout();
   if (isPeach && CrossingMark && KiteOnPech_)
     CrossingMark->transform().setPosition(KiteOnPech_->transform().position());
@@ -169,6 +170,7 @@ void PlayerRope::beginEntanglement(eng::GameObject& touched) {
     CrossingMark->setActive(true);
   }
   showTapsLeft();
+  if (realFight) realFight->lockBegan(touched);
 }
 
 void PlayerRope::showTapsLeft() {

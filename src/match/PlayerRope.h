@@ -20,6 +20,7 @@ class RigidBody;
 class chat;
 class HelicopterController;
 class PlayerHealth;
+class RealFight;
 class SPGameManager;
 
 class PlayerRope : public eng::Component {
@@ -62,6 +63,7 @@ class PlayerRope : public eng::Component {
   eng::Label* TapsText = nullptr;           // taps left of six, on the cut button
   eng::GameObject* CrossingMark = nullptr;  // where the strings meet, while locked
   eng::GameObject* CrashWarning = nullptr;  // shown while the kite is in a crash zone
+  RealFight* realFight = nullptr;           // the string-work fight, when the mode is on
 
   // The cut button: the sixth press of an entanglement cuts the opponent.
   void CutButton();
@@ -86,6 +88,7 @@ class PlayerRope : public eng::Component {
   void onTriggerLeave(eng::BoxCollider& other) override;
 
  private:
+  friend class RealFight;  // ends its locks with the same cut or loss
   void buildString();
   void drainHealth();
   void layout();

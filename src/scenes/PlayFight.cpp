@@ -25,6 +25,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Content.h"
+#include "scenes/PlayRealFight.h"
 #include "scenes/PlayScene.h"
 #include "scenes/PlayWorldLayout.h"
 #include "scenes/UiBuild.h"
@@ -349,6 +350,7 @@ void buildPlayFight(eng::Engine& engine, PlaySceneParts& parts) {
   }
   buildFollowers(parts);
   buildBirds(engine);
+  buildRealFight(engine, parts);
 }
 
 }  // namespace kites

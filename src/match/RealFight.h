@@ -1,0 +1,58 @@
+#pragma once
+// The "Real fight" mode of the player's kite: while locked the player works the string
+// (hold Pull in or Let out, or neither) against an opponent that plays a readable style,
+// and a tension meter shows who is winning instead of the health bar and CUT. The lock
+// ends in the same cut, or the same loss, as the tap fight. Off by default; the stored
+// "RealFight" = 1 turns it on for the next lock.
+#include <memory>
+#include <vector>
+
+#include "match/StringContest.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace eng {
+class Label;
+class Slider;
+}  // namespace eng
+
+class HelicopterController;
+class PlayerRope;
+class Wind;
+
+class RealFight : public eng::Component {
+ public:
+  static constexpr const char* kModeKey = "RealFight";
+  static constexpr double kStyleSeconds = 1.5;  // the opponent holds each move this long
+  static constexpr int kOpponentThread = 2;     // the opponents' thread, mid-range
+
+  static bool modeOn();
+
+  PlayerRope* rope = nullptr;
+  HelicopterController* heli = nullptr;
+  Wind* wind = nullptr;
+  eng::GameObject* meter = nullptr;            // panel shown while a real fight runs
+  eng::Slider* tensionBar = nullptr;           // 0 = the player is cut, 1 = the opponent
+  eng::Label* opponentText = nullptr;          // "Opponent pulls"
+  eng::Label* edgeText = nullptr;              // what is on the player's side
+  eng::GameObject* healthBar = nullptr;        // hidden during a real fight
+  std::vector<eng::GameObject*> fightButtons;  // Let out and Pull in, shown while locked
+
+  bool running() const { return contest_ != nullptr; }
+  const StringContest* contest() const { return contest_.get(); }
+  StringMove opponentMove() const { return opponentMove_; }
+
+  // PlayerRope's lock began against the opponent string `touched`.
+  void lockBegan(eng::GameObject& touched);
+  void onUpdate() override;
+
+ private:
+  StringMove playerMove() const;
+  void nextOpponentMove();
+  void finish(int result);
+  void showMeter(bool on);
+
+  std::unique_ptr<StringContest> contest_;
+  StringMove opponentMove_ = StringMove::kWait;
+  double nextMoveAt_ = 0;
+};

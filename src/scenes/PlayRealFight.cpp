@@ -1,0 +1,114 @@
+#include "scenes/PlayRealFight.h"
+
+#include <string>
+
+#include "match/HelicopterController.h"
+#include "match/PlayerRope.h"
+#include "match/RealFight.h"
+#include "match/SPGameManager.h"
+#include "match/Wind.h"
+#include "platform/Engine.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Renderers.h"
+#include "platform/ui/Widgets.h"
+#include "progress/Prefs.h"
+#include "scenes/PlayWorldLayout.h"
+#include "scenes/UiBuild.h"
+
+namespace kites {
+
+namespace {
+
+using eng::Align;
+using eng::Color;
+using eng::GameObject;
+
+const char* switchCaption() { return RealFight::modeOn() ? "Real fight: ON" : "Real fight: off"; }
+
+// Top left of the pause card, across from Save replay. The mode takes hold at the next
+// lock, and the wind with the next match.
+void addModeSwitch(eng::Engine& e, GameObject* pauseCard) {
+  if (!pauseCard) return;
+  auto& b = ui::button(e, pauseCard, "RealFightSwitch", switchCaption(), {12, 12}, {160, 60}, {},
+                       ui::kButtonAltColor);
+  b.fontSize = 19;
+  auto* click = &b.gameObject().add<eng::AudioSource>();
+  click->clip = "click";
+  eng::Button* self = &b;
+  b.onClick.subscribe([self, click] {
+    click->play();
+    prefs::setInt(RealFight::kModeKey, RealFight::modeOn() ? 0 : 1);
+    self->caption = switchCaption();
+  });
+}
+
+}  // namespace
+
+void buildRealFight(eng::Engine& e, PlaySceneParts& parts) {
+  GameObject* canvas = parts.canvas;
+  PlayerRope* rope = parts.playerKite ? parts.playerKite->get<PlayerRope>() : nullptr;
+  if (!canvas || !rope) return;
+
+  GameObject* windObject = e.create("Wind");
+  auto& wind = windObject->add<Wind>();
+  wind.viewCamera = parts.cameras.empty() ? nullptr : parts.cameras[0];
+  wind.indicator = &ui::label(e, canvas, "WindIndicator", "", {1000, 116}, {260, 44}, 30,
+                              Align::kCenter, ui::kGold);
+  wind.indicator->outline = true;
+
+  // Clouds high over the town, hidden unless the wind blows.
+  wind.cloudCentre = world::kPlayerAnchor;
+  for (int i = 0; i < 7; ++i) {
+    GameObject* c = e.create("WindCloud" + std::to_string(i), windObject);
+    c->transform().setPosition(world::kPlayerAnchor +
+                               eng::Vec3(-75 + 25 * i, 34 + 5 * (i % 3), -60 + 37 * (i * 5 % 7)));
+    auto& sprite = c->add<eng::SpriteRenderer>();
+    sprite.picture = {"cloud"};
+    sprite.size = {18, 8};
+    sprite.color = {1, 1, 1, 0.85f};
+    wind.clouds.push_back(c);
+  }
+  // A flag on a pole at the edge of the player's roof.
+  GameObject* pole = e.create("WindFlag", windObject);
+  pole->transform().setPosition({2.2f, world::kPlayerRoofY, 1.5f});
+  GameObject* stick = e.create("Pole", pole);
+  stick->transform().setLocalPosition({0, 1.5f, 0});
+  stick->transform().setLocalScale({0.08f, 3, 0.08f});
+  auto& stickLook = stick->add<eng::MeshRenderer>();
+  stickLook.materials = {eng::makeMaterial("flag_pole", Color::rgb(0xdddddd))};
+  GameObject* cloth = e.create("Cloth", pole);
+  cloth->transform().setLocalPosition({0.8f, 2.6f, 0});
+  cloth->transform().setLocalScale({1.6f, 0.8f, 0.04f});
+  auto& clothLook = cloth->add<eng::MeshRenderer>();
+  clothLook.materials = {eng::makeMaterial("flag_cloth", Color::rgb(0xff7a00))};
+  wind.flag = pole;
+  wind.flagCloth = cloth;
+
+  auto& fight = parts.playerKite->add<RealFight>();
+  fight.rope = rope;
+  fight.heli = parts.playerKite->get<HelicopterController>();
+  fight.wind = &wind;
+  fight.healthBar = e.findByPath("Canvas/healthSlider");
+  for (eng::Button* b : {parts.dheelButton, parts.kheenchButton})
+    if (b) fight.fightButtons.push_back(&b->gameObject());
+  rope->realFight = &fight;
+
+  auto& meter =
+      ui::panel(e, canvas, "TensionMeter", {410, 586}, {620, 124}, ui::kPanelColor, false);
+  GameObject* m = &meter.gameObject();
+  fight.meter = m;
+  fight.opponentText = &ui::label(e, m, "Opponent", "Opponent waits", {0, 6}, {620, 40}, 30,
+                                  Align::kCenter, ui::kGold);
+  // Toward the left end the player's string goes, toward the right the opponent's.
+  ui::label(e, m, "Lose", "LOSE", {10, 50}, {100, 30}, 24, Align::kCenter, Color::rgb(0xff6b5b));
+  ui::label(e, m, "Win", "WIN", {510, 50}, {100, 30}, 24, Align::kCenter, Color::rgb(0x3ad45a));
+  auto& bar = ui::slider(e, m, "Tension", {120, 50}, {380, 30}, 0, 1, 0.5f);
+  bar.interactable = false;
+  bar.fill = Color::rgb(0x3ad45a);
+  fight.tensionBar = &bar;
+  fight.edgeText = &ui::label(e, m, "Edge", "", {0, 86}, {620, 32}, 22);
+
+  addModeSwitch(e, parts.manager ? parts.manager->PauseMenu : nullptr);
+}
+
+}  // namespace kites
