@@ -48,9 +48,7 @@ class RecordedRun : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override {
-    if (!getenv("KEEP")) fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
 
   // Plays career level 0's shipped script the way the window would: clicks and holds
   // land as pointers at the buttons' centres, typing as field edits, and W (Fly's hotkey)
