@@ -6,6 +6,7 @@
 #include "match/RealFight.h"
 #include "platform/Engine.h"
 #include "platform/Transform.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 
@@ -49,6 +50,17 @@ void Wind::onUpdate() {
   strength_ += (aimStrength_ - strength_) * k;
   blow(e.deltaTime());
   show();
+}
+
+void Wind::onTick() {
+  if (!blowing_) return;
+  const eng::Vec3 step =
+      direction() * (strength_ * driftSpeed * gameObject().engine().fixedDeltaTime());
+  for (eng::GameObject* k : kites) {
+    auto* body = k ? k->get<eng::RigidBody>() : nullptr;
+    if (!body || body->isKinematic() || !k->activeInHierarchy()) continue;  // locked kites hold
+    k->transform().setPosition(k->transform().position() + step);
+  }
 }
 
 void Wind::blow(float dt) {

@@ -1,8 +1,8 @@
 #pragma once
 // The wind of a real fight: a direction over the ground and a strength that wander
 // slowly through a match, shown as chevrons on screen, clouds drifting with it and a flag
-// on the player's roof. Still, hidden and drawing no random numbers while the real fight
-// is off.
+// on the player's roof; free kites drift downwind. Still, hidden and drawing no random numbers
+// while the real fight is off.
 #include <vector>
 
 #include "platform/Component.h"
@@ -25,6 +25,8 @@ class Wind : public eng::Component {
   float cloudSpeed = 6;                  // units a second in a full wind
   eng::GameObject* flag = nullptr;       // turned to fly along the wind
   eng::GameObject* flagCloth = nullptr;  // stretched by the strength
+  std::vector<eng::GameObject*> kites;   // drift downwind while they fly free
+  float driftSpeed = 1.2f;               // units a second in a full wind
 
   bool blowing() const { return blowing_; }
   // Unit direction the wind blows toward (y = 0) and strength 0..1.
@@ -35,6 +37,7 @@ class Wind : public eng::Component {
 
   void onStart() override;
   void onUpdate() override;
+  void onTick() override;
 
  private:
   void aim();

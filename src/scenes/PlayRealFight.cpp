@@ -83,6 +83,8 @@ void buildRealFight(eng::Engine& e, PlaySceneParts& parts) {
   clothLook.materials = {eng::makeMaterial("flag_cloth", Color::rgb(0xff7a00))};
   wind.flag = pole;
   wind.flagCloth = cloth;
+  wind.kites = parts.enemyKites;
+  wind.kites.push_back(parts.playerKite);
 
   auto& fight = parts.playerKite->add<RealFight>();
   fight.rope = rope;
