@@ -19,6 +19,7 @@
 #include "scenes/Languages.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuFront.h"
+#include "scenes/RealFightSwitch.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
 
@@ -169,6 +170,9 @@ void buildSettings(Front& f, eng::Button& open) {
       f.keyButton(box, "ClearProgress", "settings_clear", {410, 440}, {330, 84}, {}, kRed, 28);
   const auto close = hider(panel);
   f.keyButton(box, "Close", "common_close", {275, 550}, {250, 80}, close, kGreen);
+  auto& realFight = addRealFightSwitch(f.e, box, {545, 550}, {200, 80}, f.click.get());
+  realFight.picture = {"button"};
+  realFight.fontSize = 26;
 
   // Made after the settings so that it draws over them.
   GameObject* confirm = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "scenes/PlayWorldLayout.h"
+#include "scenes/RealFightSwitch.h"
 #include "scenes/UiBuild.h"
 
 namespace kites {
@@ -22,25 +23,6 @@ namespace {
 using eng::Align;
 using eng::Color;
 using eng::GameObject;
-
-const char* switchCaption() { return RealFight::modeOn() ? "Real fight: ON" : "Real fight: off"; }
-
-// Top left of the pause card, across from Save replay. The mode takes hold at the next
-// lock, and the wind with the next match.
-void addModeSwitch(eng::Engine& e, GameObject* pauseCard) {
-  if (!pauseCard) return;
-  auto& b = ui::button(e, pauseCard, "RealFightSwitch", switchCaption(), {12, 12}, {160, 60}, {},
-                       ui::kButtonAltColor);
-  b.fontSize = 19;
-  auto* click = &b.gameObject().add<eng::AudioSource>();
-  click->clip = "click";
-  eng::Button* self = &b;
-  b.onClick.subscribe([self, click] {
-    click->play();
-    prefs::setInt(RealFight::kModeKey, RealFight::modeOn() ? 0 : 1);
-    self->caption = switchCaption();
-  });
-}
 
 }  // namespace
 
@@ -110,7 +92,10 @@ void buildRealFight(eng::Engine& e, PlaySceneParts& parts) {
   fight.tensionBar = &bar;
   fight.edgeText = &ui::label(e, m, "Edge", "", {0, 86}, {620, 32}, 22);
 
-  addModeSwitch(e, parts.manager ? parts.manager->PauseMenu : nullptr);
+  // Top left of the pause card, across from Save replay. The mode takes hold at the next
+  // lock, and the wind with the next match.
+  if (parts.manager && parts.manager->PauseMenu)
+    addRealFightSwitch(e, parts.manager->PauseMenu, {12, 12}, {160, 60});
 }
 
 }  // namespace kites

@@ -1,7 +1,6 @@
 #include "scenes/PlayReplayButton.h"
 
 #include "platform/Engine.h"
-#include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/UiBuild.h"
 
@@ -12,12 +11,7 @@ void addSaveReplayButton(eng::Engine& e, eng::GameObject* pauseCard, float cardW
   auto& b = ui::button(e, pauseCard, "SaveReplay", "Save replay", {cardWidth - w - margin, margin},
                        {w, h}, {}, ui::kButtonAltColor);
   b.fontSize = 22;
-  auto* click = &b.gameObject().add<eng::AudioSource>();
-  click->clip = "click";
-  b.onClick.subscribe([&e, click] {
-    click->play();
-    e.saveReplay();
-  });
+  b.onClick.subscribe([&e] { e.saveReplay(); });  // the scene gives it its click
 }
 
 }  // namespace kites
