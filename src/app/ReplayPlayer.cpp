@@ -124,6 +124,9 @@ void ReplayPlayer::run(eng::Engine& engine, const ReplayEvent& e, int64_t frame)
         keys_.keyUp(engine, e.text);
       }
       return;
+    case ReplayVerb::kStick:
+      engine.input().setStickAxis(e.text, e.value);
+      return;
     case ReplayVerb::kBackground:
       engine.notifyAppPause(true);
       return;

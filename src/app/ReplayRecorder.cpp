@@ -95,6 +95,10 @@ void ReplayRecorder::key(const std::string& name, bool down) {
   add("key " + name + (down ? " down" : " up"));
 }
 
+void ReplayRecorder::stick(const std::string& axis, float value) {
+  add("stick " + axis + " " + floatText(value));
+}
+
 void ReplayRecorder::typed(const std::string& path, const std::string& text) {
   add("type-exact " + path + " " + escapeScriptText(text));
 }

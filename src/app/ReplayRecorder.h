@@ -25,6 +25,7 @@ class ReplayRecorder {
 
   void routerAction(eng::RouterAction a, const std::string& path, float value);
   void key(const std::string& name, bool down);
+  void stick(const std::string& axis, float value);
   void typed(const std::string& path, const std::string& text);
   void appPause(bool paused);
   void clockMoved(int64_t seconds);

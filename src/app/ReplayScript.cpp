@@ -33,6 +33,8 @@ const char* verbName(ReplayVerb v) {
       return "screenshot";
     case ReplayVerb::kClock:
       return "clock";
+    case ReplayVerb::kStick:
+      return "stick";
   }
   return "?";
 }
@@ -212,6 +214,7 @@ const VerbShape kVerbs[] = {
     {"dump", ReplayVerb::kDump, 1, 1, "dump FILE"},
     {"screenshot", ReplayVerb::kScreenshot, 1, 1, "screenshot FILE.png"},
     {"clock", ReplayVerb::kClock, 1, 1, "clock [+|-]SECONDS"},
+    {"stick", ReplayVerb::kStick, 2, 2, "stick Horizontal|Vertical VALUE"},
 };
 
 }  // namespace
@@ -331,6 +334,13 @@ bool parseReplayScript(const std::string& text, const std::string& fileName, Rep
         if (words[3] != "down" && words[3] != "up")
           return fail("key state '" + words[3] + "' is not 'down' or 'up'");
         e.down = words[3] == "down";
+        break;
+      case ReplayVerb::kStick:
+        e.text = words[2];
+        if (e.text != "Horizontal" && e.text != "Vertical")
+          return fail("stick axis '" + e.text + "' is not 'Horizontal' or 'Vertical'");
+        if (!parseFiniteFloat(words[3], e.value) || e.value < -1 || e.value > 1)
+          return fail("stick position '" + words[3] + "' is not a number from -1 to 1");
         break;
       case ReplayVerb::kBackground:
       case ReplayVerb::kForeground:

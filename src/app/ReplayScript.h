@@ -21,6 +21,7 @@ enum class ReplayVerb {
   kDump,
   kScreenshot,
   kClock,
+  kStick,  // a gamepad stick's position on one axis
 };
 
 const char* verbName(ReplayVerb v);
@@ -30,9 +31,10 @@ struct ReplayEvent {
   ReplayVerb verb = ReplayVerb::kClick;
   int line = 0;         // 1-based line in the script file
   std::string object;   // widget verbs: path or unique name
-  std::string text;     // type: the text; key: the key name; dump, screenshot: the file
+  std::string text;     // type: the text; key: the key name; dump, screenshot: the file;
+                        // stick: the axis
   int index = 0;        // select
-  float value = 0;      // slide
+  float value = 0;      // slide; stick: the position
   bool down = false;    // key
   int64_t seconds = 0;  // clock: how far to move it, back when negative
   std::string source;   // the line as written, without its comment (for messages)

@@ -84,6 +84,7 @@ struct Window {
   bool minimized = false;
   Ref<TextField> typingField;         // the field that has the text input open
   SDL_GameController* pad = nullptr;  // the first gamepad plugged in; its left stick steers
+  float stickX = 0, stickY = 0;       // as last given to the game
   kites::app::ReplayRecorder* recorder = nullptr;
   bool saveRequested = false;
   int64_t noticeUntil = 0;  // frame at which the notice goes
@@ -274,9 +275,15 @@ void pumpWindowInput(Engine& engine, Window& w) {
         // A resting stick never sits exactly on 0: small values read as centred.
         float v = ev.caxis.value / 32767.0f;
         if (std::abs(v) < 0.2f) v = 0;
-        if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-          engine.input().setStickAxis("Horizontal", v);
-        if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) engine.input().setStickAxis("Vertical", -v);
+        const char* axis = ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX   ? "Horizontal"
+                           : ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? "Vertical"
+                                                                        : nullptr;
+        if (!axis) break;
+        if (axis[0] == 'V') v = -v;
+        float& last = axis[0] == 'V' ? w.stickY : w.stickX;
+        if (w.recorder && v != last) w.recorder->stick(axis, v);
+        last = v;
+        engine.input().setStickAxis(axis, v);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:

@@ -75,7 +75,8 @@ TEST(ReplayScript, StartLinesAndExactText) {
       "@set Score=-5\n"
       "@set-string Note= a # b \\\\ c\\n \n"
       "3 type-exact Name  Ana #1 \\t\n"
-      "4 type-exact Name\n";
+      "4 type-exact Name\n"
+      "5 stick Vertical -0.25\n";
   ReplayScript s;
   std::string err;
   ASSERT_TRUE(parseReplayScript(text, "saved.txt", s, err)) << err;
@@ -91,7 +92,10 @@ TEST(ReplayScript, StartLinesAndExactText) {
   EXPECT_EQ(s.start.store[0].intValue, -5);
   EXPECT_TRUE(s.start.store[1].isString);
   EXPECT_EQ(s.start.store[1].text, " a # b \\ c\n ");  // blanks, '#' and escapes kept
-  ASSERT_EQ(s.events.size(), 2u);
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[2].verb, ReplayVerb::kStick);
+  EXPECT_EQ(s.events[2].text, "Vertical");
+  EXPECT_FLOAT_EQ(s.events[2].value, -0.25f);
   EXPECT_EQ(s.events[0].verb, ReplayVerb::kType);
   EXPECT_EQ(s.events[0].text, " Ana #1 \t");
   EXPECT_EQ(s.events[1].text, "");
@@ -147,6 +151,8 @@ TEST(ReplayScript, BadLinesNameTheFileAndLine) {
       {"@set-string Name=a\\", 1, "'\\'"},
       {"@offline now", 1, "'@offline' alone"},
       {"@speed 2", 1, "unknown start line '@speed'"},
+      {"0 stick Sideways 1", 1, "'Horizontal' or 'Vertical'"},
+      {"0 stick Vertical 1.5", 1, "from -1 to 1"},
   };
   for (const Case& c : cases) {
     ReplayScript s;
