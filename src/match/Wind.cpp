@@ -30,7 +30,20 @@ void Wind::onStart() {
   for (eng::GameObject* c : clouds)
     if (c) c->setActive(blowing_);
   if (flag) flag->setActive(blowing_);
+  if (blowing_)
+    for (eng::GameObject* k : kites)
+      if (eng::GameObject* p = k ? k->findChild("Kite Picture") : nullptr)
+        leans_.push_back({k, p, p->transform().localRotation()});
   show();
+}
+
+void Wind::lean() {
+  for (const Lean& l : leans_) {
+    // A wind across the kite's face tips it toward where the wind goes.
+    const float across = glm::dot(direction(), l.kite->transform().right());
+    l.picture->transform().setLocalRotation(
+        eng::angleAxis(-across * strength_ * leanDegrees, eng::kForward) * l.base);
+  }
 }
 
 void Wind::aim() {
@@ -49,6 +62,7 @@ void Wind::onUpdate() {
   angle_ += turn * k;
   strength_ += (aimStrength_ - strength_) * k;
   blow(e.deltaTime());
+  lean();
   show();
 }
 

@@ -25,8 +25,9 @@ class Wind : public eng::Component {
   float cloudSpeed = 6;                  // units a second in a full wind
   eng::GameObject* flag = nullptr;       // turned to fly along the wind
   eng::GameObject* flagCloth = nullptr;  // stretched by the strength
-  std::vector<eng::GameObject*> kites;   // drift downwind while they fly free
+  std::vector<eng::GameObject*> kites;   // drift downwind while they fly free, and lean
   float driftSpeed = 1.2f;               // units a second in a full wind
+  float leanDegrees = 14;                // a kite's picture tilts this far in a full side wind
 
   bool blowing() const { return blowing_; }
   // Unit direction the wind blows toward (y = 0) and strength 0..1.
@@ -43,6 +44,14 @@ class Wind : public eng::Component {
   void aim();
   void show();
   void blow(float dt);
+  void lean();
+
+  struct Lean {
+    eng::GameObject* kite;
+    eng::GameObject* picture;
+    eng::Quat base;  // the picture's own turn, the lean goes on top of it
+  };
+  std::vector<Lean> leans_;
 
   bool blowing_ = false;
   float angle_ = 0, strength_ = 0;
