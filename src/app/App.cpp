@@ -16,9 +16,12 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/store/ProgressStore.h"
 #ifdef KITES_HAS_WINDOW
 #include "app/WindowApp.h"
+#include "backend/house/GameServiceScreens.h"
+#include "backend/house/HouseAdsView.h"
 #endif
 
 namespace kites::app {
@@ -75,6 +78,23 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
       engine.store().setInt(s.key, s.intValue);
       eng::log::info("store " + s.key + " = " + std::to_string(s.intValue) + " (--set)");
     }
+  }
+
+  // Our ad networks and game service: their own records beside the progress file, and
+  // in a window the player closes a video that has run and sees their screens.
+  eng::PlatformServices& services = engine.services();
+  services.localGameService().open((fs::path(storePath).parent_path() / "gameservice.db").string());
+#ifdef KITES_HAS_WINDOW
+  if (!opts.headless) {
+    services.houseAds().script.waitForPlayer = true;
+    eng::HouseAdsView::install(engine);
+    eng::GameServiceScreens::install(engine);
+  }
+#endif
+  for (const ServiceSetting& s : opts.serviceSettings) {
+    std::string why;
+    services.applySetting(s.name, s.value, why);  // checked with the command line
+    eng::log::info("service " + s.name + " = " + s.value + " (--" + s.name + ")");
   }
 
   uint32_t seed = opts.seed ? *opts.seed : (opts.headless ? 1u : clockSeed());

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Device.h"
+#include "platform/Services.h"
 #include "progress/Countdown.h"
 
 namespace kites::app {
@@ -19,6 +20,8 @@ const char* usageText() {
          "             [--dump FILE] [--offline] [--clock TIME] [--scene INDEX] [--strict]\n"
          "             [--screenshot FILE.png] [--fullscreen] [--bench-frames N]\n"
          "             [--hash-every N] [--help]\n"
+         "             [--primary-ads FILL] [--fallback-ads FILL] [--ad-videos auto|wait]\n"
+         "             [--ad-consent STATUS] [--api-level N] [--sign-in auto|ok|fail]\n"
          "\n"
          "  --headless            run the frame loop without window, sound or GPU\n"
          "  --frames N            frames to run, 1/60 s each (required with --headless\n"
@@ -39,6 +42,14 @@ const char* usageText() {
          "  --bench-frames N      run N frames and print frame times (window only)\n"
          "  --hash-every N        log a hash of the scene and store every N frames\n"
          "  --help                print this text\n"
+         "  --primary-ads FILL    what the primary ad network does with loads and shows:\n"
+         "  --fallback-ads FILL     fill (default), no-fill, load-error or open-fail\n"
+         "  --ad-videos auto|wait a video that has run closes itself (headless default)\n"
+         "                        or waits for its close control (window default)\n"
+         "  --ad-consent STATUS   consent status outside the test region: unknown,\n"
+         "                        not-required (default), required or obtained\n"
+         "  --api-level N         the OS API level, 1..1000 (default 34) or unreadable\n"
+         "  --sign-in auto|ok|fail game service sign-in (auto: when the device is online)\n"
          "\n"
          "exit status: 0 done; 1 the run failed (a --strict script problem, a dump that\n"
          "could not be written); 2 bad command line or script\n";
@@ -121,7 +132,8 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
         "--headless",   "--frames",       "--seed",       "--store", "--set",    "--set-string",
         "--script",     "--dump",         "--offline",    "--scene", "--strict", "--screenshot",
         "--fullscreen", "--bench-frames", "--hash-every", "--help",  "--clock"};
-    if (!known.count(flag)) return fail("unknown flag");
+    bool service = eng::PlatformServices::isSetting(flag.substr(2));
+    if (!known.count(flag) && !service) return fail("unknown flag");
     if (!repeatable.count(flag) && !seen.insert(flag).second) return fail("given twice");
 
     // Flags without a value.
@@ -151,7 +163,11 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
     const std::string& v = args[++i];
     int64_t n = 0;
 
-    if (flag == "--hash-every") {
+    if (service) {
+      std::string why;
+      if (!eng::PlatformServices::checkSetting(flag.substr(2), v, why)) return fail(why);
+      out.serviceSettings.push_back({flag.substr(2), v});
+    } else if (flag == "--hash-every") {
       if (!parseInt64(v, n) || n < 1) return fail("'" + v + "' is not a whole number of 1 or more");
       out.hashEvery = n;
     } else if (flag == "--frames" || flag == "--bench-frames") {

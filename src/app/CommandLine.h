@@ -15,6 +15,12 @@ struct StoreSeed {
   std::string text;
 };
 
+// One scripted outcome of the ad networks or the game service (--primary-ads no-fill).
+struct ServiceSetting {
+  std::string name;  // without the dashes
+  std::string value;
+};
+
 struct AppOptions {
   bool headless = false;
   std::optional<int64_t> frames;  // required with --headless; windowed: until quit
@@ -32,6 +38,7 @@ struct AppOptions {
   int64_t benchFrames = 0;
   int64_t hashEvery = 0;  // > 0: log the state hash after every this many frames
   bool help = false;
+  std::vector<ServiceSetting> serviceSettings;  // in command-line order
 };
 
 // Fills `out`, or returns false with a message that names the offending flag.

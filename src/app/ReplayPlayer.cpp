@@ -5,6 +5,7 @@
 #include "app/SceneDump.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/ui/Widgets.h"
 
 namespace kites::app {
@@ -143,6 +144,13 @@ void ReplayPlayer::run(eng::Engine& engine, const ReplayEvent& e, int64_t frame)
       engine.device().moveClock(e.seconds * 10000000);
       eng::log::info(where(e) + ": device clock now " +
                      std::to_string(engine.device().localClockTicks()) + " local ticks");
+      return;
+    case ReplayVerb::kService:
+      engine.services().applySetting(e.object, e.text, why);  // checked with the script
+      eng::log::info("service " + e.object + " = " + e.text + " (" + where(e) + ")");
+      return;
+    case ReplayVerb::kAd:
+      if (!engine.services().adAction(e.text, why)) problem(e, why + "; nothing happened", true);
       return;
     case ReplayVerb::kScreenshot: {
       std::string path = outputPath(e.text);

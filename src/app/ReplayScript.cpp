@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/CommandLine.h"
+#include "platform/Services.h"
 #include "progress/Countdown.h"
 
 namespace kites::app {
@@ -35,6 +36,10 @@ const char* verbName(ReplayVerb v) {
       return "clock";
     case ReplayVerb::kStick:
       return "stick";
+    case ReplayVerb::kService:
+      return "service";
+    case ReplayVerb::kAd:
+      return "ad";
   }
   return "?";
 }
@@ -215,6 +220,8 @@ const VerbShape kVerbs[] = {
     {"screenshot", ReplayVerb::kScreenshot, 1, 1, "screenshot FILE.png"},
     {"clock", ReplayVerb::kClock, 1, 1, "clock [+|-]SECONDS"},
     {"stick", ReplayVerb::kStick, 2, 2, "stick Horizontal|Vertical VALUE"},
+    {"service", ReplayVerb::kService, 2, 2, "service NAME VALUE"},
+    {"ad", ReplayVerb::kAd, 1, 1, "ad complete|skip|close|click"},
 };
 
 }  // namespace
@@ -365,6 +372,18 @@ bool parseReplayScript(const std::string& text, const std::string& fileName, Rep
         e.seconds = back ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
         break;
       }
+      case ReplayVerb::kService: {
+        e.object = words[2];
+        e.text = words[3];
+        std::string why;
+        if (!eng::PlatformServices::checkSetting(e.object, e.text, why)) return fail(why);
+        break;
+      }
+      case ReplayVerb::kAd:
+        e.text = words[2];
+        if (!eng::PlatformServices::isAdAction(e.text))
+          return fail("ad action '" + e.text + "' is not complete, skip, close or click");
+        break;
     }
     lastFrame = e.frame;
     out.events.push_back(std::move(e));

@@ -21,7 +21,9 @@ enum class ReplayVerb {
   kDump,
   kScreenshot,
   kClock,
-  kStick,  // a gamepad stick's position on one axis
+  kStick,    // a gamepad stick's position on one axis
+  kService,  // service NAME VALUE: a scripted outcome from now on
+  kAd,       // ad complete|skip|close|click: the ad on screen
 };
 
 const char* verbName(ReplayVerb v);
@@ -30,9 +32,9 @@ struct ReplayEvent {
   int64_t frame = 0;  // 0 = the first frame run
   ReplayVerb verb = ReplayVerb::kClick;
   int line = 0;         // 1-based line in the script file
-  std::string object;   // widget verbs: path or unique name
+  std::string object;   // widget verbs: path or unique name; service: the setting
   std::string text;     // type: the text; key: the key name; dump, screenshot: the file;
-                        // stick: the axis
+                        // stick: the axis; service: the value; ad: the action
   int index = 0;        // select
   float value = 0;      // slide; stick: the position
   bool down = false;    // key

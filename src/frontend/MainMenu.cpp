@@ -210,7 +210,7 @@ void MainMenu::SelectLevel(int Level) {
   }
   if (AdsController* a = ads()) {
     a->ShowInterstitial();
-    if (a->bannerView()) a->DestroyAdaptiveBanner();
+    if (a->bannerView) a->DestroyAdaptiveBanner();
   }
   prefs::setInt(key::kGameMode, 0);
   prefs::setInt(key::kSelectedLevel, Level);
@@ -267,7 +267,7 @@ void MainMenu::drawOpponent() {
 void MainMenu::startMatch() {
   if (AdsController* a = ads()) {
     a->ShowInterstitial();
-    if (a->bannerView()) a->DestroyAdaptiveBanner();
+    if (a->bannerView) a->DestroyAdaptiveBanner();
   }
   prefs::setInt(key::kGameMode, 1);
   show(loadingScreen, true);
@@ -396,7 +396,7 @@ void MainMenu::ShowRectangleBanner() {
 
 void MainMenu::DestroyRectangleBanner() {
   if (AdsController* a = ads())
-    if (a->bannerViewRectangle()) a->DestroyRectangleBanner();
+    if (a->bannerViewRectangle) a->DestroyRectangleBanner();
 }
 
 void MainMenu::DoubleGiftAd() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/ProgressStore.h"
@@ -20,7 +21,8 @@ Engine::Engine()
     : store_(std::make_unique<ProgressStore>()),
       physics_(std::make_unique<PhysicsWorld>()),
       device_(std::make_unique<HeadlessDevice>()),
-      audio_(std::make_unique<NullAudio>()) {
+      audio_(std::make_unique<NullAudio>()),
+      services_(std::make_unique<PlatformServices>()) {
   previous_ = gCurrent;
   gCurrent = this;
 }
@@ -515,6 +517,7 @@ void Engine::runFrame(double realDt) {
 
   input_.beginFrame();
   if (inputPump) inputPump(*this);
+  services_->pump(*this);
   applyDestroys();
 
   runStarts();
@@ -573,6 +576,7 @@ void Engine::saveReplay() {
 void Engine::notifyAppPause(bool paused) {
   appPaused_ = paused;
   if (paused) store_->flush();
+  services_->appStateChanged(paused);
   runHook(kAppPause, [paused](Component& c) { c.onAppPause(paused); });
   applyDestroys();
 }

@@ -20,6 +20,7 @@ namespace eng {
 class ProgressStore;
 class PhysicsWorld;
 class AudioBackend;
+class PlatformServices;
 
 // A template is a builder that creates an object tree; instantiate() places a copy.
 struct Template {
@@ -99,7 +100,8 @@ class Engine {
   // ---- time ----
   // Runs one frame of realDt seconds (1/60 in headless runs); a device with no clock of
   // its own moves its clock by realDt first. The order, once:
-  //  1. input and UI events (the input pump: backend keys, replay events, clicks);
+  //  1. input and UI events (the input pump: backend keys, replay events, clicks), then
+  //     the notifications the platform services owe;
   //  2. fixed physics ticks for the scaled time accumulated, at most kMaxTicksPerFrame:
   //     each tick runs onTick on every behaviour, one physics step, then delivers the
   //     contacts found, once each;
@@ -151,6 +153,8 @@ class Engine {
   AudioBackend& audio() { return *audio_; }
   void setAudio(std::unique_ptr<AudioBackend> a);
   TextResources& resources() { return resources_; }
+  // Ad networks, the game service and the OS level; pumped in the input phase.
+  PlatformServices& services() { return *services_; }
   void setResources(TextResources r) { resources_ = std::move(r); }
 
   // App-state notification from the backend: flushes the store when going to the
@@ -249,6 +253,7 @@ class Engine {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<DeviceServices> device_;
   std::unique_ptr<AudioBackend> audio_;
+  std::unique_ptr<PlatformServices> services_;
   Input input_;
   Random random_;
   TextResources resources_;

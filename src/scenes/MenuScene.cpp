@@ -22,6 +22,7 @@
 #include "scenes/MenuRewards.h"
 #include "scenes/MenuShop.h"
 #include "scenes/Scenes.h"
+#include "scenes/ServiceObjects.h"
 #include "scenes/UiBuild.h"
 #include "services/GameServices.h"
 
@@ -307,7 +308,7 @@ void buildMenuScene(Engine& engine) {
   source.loop = true;
   source.playOnEnable = true;
 
-  engine.create("GameServices")->add<GameServices>();
+  buildSceneServices(engine, true);
 
   // The wallet goes first so that the coins are banked before the menu's first report.
   GameObject* controller = engine.create("MenuController");
@@ -336,6 +337,7 @@ void buildMenuScene(Engine& engine) {
   buildMatchStart(engine, m);
   buildDialogs(engine, m);
   buildMenuRewards(engine, m.canvas, menu);
+  buildMenuServiceButtons(engine, menu->mainMenu);
   buildMenuFront(engine, m.canvas, *m.menu);
   buildMenuIntro(engine, m.canvas);
 }

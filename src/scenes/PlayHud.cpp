@@ -11,6 +11,7 @@
 #include "scenes/PlayReplayButton.h"
 #include "scenes/PlayScene.h"
 #include "scenes/UiBuild.h"
+#include "scenes/ServiceObjects.h"
 #include "services/AdsController.h"
 #include "services/GameServices.h"
 
@@ -79,8 +80,7 @@ eng::Button& thumbButton(eng::Engine& e, GameObject* canvas, const std::string& 
 void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   // The services the match reports to. The ad controller keeps the first copy made in a
   // run and drops later ones, so every scene may carry one.
-  engine.create("AdsController")->add<AdsController>();
-  engine.create("GameServices")->add<GameServices>();
+  buildSceneServices(engine, false);
   // The wallet starts before the manager: a retry or a rematch banks the coins of the
   // match it replaces before the new match clears them.
   engine.create("Wallet")->add<SetScore>();

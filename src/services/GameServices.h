@@ -1,22 +1,50 @@
 #pragma once
-// The online game service as the game uses it: achievement checks and the leaderboard.
-// Until the service is wired in, checks and reports are logged only.
+// The online game service as the game uses it: signs the player in whenever a scene
+// starts, unlocks the ten achievements from the stored counters, reports the coin
+// balance to the leaderboard and opens the service's two screens.
+#include <string>
+
 #include "platform/Component.h"
 
 namespace eng {
 class Label;
+namespace gameservice {
+class SocialPlatform;
 }
+}  // namespace eng
 
 class GameServices : public eng::Component {
  public:
-  static GameServices* Instance;      // the live service object, if any
+  static GameServices* Instance;      // the first live service object, if any
   eng::Label* playerScore = nullptr;  // the coin label whose number is reported
+  bool isMenuScene = false;           // may look the coin label up itself
+  std::string leaderboardID;
+  // Configured and activated once per process, shared by every copy.
+  static eng::gameservice::SocialPlatform* platform;
 
-  // Unlocks at most one achievement whose stored condition now holds.
+  // One row of the unlock table: the stored counter, its target and the achievement.
+  struct Rule {
+    const char* counter;
+    int target;
+    const char* achievement;
+  };
+  static constexpr int kRules = 10;
+  static const Rule kUnlockRules[kRules];
+
+  // Unlocks at most one achievement whose counter has reached its target.
   void CheckForUnlock();
+  void UnlockAchievement(const std::string& achievementID);
   // Reports the number shown on playerScore to the leaderboard.
   void AddScoreToLeaderboard();
+  void ShowLeaderboard();
+  void ShowAchievements();
 
+  GameServices();
   void onAwake() override;
+  void onStart() override;
   void onDestroy() override;
+
+ private:
+  void findCoinLabel();
+  void reportUnlockedSoFar();
 };

@@ -50,21 +50,21 @@ TEST(MainMenu, FreshStoreAsksForANameThenOpensOnTheMainPanel) {
 TEST(MainMenu, EmptyOrBlankNameShowsTheMessageAndKeepsLoginZero) {
   MenuFixture f;
   f.start();
-  auto& ads = f.engine.create("Ads")->add<AdsController>();
-  f.frames(1);  // the menu picks up the ad controller
+  ASSERT_TRUE(AdsController::Instance);  // the menu scene brings the ad object
+  AdsController& ads = *AdsController::Instance;
   for (const std::string typed : {"", "    ", "\t \u3000\u00a0"}) {
     SCOPED_TRACE("typed '" + typed + "'");
     f.obj(kNameField)->get<eng::TextField>()->setText(typed);
     ASSERT_TRUE(f.click(kStartGame));
     EXPECT_TRUE(f.shown("Canvas/MessagePanel"));
-    EXPECT_TRUE(ads.bannerViewRectangle());
+    EXPECT_TRUE(ads.bannerViewRectangle);
     EXPECT_EQ(f.store().getInt(key::kLogin), 0);
     EXPECT_FALSE(f.store().hasKey(key::kPlayerName));
     EXPECT_TRUE(f.shown(kLogin));
     // OK closes the message and its banner.
     ASSERT_TRUE(f.click("Canvas/MessagePanel/Dialog/DestroyRectangleBanner"));
     EXPECT_FALSE(f.shown("Canvas/MessagePanel"));
-    EXPECT_FALSE(ads.bannerViewRectangle());
+    EXPECT_FALSE(ads.bannerViewRectangle);
   }
 }
 
@@ -450,6 +450,8 @@ TEST(MainMenu, AdButtonsReachTheAdControllerOnlyWhenOneExists) {
   MenuFixture f;
   f.store().setInt(key::kLogin, 1);
   f.start();
+  f.engine.destroy(&AdsController::Instance->gameObject());
+  f.frames(1);
   f.menu().ShowRectangleBanner();  // no ad controller in the scene: nothing happens
   f.menu().DestroyRectangleBanner();
   f.menu().DoubleGiftAd();
@@ -458,13 +460,13 @@ TEST(MainMenu, AdButtonsReachTheAdControllerOnlyWhenOneExists) {
   auto& ads = f.engine.create("Ads")->add<AdsController>();
   f.frames(1);
   f.menu().ShowRectangleBanner();
-  EXPECT_TRUE(ads.bannerViewRectangle());
+  EXPECT_TRUE(ads.bannerViewRectangle);
   f.menu().DestroyRectangleBanner();
-  EXPECT_FALSE(ads.bannerViewRectangle());
+  EXPECT_FALSE(ads.bannerViewRectangle);
   ads.RequestBanner();
   f.click("Canvas/mainMenu/GamePlayPress");
   f.click(levelButton(0));
-  EXPECT_FALSE(ads.bannerView());  // the top banner goes before the match
+  EXPECT_FALSE(ads.bannerView);  // the top banner goes before the match
 }
 
 // Every widget fits on the 1280x720 canvas and no two buttons of one panel overlap.

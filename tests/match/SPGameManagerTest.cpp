@@ -292,8 +292,8 @@ TEST_F(MatchTest, DoubleCoinsLeavesTheCompletionMenuUpInLaterFrames) {
 
   m.DoubleCoins();  // the video closed with its reward
   auto* ads = e.findObjectOfType<AdsController>();
-  EXPECT_TRUE(ads->bannerViewRectangle());
-  EXPECT_TRUE(ads->bannerView());
+  EXPECT_TRUE(ads->bannerViewRectangle);
+  EXPECT_TRUE(ads->bannerView);
   frames(5);
   EXPECT_EQ(SPGameManager::score, 60);
   EXPECT_EQ(m.scoreLabel->text, "60");
@@ -312,7 +312,7 @@ TEST_F(MatchTest, NextSetsTheFlagAndTheMenuStartsAfterTheFrame) {
   frames(1);
   m.DoubleCoins();
   auto* ads = e.findObjectOfType<AdsController>();
-  ASSERT_TRUE(ads->bannerView());
+  ASSERT_TRUE(ads->bannerView);
 
   // Pressed during a frame, as a click is: the scene is still the match until it ends.
   int sceneRightAfterPress = -1;
@@ -326,8 +326,8 @@ TEST_F(MatchTest, NextSetsTheFlagAndTheMenuStartsAfterTheFrame) {
   EXPECT_EQ(e.sceneIndex(), 0);
   EXPECT_EQ(MenuProbe::showLevelsMenuAtAwake, 1);
   EXPECT_EQ(stored("SelectedLevel"), 0);  // the menu's level list picks the next one
-  EXPECT_FALSE(ads->bannerView());        // kept across the load, banners gone
-  EXPECT_FALSE(ads->bannerViewRectangle());
+  EXPECT_FALSE(ads->bannerView);          // kept across the load, banners gone
+  EXPECT_FALSE(ads->bannerViewRectangle);
 }
 
 TEST_F(MatchTest, RetryStartsTheSameLevelWithScoreZero) {
@@ -398,14 +398,14 @@ TEST_F(MatchTest, AdCallsAreSkippedWithoutAControllerAndFindANewOne) {
   // A controller that turns up later is found; one that goes away is replaced.
   auto* first = &e.create("AdsController")->add<AdsController>();
   m.ShowRectangleBanner();
-  EXPECT_TRUE(first->bannerViewRectangle());
+  EXPECT_TRUE(first->bannerViewRectangle);
   e.destroy(&first->gameObject());
   e.runFrame();
   auto* second = &e.create("AdsController")->add<AdsController>();
   m.ShowAdptiveBanner();
-  EXPECT_TRUE(second->bannerView());
+  EXPECT_TRUE(second->bannerView);
   m.DestroyAdaptiveBanner();
-  EXPECT_FALSE(second->bannerView());
+  EXPECT_FALSE(second->bannerView);
 }
 
 TEST_F(MatchTest, OneAdControllerSurvivesLoadsAndLaterCopiesGo) {

@@ -89,7 +89,8 @@ TEST(PlayTimeReward, UncollectedCoinsGiveWayToTheGemOfferAtThirtyMinutes) {
     EXPECT_EQ(f.store().getInt(key::kScore), 0);  // the coin offer is gone, not paid
     EXPECT_EQ(f.store().getInt(key::kGemRewardCollected), 1);
     EXPECT_EQ(f.store().getInt(key::k20MinRewardCollected), 1);
-    EXPECT_TRUE(f.log.hasInfo("game service: achievement check"));
+    // The overtimer achievement shows that the collection asked for the check.
+    EXPECT_EQ(f.store().getInt(kites::prefs::indexed(key::kUnlockedAchievementPrefix, 3)), 1);
     EXPECT_FALSE(f.shown(kPanel));
     EXPECT_FALSE(f.obj(kExitText)->activeSelf());
     EXPECT_FALSE(f.obj(kExitButton)->activeSelf());

@@ -57,7 +57,10 @@ void collectDrawOrder(GameObject& o, std::vector<Widget*>& out) {
 
 std::vector<Widget*> PointerRouter::drawOrder(Engine& e) {
   std::vector<Widget*> out;
-  for (GameObject* root : e.roots()) collectDrawOrder(*root, out);
+  std::vector<Widget*> overlay;
+  for (GameObject* root : e.roots())
+    collectDrawOrder(*root, root->layer() == kOverlayLayer ? overlay : out);
+  out.insert(out.end(), overlay.begin(), overlay.end());
   return out;
 }
 

@@ -29,7 +29,8 @@ class PointerRouter {
   static constexpr int64_t kMouse = -1;
 
   // Widgets that show, in drawing order: roots in creation order, each tree depth
-  // first with parents before their children, siblings in order.
+  // first with parents before their children, siblings in order; roots on the overlay
+  // layer last.
   static std::vector<Widget*> drawOrder(Engine& e);
   // The topmost shown widget under p that stops pointers (labels let them through, and
   // so do panels with neither colour nor picture), or null.

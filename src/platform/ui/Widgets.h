@@ -14,6 +14,9 @@ namespace eng {
 
 inline constexpr float kCanvasWidth = 1280;
 inline constexpr float kCanvasHeight = 720;
+// Objects on this layer draw, and take pointers, above every other widget: the services'
+// own screens (house ads, the game service) over whatever scene is loaded.
+inline constexpr int kOverlayLayer = 31;
 
 template <class... Args>
 class Signal {

@@ -1,0 +1,132 @@
+#include "backend/house/GameServiceScreens.h"
+
+#include "backend/house/OverlayBuild.h"
+#include "platform/Services.h"
+#include "platform/audio/Audio.h"
+
+namespace eng {
+
+namespace {
+using Screen = gameservice::LocalGameService::Screen;
+const Color kBack = Color::rgb(0x101c3d, 0.97f);
+const Color kRowColor = Color::rgb(0x1d2b53);
+const Color kGold = Color::rgb(0xffd23f);
+const Color kGreen = Color::rgb(0x3ad45a);
+const Color kLocked = Color::rgb(0x6b7280);
+const Color kMuted = Color::rgb(0xb8c2d8);
+const Color kBlue = Color::rgb(0x2e9bd6);
+constexpr float kW = kCanvasWidth, kH = kCanvasHeight;
+constexpr int kShownRows = 10;
+}  // namespace
+
+GameServiceScreens& GameServiceScreens::install(Engine& engine) {
+  GameObject* root = overlay::node(engine, nullptr, "GameServiceScreens");
+  engine.keepOnLoad(root);
+  auto& view = root->add<GameServiceScreens>();
+  view.build();
+  return view;
+}
+
+void GameServiceScreens::build() {
+  Engine& e = gameObject().engine();
+  GameObject* root = &gameObject();
+  gameservice::LocalGameService* service = &e.services().localGameService();
+  click_ = &root->add<AudioSource>();
+  click_->clip = "click";
+  AudioSource* click = click_;
+  auto closeButton = [&](GameObject* parent) {
+    overlay::button(e, parent, "Close", "CLOSE", {kW - 200, 16}, {176, 56}, kBlue,
+                    [click, service] {
+                      click->play();
+                      service->closeScreen();
+                    })
+        .fontSize = 24;
+  };
+
+  achievements_ =
+      &overlay::panel(e, root, "Achievements", {0, 0}, {kW, kH}, kBack, false).gameObject();
+  overlay::label(e, achievements_, "Title", "ACHIEVEMENTS", {0, 14}, {kW, 56}, 40, Align::kCenter,
+                 kGold);
+  summary_ = &overlay::label(e, achievements_, "Summary", "", {24, 24}, {300, 40}, 24, Align::kLeft,
+                             kMuted);
+  closeButton(achievements_);
+  // Two columns of five.
+  for (int i = 0; i < kShownRows; ++i) {
+    float x = i < 5 ? 40.f : 660.f, y = 100.f + 120.f * static_cast<float>(i % 5);
+    auto& row =
+        overlay::panel(e, achievements_, "Row" + std::to_string(i), {x, y}, {580, 108}, kRowColor);
+    GameObject* r = &row.gameObject();
+    Row cells;
+    cells.badge = &overlay::panel(e, r, "Badge", {14, 14}, {80, 80}, kLocked);
+    overlay::label(e, &cells.badge->gameObject(), "Number", std::to_string(i + 1), {0, 0}, {80, 80},
+                   36);
+    cells.title = &overlay::label(e, r, "Title", "", {110, 8}, {300, 40}, 28, Align::kLeft);
+    cells.rule = &overlay::label(e, r, "Rule", "", {110, 50}, {460, 34}, 22, Align::kLeft, kMuted);
+    cells.state = &overlay::label(e, r, "State", "", {380, 10}, {186, 36}, 20, Align::kRight);
+    rows_.push_back(cells);
+  }
+
+  leaderboard_ =
+      &overlay::panel(e, root, "Leaderboard", {0, 0}, {kW, kH}, kBack, false).gameObject();
+  overlay::label(e, leaderboard_, "Title", "LEADERBOARD", {0, 14}, {kW, 56}, 40, Align::kCenter,
+                 kGold);
+  closeButton(leaderboard_);
+  boardTitle_ =
+      &overlay::label(e, leaderboard_, "Board", "", {0, 90}, {kW, 44}, 30, Align::kCenter, kMuted);
+  GameObject* header =
+      &overlay::panel(e, leaderboard_, "Header", {240, 170}, {800, 56}, kRowColor).gameObject();
+  overlay::label(e, header, "Rank", "RANK", {20, 8}, {120, 40}, 24, Align::kLeft, kMuted);
+  overlay::label(e, header, "Player", "PLAYER", {160, 8}, {260, 40}, 24, Align::kLeft, kMuted);
+  overlay::label(e, header, "Coins", "COINS", {460, 8}, {300, 40}, 24, Align::kRight, kMuted);
+  GameObject* entry =
+      &overlay::panel(e, leaderboard_, "Entry", {240, 236}, {800, 80}, kRowColor).gameObject();
+  overlay::label(e, entry, "Rank", "1", {20, 16}, {120, 48}, 36, Align::kLeft, kGold);
+  overlay::label(e, entry, "Player", "You", {160, 16}, {260, 48}, 32, Align::kLeft);
+  boardScore_ =
+      &overlay::label(e, entry, "Coins", "", {460, 16}, {300, 48}, 36, Align::kRight, kGold);
+  boardDate_ =
+      &overlay::label(e, leaderboard_, "Date", "", {0, 340}, {kW, 40}, 24, Align::kCenter, kMuted);
+  overlay::label(e, leaderboard_, "Note", "Scores kept by the game service on this device.",
+                 {0, 640}, {kW, 40}, 22, Align::kCenter, kMuted);
+}
+
+void GameServiceScreens::fillAchievements() {
+  auto rows = gameObject().engine().services().localGameService().achievements();
+  int unlocked = 0;
+  for (int i = 0; i < kShownRows; ++i) {
+    Row& cells = rows_[static_cast<size_t>(i)];
+    bool has = i < static_cast<int>(rows.size());
+    cells.badge->gameObject().parent()->setActive(has);
+    if (!has) continue;
+    const gameservice::AchievementRow& a = rows[static_cast<size_t>(i)];
+    unlocked += a.unlocked ? 1 : 0;
+    cells.badge->color = a.unlocked ? kGreen : kLocked;
+    cells.title->text = a.title;
+    cells.title->color = a.unlocked ? Color{} : kMuted;
+    cells.rule->text = a.rule;
+    cells.state->text = a.unlocked ? "Unlocked " + a.date : "Locked";
+    cells.state->color = a.unlocked ? kGreen : kLocked;
+  }
+  summary_->text = std::to_string(unlocked) + " of " + std::to_string(rows.size()) + " unlocked";
+}
+
+void GameServiceScreens::fillLeaderboard() {
+  auto boards = gameObject().engine().services().localGameService().leaderboards();
+  if (boards.empty()) return;
+  const gameservice::LeaderboardRow& b = boards.front();
+  boardTitle_->text = b.title;
+  boardScore_->text = b.hasScore ? std::to_string(b.best) : "no score yet";
+  boardDate_->text =
+      b.hasScore ? "Best reported on " + b.date : "Sign in and open the menu to report your coins.";
+}
+
+void GameServiceScreens::onLateUpdate() {
+  Screen screen = gameObject().engine().services().localGameService().screen();
+  bool a = screen == Screen::kAchievements, l = screen == Screen::kLeaderboards;
+  if (a) fillAchievements();
+  if (l) fillLeaderboard();
+  if (achievements_->activeSelf() != a) achievements_->setActive(a);
+  if (leaderboard_->activeSelf() != l) leaderboard_->setActive(l);
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+// Draws the local game service's own screens with the interface model, over whatever
+// scene is loaded: every achievement with its rule, locked or unlocked with its date,
+// and the leaderboard. It mirrors LocalGameService and closes the screen on request.
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace eng {
+class AudioSource;
+class Engine;
+class GameObject;
+class Label;
+class Panel;
+
+class GameServiceScreens : public Component {
+ public:
+  // Creates the screens on their own object, kept across scene loads.
+  static GameServiceScreens& install(Engine& engine);
+  void onLateUpdate() override;
+
+ private:
+  struct Row {
+    Panel* badge = nullptr;
+    Label* title = nullptr;
+    Label* rule = nullptr;
+    Label* state = nullptr;
+  };
+  void build();
+  void fillAchievements();
+  void fillLeaderboard();
+
+  GameObject* achievements_ = nullptr;
+  GameObject* leaderboard_ = nullptr;
+  std::vector<Row> rows_;
+  Label* summary_ = nullptr;
+  Label* boardTitle_ = nullptr;
+  Label* boardScore_ = nullptr;
+  Label* boardDate_ = nullptr;
+  AudioSource* click_ = nullptr;
+};
+
+}  // namespace eng

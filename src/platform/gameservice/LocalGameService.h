@@ -1,0 +1,100 @@
+#pragma once
+// Our own game service, kept on this device: the player signs in when the device has a
+// network (or as the script says), unlocks and best scores are kept in the service's own
+// store file beside the progress file, and its two screens are drawn by a view in the
+// window from screen(), achievements() and leaderboards().
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Notifications.h"
+#include "platform/gameservice/GameService.h"
+
+namespace eng {
+class ProgressStore;
+}
+
+namespace eng::gameservice {
+
+enum class SignIn {
+  kAuto,  // signs in when the device has a network
+  kOk,
+  kFail,
+};
+
+struct AchievementRow {
+  std::string id, title, rule;
+  bool unlocked = false;
+  std::string date;  // of the unlock, "2026-12-24"
+};
+
+struct LeaderboardRow {
+  std::string id, title;
+  bool hasScore = false;
+  int64_t best = 0;
+  std::string date;
+};
+
+class LocalGameService : public GameService, public SocialPlatform {
+ public:
+  enum class Screen { kNone, kAchievements, kLeaderboards };
+
+  LocalGameService();
+  ~LocalGameService() override;
+
+  SignIn signIn = SignIn::kAuto;
+  double signInSeconds = 0.3;
+
+  // The service's own file; without one it keeps its records in memory.
+  void open(const std::string& path);
+  // What the service's console knows: the titles and rules shown on its screens.
+  void defineAchievement(const std::string& id, const std::string& title, const std::string& rule);
+  void defineLeaderboard(const std::string& id, const std::string& title);
+
+  // Delivers what is due; `clockTicks` is the device's local clock (dates of unlocks).
+  void pump(double now, bool networkReachable, uint64_t clockTicks);
+
+  // ---- GameService ----
+  void initialize(const ClientConfig& config) override;
+  void setDebugLog(bool on) override { debugLog_ = on; }
+  SocialPlatform& activate() override;
+  bool activated() const { return activated_; }
+
+  // ---- SocialPlatform ----
+  void authenticate(std::function<void(bool)> done) override;
+  bool isAuthenticated() const override { return authenticated_; }
+  void reportProgress(const std::string& achievementId, double percent,
+                      std::function<void(bool)> done) override;
+  void reportScore(int64_t score, const std::string& leaderboardId,
+                   std::function<void(bool)> done) override;
+  void showLeaderboardUI() override;
+  void showAchievementsUI() override;
+
+  // ---- for the screens ----
+  Screen screen() const { return screen_; }
+  void closeScreen() { screen_ = Screen::kNone; }
+  std::vector<AchievementRow> achievements() const;
+  std::vector<LeaderboardRow> leaderboards() const;
+
+ private:
+  void note(const std::string& line) const;
+  void answer(std::function<void(bool)> done, bool ok);
+
+  NotificationQueue queue_;
+  std::unique_ptr<ProgressStore> store_;
+  std::vector<AchievementRow> achievementDefs_;
+  std::vector<LeaderboardRow> leaderboardDefs_;
+  bool reachable_ = true;
+  uint64_t clock_ = 0;
+  bool initialized_ = false;
+  bool activated_ = false;
+  bool debugLog_ = false;
+  bool authenticated_ = false;
+  Screen screen_ = Screen::kNone;
+};
+
+// "2026-12-24" from 100-ns ticks since 1 January 0001.
+std::string dateFromTicks(uint64_t ticks);
+
+}  // namespace eng::gameservice

@@ -1,0 +1,59 @@
+#include "scenes/ServiceObjects.h"
+
+#include "platform/Services.h"
+#include "scenes/ServiceContent.h"
+#include "scenes/UiBuild.h"
+#include "services/AdsController.h"
+#include "services/AppOpenAdManager.h"
+#include "services/FallbackAdsController.h"
+#include "services/GDPRScript.h"
+#include "services/GameServices.h"
+#include "services/ShowAds.h"
+
+namespace kites {
+
+void buildSceneServices(eng::Engine& engine, bool menuScene) {
+  const content::AdSettings& s = content::adSettings();
+  eng::GameObject* adsObject = engine.create("AdsController");
+  auto& ads = adsObject->add<AdsController>();
+  ads.isTestMode = s.testMode;
+  ads.BannerId = s.bannerId;
+  ads.RectangleBannerId = s.rectangleBannerId;
+  ads.RewardedId = s.rewardedId;
+  ads.RewardInterstitialId = s.rewardInterstitialId;
+  auto& fallback = adsObject->add<FallbackAdsController>();
+  fallback._testMode = s.testMode;
+  fallback._gameId = s.fallbackGameId;
+  fallback._adUnitRewardedId = s.fallbackRewardedId;
+  adsObject->add<AppOpenAdManager>();
+  adsObject->add<GDPRScript>().debugConsent = s.debugConsent;
+
+  engine.create("GameServices")->add<GameServices>().isMenuScene = menuScene;
+  // What our local game service's console knows, for its screens.
+  eng::gameservice::LocalGameService& local = engine.services().localGameService();
+  for (const content::AchievementText& a : content::achievementTexts())
+    local.defineAchievement(a.id, a.title, a.rule);
+  local.defineLeaderboard(GameServiceIds::leaderboard_highest_score, content::kLeaderboardTitle);
+}
+
+void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
+  if (!mainPanel) return;
+  mainPanel->add<ShowAds>();
+  auto services = [&engine]() { return engine.findObjectOfType<GameServices>(); };
+  // Beside the left column, under the free-gift video.
+  constexpr float kX = 262, kSideW = 190, kSideH = 76;
+  for (auto [name, caption, y, show] :
+       {std::tuple{"ShowAchievements", "ACHIEVEMENTS", 224.f, &GameServices::ShowAchievements},
+        std::tuple{"ShowLeaderboard", "LEADERBOARD", 316.f, &GameServices::ShowLeaderboard}}) {
+    auto& b = ui::button(
+        engine, mainPanel, name, caption, {kX, y}, {kSideW, kSideH},
+        [services, show = show] {
+          if (GameServices* g = services()) (g->*show)();
+        },
+        ui::kButtonAltColor);
+    b.picture = {"button"};
+    b.fontSize = 22;
+  }
+}
+
+}  // namespace kites
