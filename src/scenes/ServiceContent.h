@@ -15,7 +15,7 @@ struct AdSettings {
   const char* rewardInterstitialId = "house/rewarded-interstitial";
   const char* fallbackGameId = "kites-fallback-game";
   const char* fallbackRewardedId = "Rewarded_Android";
-  bool testMode = false;     // both networks' test units and test mode
+  bool testMode = false;      // both networks' test units and test mode
   bool debugConsent = false;  // ask for consent as a test device in the consent region
 };
 

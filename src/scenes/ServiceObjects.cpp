@@ -1,6 +1,7 @@
 #include "scenes/ServiceObjects.h"
 
 #include "platform/Services.h"
+#include "platform/ui/Widgets.h"
 #include "scenes/ServiceContent.h"
 #include "scenes/UiBuild.h"
 #include "services/AdsController.h"
@@ -39,6 +40,14 @@ void buildSceneServices(eng::Engine& engine, bool menuScene) {
 void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
   if (!mainPanel) return;
   mainPanel->add<ShowAds>();
+  auto& coins = ui::button(
+      engine, mainPanel, "CoinRewardedVideo", "+500 VIDEO", {840, 132}, {170, 76},
+      [&engine] {
+        if (auto* ads = engine.findObjectOfType<AdsController>()) ads->CoinRewardedVideo();
+      },
+      eng::Color::rgb(0x3ad45a));
+  coins.picture = {"button"};
+  coins.fontSize = 24;
   auto services = [&engine]() { return engine.findObjectOfType<GameServices>(); };
   // Beside the left column, under the free-gift video.
   constexpr float kX = 262, kSideW = 190, kSideH = 76;

@@ -113,7 +113,7 @@ bool AdsController::rewardedReady() const { return rewardedAd && rewardedAd->can
 
 void AdsController::clearRewardFlags() {
   isDoubleCoinsReward = isDoubleGiftReward = isGamePlayReward = false;
-  isSpinWheelReward = isKiteRewarded = isFreeDailyReward = false;
+  isSpinWheelReward = isKiteRewarded = isFreeDailyReward = isCoinReward_ = false;
 }
 
 void AdsController::showRewarded() {
@@ -196,6 +196,7 @@ void AdsController::ShowFreeDailyRewardRewardedAd() {
 void AdsController::CoinRewardedVideo() {
   if (rewardedReady()) {
     isDoubleCoinsReward = isDoubleGiftReward = isSpinWheelReward = false;
+    isCoinReward_ = true;
     showRewarded();
     return;
   }
@@ -215,7 +216,8 @@ void AdsController::onRewardedClosed() {
                        {&isGamePlayReward, Reward::kGamePlay},
                        {&isSpinWheelReward, Reward::kSpin},
                        {&isKiteRewarded, Reward::kKite},
-                       {&isFreeDailyReward, Reward::kFreeDaily}};
+                       {&isFreeDailyReward, Reward::kFreeDaily},
+                       {&isCoinReward_, Reward::kCoins}};
   for (const Row& r : order) {
     if (!*r.flag) continue;
     // Cleared whatever happens, so that it never pays out on a later, different video.

@@ -113,4 +113,6 @@ class AdsController : public eng::Component {
   bool rewardedShowing_ = false;
   bool rewardEarned_ = false;  // the rewarded ad on screen ran to its end
   bool interstitialShowing_ = false;
+  // The coin video pays its 500 coins on this network too: the player watched for them.
+  bool isCoinReward_ = false;
 };

@@ -1,0 +1,266 @@
+// The ad object on the real menu scene against our house networks: which network shows
+// each reward, that a reward is paid once and only for a video that ran, the slots'
+// life, the time scale of the fallback's video, app-open ads, banners and consent.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/MenuFixture.h"
+#include "platform/Services.h"
+#include "services/AdsController.h"
+#include "services/AppOpenAdManager.h"
+#include "services/FallbackAdsController.h"
+
+namespace key = kites::prefs::key;
+using menutest::MenuFixture;
+
+namespace {
+
+constexpr int kLoaded = 60;  // frames until the start-up loads have answered
+constexpr int kVideo = 240;  // frames for a video to run, close itself and reload
+
+struct AdsFixture : MenuFixture {
+  eng::PlatformServices& services() { return engine.services(); }
+  eng::ads::HouseAds& house() { return engine.services().houseAds(); }
+  AdsController& ads() { return *AdsController::Instance; }
+  FallbackAdsController& fallback() { return *ads().gameObject().get<FallbackAdsController>(); }
+  void set(const std::string& name, const std::string& value) {
+    std::string why;
+    ASSERT_TRUE(services().applySetting(name, value, why)) << why;
+  }
+  void launch() {
+    store().setInt(key::kLogin, 1);
+    start();
+    frames(kLoaded);
+  }
+  int spins() { return store().getInt(key::kSpin); }
+  int coins() { return store().getInt(key::kScore); }
+  int count(const std::string& line) {
+    int n = 0;
+    for (const auto* lines : {&log.infos, &log.errors})
+      for (const std::string& l : *lines) n += l == line ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(Ads, TheAdObjectIsThereAtTheFirstMenuFrameAndSurvivesLoads) {
+  AdsFixture f;
+  f.start();
+  ASSERT_TRUE(AdsController::Instance);
+  AdsController* first = &f.ads();
+  EXPECT_NE(first->gameObject().get<FallbackAdsController>(), nullptr);
+  EXPECT_NE(first->gameObject().get<AppOpenAdManager>(), nullptr);
+  f.engine.loadSceneNow(kites::kMenuScene);  // the reloaded menu brings its own copy
+  f.frames(2);
+  auto all = f.engine.findObjectsOfType<AdsController>(true);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0], first);
+}
+
+// Two requests in a row: the primary's rewarded ad first; once it has been shown, the
+// next goes to the fallback network, which stops game time while it plays, and a new
+// primary load starts. Each pays once.
+TEST(Ads, TwoRequestsInARowUseThePrimaryThenTheFallback) {
+  AdsFixture f;
+  f.launch();
+  f.ads().SpinWheelRewardedVideo();
+  f.frames(kVideo);
+  EXPECT_EQ(f.spins(), 1);
+  EXPECT_EQ(f.count("Rewarded ad full screen content closed."), 1);
+  EXPECT_EQ(f.count("Rewarded ad loaded !!"), 1);
+
+  f.ads().SpinWheelRewardedVideo();  // the primary's ad is spent
+  f.frames(2);
+  ASSERT_NE(f.house().shown(), nullptr);
+  EXPECT_EQ(f.house().shown()->kind, eng::ads::ShownAd::Kind::kFallbackVideo);
+  EXPECT_EQ(f.engine.timeScale(), 0);
+  f.frames(kVideo);
+  EXPECT_EQ(f.engine.timeScale(), 1);
+  EXPECT_EQ(f.spins(), 2);
+  EXPECT_EQ(f.count("Rewarded ad loaded !!"), 2) << "the primary reloaded";
+  f.frames(kVideo);
+  EXPECT_EQ(f.spins(), 2);
+  EXPECT_EQ(f.count("Rewarded Ad Loaded"), 2) << "the fallback reloaded after its show";
+}
+
+TEST(Ads, OnlyApiLevelThirtyTurnsTheFallbackOff) {
+  for (const char* level : {"29", "30", "31"}) {
+    SCOPED_TRACE(std::string("API level ") + level);
+    AdsFixture f;
+    f.set("api-level", level);
+    f.set("primary-ads", "no-fill");
+    f.launch();
+    bool off = std::string(level) == "30";
+    EXPECT_EQ(f.fallback().isFallbackAllowed, !off);
+    f.ads().SpinWheelRewardedVideo();
+    f.frames(kVideo);
+    EXPECT_EQ(f.spins(), off ? 0 : 1);
+    EXPECT_EQ(f.count("Rewarded Ad Loaded"), off ? 0 : 2);
+  }
+}
+
+// The flags a skipped or failed video leaves must not pay on a later, different video.
+TEST(Ads, ASkippedVideoPaysNothingThenOrLater) {
+  for (const char* network : {"primary", "fallback"}) {
+    SCOPED_TRACE(network);
+    AdsFixture f;
+    if (std::string(network) == "fallback") f.set("primary-ads", "no-fill");
+    f.set("ad-videos", "wait");
+    f.launch();
+    f.ads().CoinRewardedVideo();
+    f.frames(30);
+    ASSERT_NE(f.house().shown(), nullptr);
+    EXPECT_TRUE(f.house().skip());
+    f.frames(10);
+    EXPECT_EQ(f.coins(), 0);
+    EXPECT_EQ(f.engine.timeScale(), 1);
+
+    if (std::string(network) == "primary") f.ads().CreateAndLoadRewardedAd();
+    f.frames(kLoaded);
+    f.ads().SpinWheelRewardedVideo();
+    f.frames(kVideo);
+    EXPECT_EQ(f.spins(), 0) << "a video that has run waits for its close";
+    EXPECT_FALSE(f.house().skip()) << "too late to skip";
+    EXPECT_TRUE(f.house().close());
+    f.frames(5);
+    EXPECT_EQ(f.spins(), 1);
+    EXPECT_EQ(f.coins(), 0) << "the skipped coin video paid nothing";
+  }
+}
+
+// A fallback video over a paused match or a result panel leaves the game standing still.
+TEST(Ads, TheFallbackVideoGivesBackTheTimeScaleItFound) {
+  AdsFixture f;
+  f.set("primary-ads", "no-fill");
+  f.launch();
+  f.engine.setTimeScale(0);
+  f.ads().CoinRewardedVideo();
+  f.frames(kVideo);
+  EXPECT_EQ(f.coins(), 500);
+  EXPECT_EQ(f.engine.timeScale(), 0);
+  f.engine.setTimeScale(1);
+  f.set("fallback-ads", "open-fail");
+  f.frames(kLoaded);
+  f.ads().CoinRewardedVideo();
+  f.frames(5);
+  EXPECT_EQ(f.engine.timeScale(), 1);
+  EXPECT_EQ(f.coins(), 500);
+}
+
+// A failed opening keeps its ad for the next press; neither it nor a later video pays
+// the reward the failed one was asked for.
+TEST(Ads, AFailedOpeningKeepsTheAd) {
+  AdsFixture f;
+  f.launch();
+  f.set("primary-ads", "open-fail");
+  auto held = f.ads().rewardedAd;
+  auto interstitial = f.ads().rewardedInterstitialAd;
+  ASSERT_TRUE(held && interstitial);
+  f.ads().DoubleGiftVideo();
+  f.ads().ShowThreadRewardedInterstitialAd(2);
+  f.frames(5);
+  EXPECT_EQ(f.log.errors.size(), 2u);
+  EXPECT_EQ(f.ads().rewardedAd, held);
+  EXPECT_EQ(f.ads().rewardedInterstitialAd, interstitial);
+  EXPECT_FALSE(f.ads().isDoubleGiftReward);
+  EXPECT_EQ(f.count("Loading the rewarded interstitial ad."), 1) << "no new request";
+
+  f.set("primary-ads", "fill");
+  f.ads().SpinWheelRewardedVideo();  // the same ad opens this time
+  f.frames(kVideo);
+  EXPECT_EQ(f.spins(), 1);
+  EXPECT_EQ(f.store().getInt(key::kGems), 0) << "no double gift";
+}
+
+TEST(Ads, TheThreadVideoWithAnEmptySlotOnlyLoads) {
+  AdsFixture f;
+  f.set("primary-ads", "no-fill");
+  f.launch();
+  ASSERT_FALSE(f.ads().rewardedInterstitialAd);
+  f.set("primary-ads", "fill");
+  f.ads().ShowThreadRewardedInterstitialAd(2);
+  EXPECT_EQ(f.ads().threadNumber, 2);
+  f.frames(2);
+  EXPECT_EQ(f.house().shown(), nullptr);
+  f.frames(kLoaded);
+  EXPECT_TRUE(f.ads().rewardedInterstitialAd);
+  EXPECT_EQ(f.count("Loading the rewarded interstitial ad."), 2);
+}
+
+TEST(Ads, AppOpenAdOnEachReturnButNeverOverAnotherAd) {
+  AdsFixture f;
+  f.store().setInt(key::kLogin, 1);
+  f.start();
+  f.engine.notifyAppPause(true);  // back before the first load has answered
+  f.engine.notifyAppPause(false);
+  f.frames(2);
+  EXPECT_EQ(f.count("App State is Background"), 1);
+  EXPECT_EQ(f.count("App open ad is not ready yet."), 1);
+  EXPECT_EQ(f.house().shown(), nullptr);
+
+  f.frames(kLoaded);
+  for (int i = 0; i < 2; ++i) {
+    f.engine.notifyAppPause(true);
+    f.engine.notifyAppPause(false);
+    f.frames(2);
+    ASSERT_NE(f.house().shown(), nullptr);
+    EXPECT_EQ(f.house().shown()->kind, eng::ads::ShownAd::Kind::kAppOpen);
+    f.frames(kVideo);  // closes itself and the next one loads
+  }
+  EXPECT_EQ(f.count("Showing app open ad."), 2);
+  EXPECT_EQ(f.count("Loading the app open ad."), 3);
+
+  f.ads().SpinWheelRewardedVideo();
+  f.frames(2);
+  f.engine.notifyAppPause(true);
+  f.engine.notifyAppPause(false);
+  f.frames(2);
+  EXPECT_EQ(f.count("Showing app open ad."), 2);
+  EXPECT_EQ(f.house().shown()->kind, eng::ads::ShownAd::Kind::kRewarded);
+}
+
+TEST(Ads, BannersReplaceTheirOwnSlotOnly) {
+  AdsFixture f;
+  f.launch();
+  f.ads().DestroyRectangleBanner();  // empty: nothing happens
+  f.ads().RequestRectangleBanner();
+  auto first = f.ads().bannerViewRectangle;
+  f.ads().RequestRectangleBanner();
+  f.ads().RequestBanner();
+  EXPECT_NE(f.ads().bannerViewRectangle, first);
+  f.frames(kLoaded);
+  auto shown = f.house().banners();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].size, eng::ads::BannerSize::kMediumRectangle);
+  EXPECT_EQ(shown[0].position, eng::ads::BannerPosition::kBottomLeft);
+  EXPECT_EQ(shown[1].position, eng::ads::BannerPosition::kTop);
+  f.ads().DestroyAdaptiveBanner();
+  EXPECT_FALSE(f.ads().bannerView);
+  EXPECT_EQ(f.house().banners().size(), 1u);
+  for (int i = 0; i < 3; ++i) f.ads().ShowInterstitial();
+  EXPECT_EQ(f.house().banners().size(), 1u);
+  EXPECT_EQ(f.house().shown(), nullptr);
+}
+
+TEST(Ads, TheConsentFormShowsOnlyWhileConsentIsRequired) {
+  for (const char* status : {"unknown", "not-required", "obtained", "required"}) {
+    SCOPED_TRACE(status);
+    AdsFixture f;
+    f.set("ad-consent", status);
+    f.launch();
+    bool required = std::string(status) == "required";
+    EXPECT_EQ(f.house().consentFormShown(), required);
+    if (!required) continue;
+    EXPECT_TRUE(f.house().answerConsent(true));
+    f.frames(kLoaded);
+    EXPECT_FALSE(f.house().consentFormShown()) << "answered: the next form is not shown";
+    EXPECT_EQ(f.house().status(), eng::ads::ConsentStatus::kObtained);
+  }
+  AdsFixture offline;
+  offline.device().reachable = false;
+  offline.launch();
+  EXPECT_FALSE(offline.house().consentFormShown());
+  EXPECT_EQ(offline.count("Consent information could not be updated: code 2: no network"), 1);
+}
