@@ -29,11 +29,13 @@ TEST(ReplayScript, ParsesEveryVerbWithCommentsBlankLinesAndCrlf) {
       "7 screenshot shot.png\n"
       "8 clock +3000\n"
       "8 clock -60\n"
-      "8 clock 0\n";
+      "8 clock 0\n"
+      "9 service primary-ads no-fill\n"
+      "9 ad skip\n";
   ReplayScript s;
   std::string err;
   ASSERT_TRUE(parseReplayScript(text, "good.txt", s, err)) << err;
-  ASSERT_EQ(s.events.size(), 16u);
+  ASSERT_EQ(s.events.size(), 18u);
   EXPECT_EQ(s.file, "good.txt");
 
   auto& click = s.events[0];
@@ -60,6 +62,11 @@ TEST(ReplayScript, ParsesEveryVerbWithCommentsBlankLinesAndCrlf) {
   EXPECT_EQ(s.events[13].seconds, 3000);
   EXPECT_EQ(s.events[14].seconds, -60);
   EXPECT_EQ(s.events[15].seconds, 0);
+  EXPECT_EQ(s.events[16].verb, ReplayVerb::kService);
+  EXPECT_EQ(s.events[16].object, "primary-ads");
+  EXPECT_EQ(s.events[16].text, "no-fill");
+  EXPECT_EQ(s.events[17].verb, ReplayVerb::kAd);
+  EXPECT_EQ(s.events[17].text, "skip");
 }
 
 // A replay saved from the window: how the run started, then text typed exactly.
@@ -153,6 +160,11 @@ TEST(ReplayScript, BadLinesNameTheFileAndLine) {
       {"@speed 2", 1, "unknown start line '@speed'"},
       {"0 stick Sideways 1", 1, "'Horizontal' or 'Vertical'"},
       {"0 stick Vertical 1.5", 1, "from -1 to 1"},
+      {"0 service primary-ads", 1, "wrong number of arguments"},
+      {"0 service rain heavy", 1, "unknown service setting 'rain'"},
+      {"0 service api-level 0", 1, "'0' for api-level is not one of"},
+      {"0 service sign-in maybe", 1, "'maybe' for sign-in"},
+      {"0 ad watch", 1, "ad action 'watch'"},
   };
   for (const Case& c : cases) {
     ReplayScript s;

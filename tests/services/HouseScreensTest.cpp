@@ -1,0 +1,57 @@
+// The window's drawing of our services, on the interface model: over the loaded scene,
+// mirroring what the networks show, and sending the player's presses back.
+#include <gtest/gtest.h>
+
+#include "backend/house/GameServiceScreens.h"
+#include "backend/house/HouseAdsView.h"
+#include "frontend/MenuFixture.h"
+#include "platform/Services.h"
+#include "platform/ui/PointerRouter.h"
+#include "services/AdsController.h"
+
+namespace key = kites::prefs::key;
+
+TEST(HouseScreens, TheVideoBannersAndServiceScreensDrawOverTheMenu) {
+  menutest::MenuFixture f;
+  eng::HouseAdsView::install(f.engine);
+  eng::GameServiceScreens::install(f.engine);
+  std::string why;
+  ASSERT_TRUE(f.engine.services().applySetting("ad-videos", "wait", why));
+  f.store().setInt(key::kLogin, 1);
+  f.start();
+  f.frames(60);
+
+  AdsController& ads = *AdsController::Instance;
+  ads.CoinRewardedVideo();
+  f.frames(30);
+  ASSERT_TRUE(f.shown("HouseAds/Video"));
+  EXPECT_EQ(f.text("HouseAds/Video/Countdown"), "Reward in 3 s");
+  EXPECT_TRUE(f.shown("HouseAds/Video/Skip"));
+  EXPECT_FALSE(f.shown("HouseAds/Video/Close"));
+  // The menu's buttons, made later than the view, are under it.
+  eng::Widget* hit = eng::PointerRouter::hitTest(f.engine, {640, 330});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject().path().rfind("HouseAds/Video", 0), 0u) << hit->gameObject().path();
+  EXPECT_TRUE(f.click("HouseAds/Video/Skip"));
+  f.frames(2);
+  EXPECT_FALSE(f.shown("HouseAds/Video"));
+  EXPECT_EQ(f.store().getInt(key::kScore), 0);
+
+  ads.RequestRectangleBanner();
+  f.frames(40);
+  EXPECT_TRUE(f.shown("HouseAds/RectangleBanner"));
+  EXPECT_FALSE(f.shown("HouseAds/TopBanner"));
+  ads.DestroyRectangleBanner();
+  f.frames(1);
+  EXPECT_FALSE(f.shown("HouseAds/RectangleBanner"));
+
+  EXPECT_TRUE(f.click("Canvas/mainMenu/ShowAchievements"));
+  f.frames(1);
+  ASSERT_TRUE(f.shown("GameServiceScreens/Achievements"));
+  EXPECT_EQ(f.text("GameServiceScreens/Achievements/Row0/Title"), "Newbie");
+  EXPECT_EQ(f.text("GameServiceScreens/Achievements/Row9/State"), "Locked");
+  EXPECT_EQ(f.text("GameServiceScreens/Achievements/Summary"), "0 of 10 unlocked");
+  EXPECT_TRUE(f.click("GameServiceScreens/Achievements/Close"));
+  f.frames(1);
+  EXPECT_FALSE(f.shown("GameServiceScreens/Achievements"));
+}
