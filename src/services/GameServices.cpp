@@ -69,8 +69,10 @@ void GameServices::onStart() {
   });
 }
 
-// Unlocks made while signed out reach the service now; it ignores repeats.
+// Unlocks made while signed out reach the service now (it ignores repeats), and so does
+// the balance, which the menu's own reports find signed out on a fresh launch.
 void GameServices::reportUnlockedSoFar() {
+  if (isMenuScene) AddScoreToLeaderboard();
   for (int i = 0; i < kRules; ++i)
     if (prefs::getInt(prefs::indexed(key::kUnlockedAchievementPrefix, i)) == 1)
       UnlockAchievement(kUnlockRules[i].achievement);

@@ -118,31 +118,36 @@ TEST(GameServices, AnUnlockWhileSignedOutIsReportedAtTheNextSignIn) {
 }
 
 TEST(GameServices, TheLeaderboardGetsTheBalanceShownAndNothingElse) {
+  ServiceFixture f;
+  f.store().setInt(key::kScore, 70);
+  f.launch();
+  auto best = [&f] {
+    auto boards = f.service().leaderboards();
+    EXPECT_EQ(boards.size(), 1u);
+    return boards.empty() || !boards[0].hasScore ? -1 : boards[0].best;
+  };
+  EXPECT_EQ(best(), 70) << "reported once signed in";
   const struct {
     const char* shown;
     int stored;
-    bool reported;
-  } cases[] = {
-      {"12345", 12345, true},
-      {"12x45", 12345, false},
-      {"", 0, false},
-      {"0", 70, false},  // the label's placeholder before the wallet has shown the balance
+  } ignored[] = {
+      {"12x45", 12345},
+      {"", 0},
+      {"0", 99999},  // the label's placeholder before the wallet has shown the balance
   };
-  for (const auto& c : cases) {
+  for (const auto& c : ignored) {
     SCOPED_TRACE(c.shown);
-    ServiceFixture f;
-    f.launch();
     f.store().setInt(key::kScore, c.stored);
     f.game().playerScore->text = c.shown;
     f.game().AddScoreToLeaderboard();
     f.frames(1);
-    auto boards = f.service().leaderboards();
-    ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(boards[0].hasScore, c.reported);
-    if (c.reported) {
-      EXPECT_EQ(boards[0].best, 12345);
-    }
+    EXPECT_EQ(best(), 70);
   }
+  f.store().setInt(key::kScore, 12345);
+  f.game().playerScore->text = "12345";
+  f.game().AddScoreToLeaderboard();
+  f.frames(1);
+  EXPECT_EQ(best(), 12345);
 }
 
 TEST(GameServices, TheScreensOpenFromTheMenuOnlyWhenSignedIn) {
