@@ -8,7 +8,7 @@ namespace eng {
 
 namespace {
 using Screen = gameservice::LocalGameService::Screen;
-const Color kBack = Color::rgb(0x101c3d, 0.97f);
+const Color kBack = Color::rgb(0x101c3d);
 const Color kRowColor = Color::rgb(0x1d2b53);
 const Color kGold = Color::rgb(0xffd23f);
 const Color kGreen = Color::rgb(0x3ad45a);
@@ -45,6 +45,8 @@ void GameServiceScreens::build() {
 
   achievements_ =
       &overlay::panel(e, root, "Achievements", {0, 0}, {kW, kH}, kBack, false).gameObject();
+  // Over the bars a wide or tall window leaves beside the canvas too.
+  overlay::panel(e, achievements_, "Bleed", {-kW, -kH}, {3 * kW, 3 * kH}, kBack);
   overlay::label(e, achievements_, "Title", "ACHIEVEMENTS", {0, 14}, {kW, 56}, 40, Align::kCenter,
                  kGold);
   summary_ = &overlay::label(e, achievements_, "Summary", "", {24, 24}, {300, 40}, 24, Align::kLeft,
@@ -62,12 +64,13 @@ void GameServiceScreens::build() {
                    36);
     cells.title = &overlay::label(e, r, "Title", "", {110, 8}, {300, 40}, 28, Align::kLeft);
     cells.rule = &overlay::label(e, r, "Rule", "", {110, 50}, {460, 34}, 22, Align::kLeft, kMuted);
-    cells.state = &overlay::label(e, r, "State", "", {380, 10}, {186, 36}, 20, Align::kRight);
+    cells.state = &overlay::label(e, r, "State", "", {330, 14}, {236, 30}, 18, Align::kRight);
     rows_.push_back(cells);
   }
 
   leaderboard_ =
       &overlay::panel(e, root, "Leaderboard", {0, 0}, {kW, kH}, kBack, false).gameObject();
+  overlay::panel(e, leaderboard_, "Bleed", {-kW, -kH}, {3 * kW, 3 * kH}, kBack);
   overlay::label(e, leaderboard_, "Title", "LEADERBOARD", {0, 14}, {kW, 56}, 40, Align::kCenter,
                  kGold);
   closeButton(leaderboard_);

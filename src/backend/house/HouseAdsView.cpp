@@ -20,6 +20,11 @@ const Color kDim = Color{0, 0, 0, 0.6f};
 constexpr float kW = kCanvasWidth, kH = kCanvasHeight;
 const char* const kPromoKites[] = {"kite_0", "kite_7", "kite_12", "kite_21", "kite_30"};
 
+// A full-screen ad also covers the bars a wide or tall window leaves beside the canvas.
+void bleed(Engine& e, GameObject* screen, Color c) {
+  overlay::panel(e, screen, "Bleed", {-kW, -kH}, {3 * kW, 3 * kH}, c);
+}
+
 Label& ink(Label& l) {
   l.color = kInk;
   l.outline = false;
@@ -72,6 +77,7 @@ void HouseAdsView::build() {
   // The video: a promotion of the game's kites with its countdown.
   auto& video = overlay::panel(e, root, "Video", {0, 0}, {kW, kH}, kNight, false);
   video_ = &video.gameObject();
+  bleed(e, video_, kNight);
   overlay::panel(e, video_, "Roof", {0, 560}, {kW, 160}, kRoof);
   overlay::image(e, video_, "Logo", "logo", {440, 40}, {400, 170});
   headline_ = &overlay::label(e, video_, "Headline", "35 kites. 100 rooftops. One sky.", {0, 220},
@@ -93,6 +99,7 @@ void HouseAdsView::build() {
   // The app-open card, on each return to the game.
   auto& card = overlay::panel(e, root, "AppOpen", {0, 0}, {kW, kH}, kNight, false);
   appOpen_ = &card.gameObject();
+  bleed(e, appOpen_, kNight);
   overlay::label(e, appOpen_, "AdTag", "AD", {24, 20}, {80, 40}, 24, Align::kLeft);
   overlay::image(e, appOpen_, "Logo", "logo", {440, 90}, {400, 170});
   overlay::label(e, appOpen_, "Title", "Welcome back!", {0, 300}, {kW, 70}, 52, Align::kCenter,
@@ -106,18 +113,20 @@ void HouseAdsView::build() {
       .fontSize = 28;
 
   // The consent form.
-  auto& dim = overlay::panel(e, root, "Consent", {0, 0}, {kW, kH}, kDim, false);
+  // Dimmed by its bleed alone, so the canvas and the bars match.
+  auto& dim = overlay::panel(e, root, "Consent", {0, 0}, {kW, kH}, Color{0, 0, 0, 0}, false);
   consent_ = &dim.gameObject();
+  bleed(e, consent_, kDim);
   auto& box = overlay::panel(e, consent_, "Form", {260, 130}, {760, 460}, Color::rgb(0xffffff));
   GameObject* form = &box.gameObject();
   ink(overlay::label(e, form, "Title", "Your privacy", {0, 24}, {760, 60}, 40));
   const char* lines[] = {"Kite Fight is free because it shows ads.",
-                         "With your consent, our ad network may use data from this",
-                         "device to choose ads that suit you. Without it, you still",
-                         "see ads, only less suited to you. You can play either way."};
+                         "With your consent, our ad network may use data",
+                         "from this device to choose ads that suit you.",
+                         "Without it you see ads all the same, less suited to you."};
   for (int i = 0; i < 4; ++i)
     ink(overlay::label(e, form, "Line" + std::to_string(i), lines[i], {40, 110 + 44.f * i},
-                       {680, 40}, 24));
+                       {680, 40}, 22));
   overlay::button(e, form, "DoNotConsent", "DO NOT CONSENT", {60, 340}, {300, 80}, kGrey,
                   press([house] { house->answerConsent(false); }))
       .fontSize = 24;
