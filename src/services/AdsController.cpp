@@ -96,9 +96,17 @@ bool AdsController::GrantReward(eng::Engine& engine, Reward reward, int index) {
       break;
     case Reward::kKite:
       payer = "KiteSelection";
+      if (auto* shop = engine.findObjectOfType<KiteSelection>(true)) {
+        shop->KitePurchaseAd(index);
+        return true;
+      }
       break;
     case Reward::kThread:
       payer = "KiteSelection";
+      if (auto* shop = engine.findObjectOfType<KiteSelection>(true)) {
+        shop->ThreadPurchaseAd(index);
+        return true;
+      }
       break;
     case Reward::kFreeDaily:
       payer = "GiftReward";
