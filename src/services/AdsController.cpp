@@ -112,7 +112,6 @@ bool AdsController::GrantReward(eng::Engine& engine, Reward reward, int index) {
       payer = "GiftReward";
       break;
   }
-  (void)index;
   eng::log::error(std::string("video reward dropped: no ") + payer + " in the loaded scenes");
   return false;
 }

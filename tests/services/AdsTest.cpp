@@ -264,3 +264,49 @@ TEST(Ads, TheConsentFormShowsOnlyWhileConsentIsRequired) {
   EXPECT_FALSE(offline.house().consentFormShown());
   EXPECT_EQ(offline.count("Consent information could not be updated: code 2: no network"), 1);
 }
+
+// Kite 5 with no rewarded ad: through the rewarded interstitial when one is loaded, else
+// through the fallback; either way both primary formats are asked for again.
+TEST(Ads, TheKiteVideoFallsToTheInterstitialThenToTheFallback) {
+  for (bool interstitial : {true, false}) {
+    SCOPED_TRACE(interstitial ? "rewarded interstitial" : "fallback");
+    AdsFixture f;
+    if (!interstitial) f.set("primary-ads", "no-fill");
+    f.launch();
+    f.set("primary-ads", "no-fill");
+    f.ads().CreateAndLoadRewardedAd();  // the rewarded ad goes, none comes
+    f.frames(kLoaded);
+    ASSERT_FALSE(f.ads().rewardedAd);
+    ASSERT_EQ(static_cast<bool>(f.ads().rewardedInterstitialAd), interstitial);
+    int interstitialLoads = f.count("Loading the rewarded interstitial ad.");
+    f.set("primary-ads", "fill");
+
+    f.ads().KitePurchaseRewardedVideo(5);
+    EXPECT_EQ(f.ads().kiteNumber, 5);
+    f.frames(2);
+    ASSERT_NE(f.house().shown(), nullptr);
+    EXPECT_EQ(f.house().shown()->kind, interstitial ? eng::ads::ShownAd::Kind::kRewardedInterstitial
+                                                    : eng::ads::ShownAd::Kind::kFallbackVideo);
+    f.frames(kVideo);
+    EXPECT_EQ(f.store().getInt("Kite5"), 1);
+    EXPECT_TRUE(f.ads().rewardedAd) << "a rewarded load was started";
+    EXPECT_TRUE(f.ads().rewardedInterstitialAd);
+    EXPECT_GT(f.count("Loading the rewarded interstitial ad."), interstitialLoads);
+  }
+}
+
+TEST(Ads, TheThreadVideoPaysOnItsEarnedReward) {
+  AdsFixture f;
+  f.set("ad-videos", "wait");
+  f.launch();
+  f.ads().ShowThreadRewardedInterstitialAd(2);
+  f.frames(30);
+  EXPECT_TRUE(f.house().skip());
+  f.frames(kLoaded);
+  EXPECT_EQ(f.store().getInt("Threads2"), 0);
+  f.ads().ShowThreadRewardedInterstitialAd(2);
+  f.frames(30);
+  EXPECT_TRUE(f.house().complete());
+  f.frames(5);
+  EXPECT_EQ(f.store().getInt("Threads2"), 1);
+}

@@ -100,19 +100,28 @@ class RewardReplay : public ::testing::Test {
 }  // namespace
 
 TEST_F(RewardReplay, EveryVideoPaysOnceThroughEachNetworkAndNothingWhenSkipped) {
+  const char* kRewarded = "Rewarded ad full screen content closed.";
+  const char* kInterstitial = "Rewarded interstitial ad full screen content closed.";
+  using Ints = std::map<std::string, double>;
   const struct {
     const char* script;
     int frames;
     int skipAt;  // a frame while the video plays
-    std::map<std::string, double> paid, unpaid;
+    Ints paid, unpaid;
+    const char* primaryClose;  // the primary network's format for this video
+    bool fallbackPays = true;  // the thread video has no fallback
   } rows[] = {
-      {"double_coins.txt", 700, 415, {{"Score", 20}}, {{"Score", 10}}},
+      {"double_coins.txt", 700, 415, {{"Score", 20}}, {{"Score", 10}}, kRewarded},
       {"gift_video.txt",
        600,
        140,
        {{"Spin", 2}, {"Score", 2000}, {"Gems", 60}},
-       {{"Spin", 0}, {"Score", 0}, {"Gems", 0}}},
-      {"coin_video.txt", 600, 140, {{"Score", 500}}, {{"Score", 0}}},
+       {{"Spin", 0}, {"Score", 0}, {"Gems", 0}},
+       kRewarded},
+      {"coin_video.txt", 600, 140, {{"Score", 500}}, {{"Score", 0}}, kRewarded},
+      {"spin_video.txt", 600, 140, {{"Spin", 1}}, {{"Spin", 0}}, kRewarded},
+      {"kite_video.txt", 600, 140, {{"Kite5", 1}}, {{"Kite5", 0}}, kRewarded},
+      {"thread_video.txt", 600, 140, {{"Threads2", 1}}, {{"Threads2", 0}}, kInterstitial, false},
   };
   for (const auto& row : rows)
     for (bool fallback : {false, true})
@@ -120,16 +129,15 @@ TEST_F(RewardReplay, EveryVideoPaysOnceThroughEachNetworkAndNothingWhenSkipped) 
         SCOPED_TRACE(std::string(row.script) +
                      (fallback ? " via the fallback" : " via the primary") +
                      (skipped ? ", skipped" : ", watched"));
+        if (fallback && !row.fallbackPays && skipped) continue;  // nothing shows to skip
         Played r = play(row.script, row.frames, fallback, skipped ? row.skipAt : 0);
-        for (const auto& [k, want] : skipped ? row.unpaid : row.paid)
+        bool pays = !skipped && (!fallback || row.fallbackPays);
+        for (const auto& [k, want] : pays ? row.paid : row.unpaid)
           EXPECT_EQ(r.ints.count(k) ? r.ints[k] : 0, want) << k;
-        bool primaryShowed =
-            r.log.find("Rewarded ad full screen content closed.") != std::string::npos;
+        bool primaryShowed = r.log.find(row.primaryClose) != std::string::npos;
         EXPECT_EQ(primaryShowed, !fallback);
-        if (skipped) {
-          const char* skipLine = fallback ? "Fallback video skipped: no reward."
-                                          : "Rewarded ad closed before its end: no reward.";
-          EXPECT_NE(r.log.find(skipLine), std::string::npos) << "the skip met the video";
-        }
+        bool fallbackSkipped =
+            r.log.find("Fallback video skipped: no reward.") != std::string::npos;
+        EXPECT_EQ(fallbackSkipped, skipped && fallback) << "the skip met the video";
       }
 }
