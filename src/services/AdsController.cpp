@@ -43,6 +43,12 @@ void AdsController::onStart() {
   });
 }
 
+// A banner destroyed through its public slot by other code leaves the slot empty too.
+void AdsController::onUpdate() {
+  if (bannerView && bannerView->destroyed()) bannerView = nullptr;
+  if (bannerViewRectangle && bannerViewRectangle->destroyed()) bannerViewRectangle = nullptr;
+}
+
 void AdsController::onDestroy() {
   if (appStateSubscription_) network().unsubscribeAppState(appStateSubscription_);
   if (Instance.get() == this) Instance = nullptr;

@@ -91,6 +91,7 @@ class AdsController : public eng::Component {
 
   void onAwake() override;
   void onStart() override;
+  void onUpdate() override;
   void onDestroy() override;
 
  private:

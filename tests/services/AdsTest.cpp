@@ -242,6 +242,10 @@ TEST(Ads, BannersReplaceTheirOwnSlotOnly) {
   for (int i = 0; i < 3; ++i) f.ads().ShowInterstitial();
   EXPECT_EQ(f.house().banners().size(), 1u);
   EXPECT_EQ(f.house().shown(), nullptr);
+  f.ads().bannerViewRectangle->destroy();  // through the public slot
+  f.frames(1);
+  EXPECT_FALSE(f.ads().bannerViewRectangle);
+  EXPECT_TRUE(f.house().banners().empty());
 }
 
 TEST(Ads, TheConsentFormShowsOnlyWhileConsentIsRequired) {

@@ -61,6 +61,7 @@ class BannerView {
   virtual ~BannerView() = default;
   virtual void load(const AdRequest& request) = 0;
   virtual void destroy() = 0;
+  virtual bool destroyed() const = 0;
 };
 
 enum class AppState { kForeground, kBackground };

@@ -51,6 +51,7 @@ struct HouseAds::Banner : BannerView {
     });
   }
   void destroy() override { gone = true; }
+  bool destroyed() const override { return gone; }
 };
 
 bool HouseAds::fills(Fill f) const {
