@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "progress/GamePlayReward.h"
 #include "progress/GiftReward.h"
 #include "progress/KiteSelection.h"
 #include "progress/Prefs.h"
@@ -99,6 +100,10 @@ bool AdsController::GrantReward(eng::Engine& engine, Reward reward, int index) {
       break;
     case Reward::kGamePlay:
       payer = "GamePlayReward";
+      if (auto* r = engine.findObjectOfType<GamePlayReward>(true)) {
+        r->CollectReward(2);
+        return true;
+      }
       break;
     case Reward::kKite:
       payer = "KiteSelection";
@@ -116,6 +121,10 @@ bool AdsController::GrantReward(eng::Engine& engine, Reward reward, int index) {
       break;
     case Reward::kFreeDaily:
       payer = "GiftReward";
+      if (auto* g = engine.findObjectOfType<GiftReward>(true)) {
+        g->GiveFreeReward();
+        return true;
+      }
       break;
   }
   eng::log::error(std::string("video reward dropped: no ") + payer + " in the loaded scenes");

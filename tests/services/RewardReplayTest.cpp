@@ -121,6 +121,13 @@ TEST_F(RewardReplay, EveryVideoPaysOnceThroughEachNetworkAndNothingWhenSkipped) 
       {"coin_video.txt", 600, 140, {{"Score", 500}}, {{"Score", 0}}, kRewarded},
       {"spin_video.txt", 600, 140, {{"Spin", 1}}, {{"Spin", 0}}, kRewarded},
       {"kite_video.txt", 600, 140, {{"Kite5", 1}}, {{"Kite5", 0}}, kRewarded},
+      {"free_gift_video.txt",
+       600,
+       140,
+       {{"Spin", 2}, {"Score", 2000}, {"Gems", 60}},
+       {{"Spin", 1}, {"Score", 1000}, {"Gems", 30}},
+       kRewarded},
+      {"playtime_video.txt", 54400, 54160, {{"Score", 1000}}, {{"Score", 0}}, kRewarded},
       {"thread_video.txt", 600, 140, {{"Threads2", 1}}, {{"Threads2", 0}}, kInterstitial, false},
   };
   for (const auto& row : rows)
