@@ -41,7 +41,7 @@ void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
   if (!mainPanel) return;
   mainPanel->add<ShowAds>();
   auto& coins = ui::button(
-      engine, mainPanel, "CoinRewardedVideo", "+500 VIDEO", {840, 132}, {170, 76},
+      engine, mainPanel, "CoinRewardedVideo", "+500 VIDEO", {830, 132}, {180, 76},
       [&engine] {
         if (auto* ads = engine.findObjectOfType<AdsController>()) ads->CoinRewardedVideo();
       },
