@@ -18,6 +18,7 @@ const Color kBlue = Color::rgb(0x2e9bd6);
 const Color kGrey = Color::rgb(0x6b7280);
 const Color kDim = Color{0, 0, 0, 0.6f};
 constexpr float kW = kCanvasWidth, kH = kCanvasHeight;
+constexpr float kTrackX = 340, kTrackW = 600;  // the video's progress bar
 const char* const kPromoKites[] = {"kite_0", "kite_7", "kite_12", "kite_21", "kite_30"};
 
 // A full-screen ad also covers the bars a wide or tall window leaves beside the canvas.
@@ -78,7 +79,7 @@ void HouseAdsView::build() {
   auto& video = overlay::panel(e, root, "Video", {0, 0}, {kW, kH}, kNight, false);
   video_ = &video.gameObject();
   bleed(e, video_, kNight);
-  overlay::panel(e, video_, "Roof", {0, 560}, {kW, 160}, kRoof);
+  overlay::panel(e, video_, "Roof", {-kW, 560}, {3 * kW, 160 + kH}, kRoof);
   overlay::image(e, video_, "Logo", "logo", {440, 40}, {400, 170});
   headline_ = &overlay::label(e, video_, "Headline", "35 kites. 100 rooftops. One sky.", {0, 220},
                               {kW, 60}, 40, Align::kCenter, kGold);
@@ -88,8 +89,8 @@ void HouseAdsView::build() {
   overlay::label(e, video_, "AdTag", "AD  Kite Fight", {24, 20}, {300, 40}, 24, Align::kLeft);
   countdown_ =
       &overlay::label(e, video_, "Countdown", "", {kW - 324, 20}, {300, 40}, 28, Align::kRight);
-  overlay::panel(e, video_, "Track", {0, kH - 14}, {kW, 14}, kGrey);
-  progress_ = &overlay::panel(e, video_, "Progress", {0, kH - 14}, {0, 14}, kGold);
+  overlay::panel(e, video_, "Track", {kTrackX, 640}, {kTrackW, 16}, kGrey);
+  progress_ = &overlay::panel(e, video_, "Progress", {kTrackX, 640}, {0, 16}, kGold);
   skip_ = &overlay::button(e, video_, "Skip", "SKIP (NO REWARD)", {kW - 284, 80}, {260, 60}, kGrey,
                            press([house] { house->skip(); }));
   skip_->fontSize = 22;
@@ -150,7 +151,7 @@ void HouseAdsView::syncVideo(ads::HouseAds& house) {
   countdown_->text = ran ? "Reward earned"
                          : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
   float done = shown->length > 0 ? static_cast<float>(1.0 - left / shown->length) : 1.0f;
-  progress_->size.x = kW * std::fmin(std::fmax(done, 0.0f), 1.0f);
+  progress_->size.x = kTrackW * std::fmin(std::fmax(done, 0.0f), 1.0f);
   if (skip_->gameObject().activeSelf() == ran) skip_->gameObject().setActive(!ran);
   if (close_->gameObject().activeSelf() != ran) close_->gameObject().setActive(ran);
 
