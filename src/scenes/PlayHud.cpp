@@ -10,8 +10,8 @@
 #include "scenes/Content.h"
 #include "scenes/PlayReplayButton.h"
 #include "scenes/PlayScene.h"
-#include "scenes/UiBuild.h"
 #include "scenes/ServiceObjects.h"
+#include "scenes/UiBuild.h"
 #include "services/AdsController.h"
 #include "services/GameServices.h"
 
