@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -297,6 +300,189 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
   ASSERT_TRUE(peek.open(path_));
   EXPECT_EQ(peek.getInt("Score"), 2);
   EXPECT_EQ(peek.getString("PlayerName"), "Ana");
+}
+
+namespace {
+
+// Builds a file straight through SQLite, the way another program (or damage) might.
+void makeDb(const std::string& path, const std::vector<std::string>& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  for (const std::string& q : sql)
+    ASSERT_EQ(sqlite3_exec(db, q.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << q;
+  sqlite3_close(db);
+}
+
+const char* kOurTable = "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+const char* kRows = "INSERT INTO entries VALUES('Score', 100), ('Gems', 7)";
+
+// Points the key index's entry for "Score" at row 0 instead of row 1 (the record
+// header's serial type 9, "the constant 1", becomes 8, "the constant 0"): the table
+// itself reads fine, only the index no longer matches it.
+std::string skewIndex(std::string bytes) {
+  size_t page = 4096, indexPage = 2;  // pages 1 and 2: schema and table
+  size_t at = bytes.find("Score", indexPage * page);
+  EXPECT_TRUE(at != std::string::npos && bytes[at - 1] == 9);
+  if (at != std::string::npos) bytes[at - 1] = 8;
+  return bytes;
+}
+
+bool rootIgnoresModes() { return geteuid() == 0; }
+
+}  // namespace
+
+TEST_F(StoreTest, DamagedOrForeignFilesAreMovedAsideUntouchedOthersAreLeftAlone) {
+  enum class Outcome { kMovedAside, kFresh, kLeftAlone };
+  struct Case {
+    const char* name;
+    std::vector<std::string> sql;  // run on a new file; empty = use `bytes`
+    std::string bytes;
+    Outcome outcome;
+    std::function<std::string(std::string)> damage = nullptr;
+  };
+  std::string randomBytes;
+  for (int i = 0; i < 6000; ++i) randomBytes += static_cast<char>((i * 7919 + 13) % 251);
+  const std::vector<Case> cases = {
+      {"index skew", {kOurTable, kRows}, "", Outcome::kMovedAside, skewIndex},
+      {"text-typed value column",
+       {"CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", kRows},
+       "",
+       Outcome::kMovedAside},
+      {"extra NOT NULL column",
+       {"CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, x NOT NULL)",
+        "INSERT INTO entries VALUES('Score', 100, 0)"},
+       "",
+       Outcome::kMovedAside},
+      {"trigger",
+       {kOurTable, kRows,
+        "CREATE TRIGGER t BEFORE UPDATE ON entries BEGIN SELECT RAISE(ABORT, 'no'); END"},
+       "",
+       Outcome::kMovedAside},
+      {"check constraint",
+       {"CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL CHECK(value < 0))"},
+       "",
+       Outcome::kMovedAside},
+      {"another program's table",
+       {kOurTable, kRows, "CREATE TABLE other(x)"},
+       "",
+       Outcome::kMovedAside},
+      {"random bytes", {}, randomBytes, Outcome::kMovedAside},
+      {"zero bytes", {}, "", Outcome::kFresh},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (!c.sql.empty()) {
+      makeDb(path_, c.sql);
+      if (c.damage) writeBytes(path_, c.damage(readBytes(path_)));
+    } else {
+      writeBytes(path_, c.bytes);
+    }
+    const std::string before = readBytes(path_);
+
+    LogCapture log;
+    ProgressStore s;
+    EXPECT_TRUE(s.open(path_));
+    EXPECT_FALSE(s.saveFailed());
+    EXPECT_TRUE(s.ints().empty() && s.strings().empty());
+    auto moved = movedFiles(dir_);
+    if (c.outcome == Outcome::kMovedAside) {
+      ASSERT_EQ(moved.size(), 1u);
+      EXPECT_EQ(readBytes(moved[0]), before);
+      ASSERT_EQ(log.errors.size(), 1u);
+      EXPECT_NE(log.errors[0].find(path_), std::string::npos) << log.errors[0];
+      EXPECT_NE(log.errors[0].find(moved[0].string()), std::string::npos) << log.errors[0];
+    } else {
+      EXPECT_TRUE(moved.empty());
+      EXPECT_TRUE(log.errors.empty());
+    }
+    // Saves land where they belong in the fresh file.
+    s.setInt("Score", 42);
+    s.setInt("Gems", 3);
+    s.flush();
+    EXPECT_FALSE(s.saveFailed());
+    ProgressStore again;
+    ASSERT_TRUE(again.open(path_));
+    EXPECT_EQ(again.getInt("Score"), 42);
+    EXPECT_EQ(again.getInt("Gems"), 3);
+  }
+}
+
+TEST_F(StoreTest, AFileThatCannotBeUsedForAnotherReasonIsNeverMovedAside) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange, undo;
+    bool needsModes;  // root writes through file modes
+  };
+  sqlite3* locker = nullptr;
+  const std::vector<Case> cases = {
+      {"read-only file", [&] { fs::permissions(path_, fs::perms::owner_read); },
+       [&] { fs::permissions(path_, fs::perms::owner_all); }, true},
+      {"read-only folder",
+       [&] { fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec); },
+       [&] { fs::permissions(dir_, fs::perms::owner_all); }, true},
+      {"unreadable file", [&] { fs::permissions(path_, fs::perms::none); },
+       [&] { fs::permissions(path_, fs::perms::owner_all); }, true},
+      {"locked by another program",
+       [&] {
+         sqlite3_open(path_.c_str(), &locker);
+         sqlite3_exec(locker, "BEGIN EXCLUSIVE; INSERT INTO entries VALUES('x', 1)", nullptr,
+                      nullptr, nullptr);
+       },
+       [&] {
+         sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(locker);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsModes && rootIgnoresModes()) continue;
+    fs::remove_all(dir_);
+    {
+      ProgressStore s;
+      ASSERT_TRUE(s.open(path_));
+      s.setInt("Score", 100);
+      s.flush();
+    }
+    const std::string before = readBytes(path_);
+    c.arrange();
+    {
+      LogCapture log;
+      ProgressStore s;
+      EXPECT_FALSE(s.open(path_));
+      EXPECT_TRUE(s.saveFailed());
+      EXPECT_EQ(log.errors.size(), 1u);
+      s.setInt("Score", 5);  // runs on in memory
+      s.flush();
+      EXPECT_EQ(s.getInt("Score"), 5);
+    }
+    c.undo();
+    EXPECT_TRUE(movedFiles(dir_).empty());
+    EXPECT_EQ(readBytes(path_), before);
+  }
+}
+
+TEST_F(StoreTest, OnlyARegularFileIsEverOpened) {
+  fs::create_directories(dir_ / "shots");
+  writeBytes(dir_ / "shots" / "a.png", "picture");
+  writeBytes(dir_ / "real.db", "");
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir_ / "real.db", dir_ / "link.db");
+  for (const char* name : {"shots", "fifo", "link.db"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    ProgressStore s;
+    EXPECT_FALSE(s.open((dir_ / name).string()));
+    EXPECT_TRUE(s.saveFailed());
+    EXPECT_EQ(log.errors.size(), 1u);
+  }
+  EXPECT_EQ(readBytes(dir_ / "shots" / "a.png"), "picture");
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.db"));
+  EXPECT_EQ(fs::file_size(dir_ / "real.db"), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
 }
 
 TEST_F(StoreTest, UnusablePathLeavesAWorkingInMemoryStore) {

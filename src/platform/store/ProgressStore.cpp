@@ -1,8 +1,11 @@
 #include "platform/store/ProgressStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -32,7 +35,14 @@ struct Stmt {
   ~Stmt() { sqlite3_finalize(s); }
 };
 
-enum class Load { kOk, kUnusable, kBusy };
+// What the read-only check found.
+enum class Verdict {
+  kSound,       // our schema, integrity ok, entries loaded
+  kNoSchema,    // an empty database (or a zero-byte file): nothing to lose
+  kDamaged,     // fails the integrity check or is not our schema: move aside
+  kHotJournal,  // an interrupted commit must be rolled back first
+  kUnavailable  // cannot be read for a reason that is not damage
+};
 
 std::string timestamp() {
   std::time_t now = std::time(nullptr);
@@ -44,8 +54,13 @@ std::string timestamp() {
 }
 
 bool exists(const std::string& p) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool isRegular(const std::string& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Renames the file (and any journal SQLite left beside it) to a free
@@ -54,6 +69,10 @@ std::string moveAside(const std::string& path, std::string& why) {
   std::string base = path + ".corrupt-" + timestamp();
   std::string target = base;
   for (int n = 1; exists(target); ++n) target = base + "-" + std::to_string(n);
+  if (!isRegular(path)) {
+    why = "no longer a regular file";
+    return {};
+  }
   std::error_code ec;
   fs::rename(path, target, ec);
   if (ec) {
@@ -61,8 +80,13 @@ std::string moveAside(const std::string& path, std::string& why) {
     return {};
   }
   for (const char* side : {"-journal", "-wal", "-shm"})
-    if (exists(path + side)) fs::rename(path + side, target + side, ec);
+    if (isRegular(path + side)) fs::rename(path + side, target + side, ec);
   return target;
+}
+
+bool isDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
 }  // namespace
@@ -81,6 +105,7 @@ struct ProgressStore::Db {
     db = nullptr;
   }
   std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+  int code() const { return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM; }
   bool exec(const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
@@ -98,50 +123,85 @@ struct ProgressStore::Db {
     return sqlite3_bind_text64(st.s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
            SQLITE_OK;
   }
-  Load load(const std::string& path, std::map<std::string, int32_t>& ints,
-            std::map<std::string, std::string>& strings, std::string& why);
+  bool openFile(const std::string& path, int flags) {
+    close();
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (db) {
+      sqlite3_extended_result_codes(db, 1);
+      sqlite3_busy_timeout(db, 2000);
+    }
+    return rc == SQLITE_OK;
+  }
+  Verdict check(const std::string& path, std::map<std::string, int32_t>& ints,
+                std::map<std::string, std::string>& strings, std::string& why);
+  bool openForWriting(const std::string& path, bool create, std::string& why);
 };
 
-// Opens `path`, checks the schema (creating it in an empty file) and loads every entry.
-Load ProgressStore::Db::load(const std::string& path, std::map<std::string, int32_t>& ints,
-                             std::map<std::string, std::string>& strings, std::string& why) {
+// Reads the file without writing a byte to it: schema, integrity, then every entry.
+Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, int32_t>& ints,
+                                 std::map<std::string, std::string>& strings, std::string& why) {
   ints.clear();
   strings.clear();
-  auto fail = [&](Load kind) {
+  auto fail = [&]() {
     why = message();
-    int rc = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
+    int rc = code();
     close();
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? Load::kBusy : kind;
+    if (rc == SQLITE_READONLY_ROLLBACK) return Verdict::kHotJournal;
+    return isDamage(rc) ? Verdict::kDamaged : Verdict::kUnavailable;
   };
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
-    return fail(Load::kUnusable);
-  sqlite3_busy_timeout(db, 2000);
-  // EXTRA also syncs the folder after the journal goes, so a commit survives power loss.
-  if (!exec("PRAGMA journal_mode=DELETE") || !exec("PRAGMA synchronous=EXTRA"))
-    return fail(Load::kUnusable);
+  auto damaged = [&](const std::string& what) {
+    why = what;
+    close();
+    return Verdict::kDamaged;
+  };
+  if (!openFile(path, SQLITE_OPEN_READONLY)) return fail();
 
-  Stmt count;
-  if (!prepare("SELECT count(*) FROM sqlite_schema", count) || sqlite3_step(count.s) != SQLITE_ROW)
-    return fail(Load::kUnusable);
-  bool empty = sqlite3_column_int(count.s, 0) == 0;
-  if (empty && !exec(kCreateSql)) return fail(Load::kUnusable);
+  Stmt schema;
+  if (!prepare("SELECT type, name, tbl_name, sql FROM sqlite_schema", schema)) return fail();
+  int rows = 0, rc;
+  bool table = false, index = false;
+  while ((rc = sqlite3_step(schema.s)) == SQLITE_ROW) {
+    ++rows;
+    auto col = [&](int i) {
+      const unsigned char* t = sqlite3_column_text(schema.s, i);
+      return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("(null)");
+    };
+    std::string type = col(0), name = col(1), owner = col(2), sql = col(3);
+    if (type == "table" && name == "entries" && sql == kCreateSql) {
+      table = true;
+    } else if (type == "index" && name == "sqlite_autoindex_entries_1" && owner == "entries" &&
+               sqlite3_column_type(schema.s, 3) == SQLITE_NULL) {
+      index = true;
+    } else {
+      return damaged("unexpected " + type + " '" + name + "' in the schema");
+    }
+  }
+  if (rc != SQLITE_DONE) return fail();
+  if (rows == 0) {
+    close();
+    return Verdict::kNoSchema;
+  }
+  if (!table || !index) return damaged("the entries table or its key index is missing");
 
-  // A file of another shape fails to prepare these: wrong schema.
+  // The whole check, not the quick one: an index that no longer matches its table
+  // would send later saves to the wrong rows.
+  Stmt verdict;
+  if (!prepare("PRAGMA integrity_check(1)", verdict) || sqlite3_step(verdict.s) != SQLITE_ROW)
+    return fail();
+  const unsigned char* v = sqlite3_column_text(verdict.s, 0);
+  std::string result = v ? reinterpret_cast<const char*>(v) : "integrity check failed";
+  if (result != "ok") return damaged(result);
+
   Stmt select;
-  if (!prepare(kSelectSql, select) || !prepare(kUpsertSql, upsert) || !prepare(kDeleteSql, erase) ||
-      !prepare(kDeleteAllSql, eraseAll))
-    return fail(Load::kUnusable);
-
-  int rc;
+  if (!prepare(kSelectSql, select)) return fail();
   while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
     const char* k = static_cast<const char*>(sqlite3_column_blob(select.s, 0));
     std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select.s, 0)));
     switch (sqlite3_column_type(select.s, 1)) {
       case SQLITE_INTEGER: {
-        sqlite3_int64 v = sqlite3_column_int64(select.s, 1);
-        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-          ints[key] = static_cast<int32_t>(v);
+        sqlite3_int64 n = sqlite3_column_int64(select.s, 1);
+        if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
+          ints[key] = static_cast<int32_t>(n);
         else
           log::error("progress store " + path + ": key \"" + key +
                      "\" holds an out-of-range integer; ignored (left in the file)");
@@ -149,8 +209,8 @@ Load ProgressStore::Db::load(const std::string& path, std::map<std::string, int3
       }
       case SQLITE_TEXT:
       case SQLITE_BLOB: {
-        const char* v = static_cast<const char*>(sqlite3_column_blob(select.s, 1));
-        strings[key].assign(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(select.s, 1)));
+        const char* s = static_cast<const char*>(sqlite3_column_blob(select.s, 1));
+        strings[key].assign(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(select.s, 1)));
         break;
       }
       default:
@@ -158,21 +218,49 @@ Load ProgressStore::Db::load(const std::string& path, std::map<std::string, int3
                    "\" holds neither an integer nor a string; ignored (left in the file)");
     }
   }
-  if (rc != SQLITE_DONE) return fail(Load::kUnusable);
-  // Pages the load did not touch (free lists, the index) must be sound too, or every
-  // later commit would fail.
-  Stmt check;
-  if (!prepare("PRAGMA quick_check(1)", check) || sqlite3_step(check.s) != SQLITE_ROW)
-    return fail(Load::kUnusable);
-  const unsigned char* verdict = sqlite3_column_text(check.s, 0);
-  if (!verdict || std::string(reinterpret_cast<const char*>(verdict)) != "ok") {
-    why = verdict ? reinterpret_cast<const char*>(verdict) : "integrity check failed";
-    close();
-    return Load::kUnusable;
+  if (rc != SQLITE_DONE) {
+    ints.clear();
+    strings.clear();
+    return fail();
   }
-  if (sqlite3_db_readonly(db, "main") == 1)
-    log::error("progress store " + path + " is read-only; changes will not be saved");
-  return Load::kOk;
+  close();
+  return Verdict::kSound;
+}
+
+// Opens a checked (or new) file for the commits and proves that one can be made: a
+// read-only file or folder would otherwise fail every save in silence.
+bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std::string& why) {
+  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  bool ok = openFile(path, flags) && sqlite3_db_readonly(db, "main") == 0;
+  // EXTRA also syncs the folder after the journal goes, so a commit survives power loss.
+  ok = ok && exec("PRAGMA journal_mode=DELETE") && exec("PRAGMA synchronous=EXTRA");
+  if (ok && create) {
+    Stmt count;
+    ok =
+        prepare("SELECT count(*) FROM sqlite_schema", count) && sqlite3_step(count.s) == SQLITE_ROW;
+    if (ok && sqlite3_column_int(count.s, 0) == 0) ok = exec(kCreateSql);
+  }
+  // Rewriting the header's user version needs the journal: a trial that rolls back.
+  ok = ok && exec("BEGIN IMMEDIATE");
+  if (ok) {
+    Stmt version;
+    ok = prepare("PRAGMA user_version", version) && sqlite3_step(version.s) == SQLITE_ROW;
+    std::string set = "PRAGMA user_version=" + std::to_string(sqlite3_column_int(version.s, 0));
+    ok = ok && exec(set.c_str());
+    if (!sqlite3_get_autocommit(db)) {
+      std::string keep = message();
+      exec("ROLLBACK");
+      if (!ok) why = keep;
+    }
+  }
+  ok = ok && prepare(kUpsertSql, upsert) && prepare(kDeleteSql, erase) &&
+       prepare(kDeleteAllSql, eraseAll);
+  if (!ok) {
+    if (why.empty())
+      why = db && sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : message();
+    close();
+  }
+  return ok;
 }
 
 ProgressStore::ProgressStore() = default;
@@ -181,8 +269,18 @@ ProgressStore::~ProgressStore() = default;
 bool ProgressStore::open(const std::string& path) {
   db_.reset();
   path_ = path;
+  ints_.clear();
+  strings_.clear();
   dirty_.clear();
   clearPending_ = false;
+  saveFailed_ = false;
+
+  auto inMemory = [&](const std::string& what) {
+    log::error("progress store " + path + " " + what +
+               "; progress stays in memory only and will not be saved");
+    saveFailed_ = true;
+    return false;
+  };
 
   fs::path parent = fs::path(path).parent_path();
   std::error_code ec;
@@ -190,28 +288,44 @@ bool ProgressStore::open(const std::string& path) {
 
   auto db = std::make_unique<Db>();
   std::string why;
-  Load result = db->load(path, ints_, strings_, why);
-  if (result == Load::kUnusable && exists(path)) {
-    std::string moveWhy;
-    std::string moved = moveAside(path, moveWhy);
-    if (moved.empty()) {
-      log::error("progress store " + path + " cannot be read (" + why + ") nor moved aside (" +
-                 moveWhy + "); progress stays in memory only");
-      return false;
+  bool create = true;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return inMemory("is not a regular file; left as it is");
+    Verdict v = db->check(path, ints_, strings_, why);
+    if (v == Verdict::kHotJournal) {
+      // A commit was cut short: opening for writing lets SQLite roll it back.
+      std::string ignored;
+      if (db->openFile(path, SQLITE_OPEN_READWRITE)) db->exec("SELECT count(*) FROM sqlite_schema");
+      db->close();
+      v = db->check(path, ints_, strings_, why);
+      if (v == Verdict::kHotJournal) v = Verdict::kUnavailable;
     }
-    log::error("progress store " + path + " cannot be read (" + why + "); moved it to " + moved +
-               " and started fresh at " + path);
-    result = db->load(path, ints_, strings_, why);
+    switch (v) {
+      case Verdict::kSound:
+        create = false;
+        break;
+      case Verdict::kNoSchema:
+        break;
+      case Verdict::kUnavailable:
+        ints_.clear();
+        strings_.clear();
+        return inMemory("cannot be read (" + why + "); left as it is");
+      case Verdict::kDamaged:
+      case Verdict::kHotJournal: {
+        std::string moveWhy;
+        std::string moved = moveAside(path, moveWhy);
+        if (moved.empty())
+          return inMemory("is damaged (" + why + ") and cannot be moved aside (" + moveWhy + ")");
+        log::error("progress store " + path + " is damaged (" + why + "); moved it to " + moved +
+                   " and started fresh at " + path);
+        break;
+      }
+    }
   }
-  if (result == Load::kBusy) {
-    log::error("progress store " + path + " is in use by another program (" + why +
-               "); progress stays in memory only");
-    return false;
-  }
-  if (result != Load::kOk) {
-    log::error("cannot create progress store " + path + " (" + why +
-               "); progress stays in memory only");
-    return false;
+  if (!db->openForWriting(path, create, why)) {
+    return inMemory(std::string(create ? "cannot be created" : "cannot be written") + " (" + why +
+                    ")");
   }
   db_ = std::move(db);
   return true;
@@ -279,6 +393,7 @@ void ProgressStore::flush() {
     if (!sqlite3_get_autocommit(d.db)) d.exec("ROLLBACK");
     log::error("progress store " + path_ + ": saving failed (" + why +
                "); changes kept in memory, will retry at the next flush");
+    saveFailed_ = true;
     return;
   }
   dirty_.clear();

@@ -18,10 +18,11 @@ class ProgressStore {
   ProgressStore(const ProgressStore&) = delete;
   ProgressStore& operator=(const ProgressStore&) = delete;
 
-  // Opens or creates the store file. A file that cannot be opened or read is moved
-  // aside (renamed, never deleted) with an error line, and the store starts fresh.
-  // Returns false only when no file could be used at all (the store then stays
-  // in memory).
+  // Opens or creates the store file, checking it before a byte is written to it. A
+  // damaged file (integrity, schema) is moved aside untouched with an error line and
+  // the store starts fresh. Anything that is not a regular file, or a file that cannot
+  // be read or written for another reason (permission, full disk, locked), is left
+  // alone: open returns false, the store runs in memory and saveFailed() is true.
   bool open(const std::string& path);
   const std::string& path() const { return path_; }
 
@@ -38,6 +39,9 @@ class ProgressStore {
   void flush();
   // Changes not yet committed (or not committed because the last flush failed).
   bool hasPending() const { return clearPending_ || !dirty_.empty(); }
+  // Some progress could not be written to the file since open(): it could not be used
+  // for saving, or a commit failed. Never true for a store without a file.
+  bool saveFailed() const { return saveFailed_; }
 
   const std::map<std::string, int32_t>& ints() const { return ints_; }
   const std::map<std::string, std::string>& strings() const { return strings_; }
@@ -53,6 +57,7 @@ class ProgressStore {
   std::map<std::string, std::string> strings_;
   std::set<std::string> dirty_;  // keys changed since the last flush
   bool clearPending_ = false;    // deleteAll() since the last flush
+  bool saveFailed_ = false;
 };
 
 }  // namespace eng
