@@ -63,8 +63,10 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   if (storePath.empty()) {
     eng::log::info("the replay starts from a fresh store, kept in memory (no --store given)");
   } else {
-    engine.store().open(storePath);  // a bad file is moved aside by the store; we go on
+    // A damaged file is moved aside by the store, an unusable one left alone; we go on.
+    engine.store().open(storePath);
   }
+  protectStoreFile(storePath);
   std::vector<StoreSeed> seeds;
   if (script)
     for (const ReplayStoreValue& v : script->start.store)
@@ -117,7 +119,9 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     ro.outputDir = fs::path(opts.scriptPath).parent_path().string();
 #ifdef KITES_HAS_WINDOW
     if (!opts.headless)
-      ro.screenshot = [](const std::string& p) { return eng::requestScreenshot(p); };
+      ro.screenshot = [](const std::string& shown, eng::PngSaver save) {
+        return eng::requestScreenshot(shown, std::move(save));
+      };
 #endif
     player.emplace(std::move(*script), std::move(ro));
   }
@@ -190,14 +194,20 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
                      " replay events come after the last frame run and were not played");
     }
   }
+  if (player && player->failedWrites() > 0) status = std::max(status, kExitRunFailed);
   if (!opts.dumpPath.empty()) {
     std::string why;
     if (writeSceneDump(engine, framesRun, opts.dumpPath, why)) {
       eng::log::info("dump written to " + opts.dumpPath);
     } else {
       eng::log::error("--dump: " + why);
-      status = kExitRunFailed;
+      status = std::max(status, kExitRunFailed);
     }
+  }
+  engine.store().flush();
+  if (engine.store().saveFailed()) {
+    eng::log::error("progress could not be saved to " + storePath + " (see the lines above)");
+    status = std::max(status, kExitRunFailed);
   }
   return status;
 }
@@ -242,6 +252,12 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
   bool inMemory = script && script->start.freshStore && opts.storePath.empty();
   std::string storePath =
       opts.storePath.empty() ? eng::ProgressStore::defaultPath() : opts.storePath;
+  // Only regular files are ever opened or replaced; anything else stops before the run.
+  if (!inMemory && !checkStorePath(storePath, error)) return usageError(err, "--store: " + error);
+  if (!opts.dumpPath.empty() && !checkOutputPath(opts.dumpPath, storePath, error))
+    return usageError(err, "--dump: " + error);
+  if (!opts.screenshot.empty() && !checkOutputPath(opts.screenshot, storePath, error))
+    return usageError(err, "--screenshot: " + error);
   fs::path folder = fs::path(storePath).parent_path();
   if (inMemory) storePath.clear();
   if (!folder.empty()) {

@@ -14,8 +14,9 @@ class Engine;
 namespace kites::app {
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitRunFailed = 1;  // a --strict script problem; a dump not written
-inline constexpr int kExitUsage = 2;      // bad command line or script; no window built
+// A --strict script problem, or a failed write: a dump, a screenshot, the store.
+inline constexpr int kExitRunFailed = 1;
+inline constexpr int kExitUsage = 2;  // bad command line or script; no window built
 
 using SceneRegistrar = std::function<void(eng::Engine&)>;
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/AppFiles.h"
 #include "app/SceneDump.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -11,7 +12,12 @@
 namespace kites::app {
 
 ReplayPlayer::ReplayPlayer(ReplayScript script, ReplayOptions options)
-    : script_(std::move(script)), options_(std::move(options)) {}
+    : script_(std::move(script)),
+      options_(std::move(options)),
+      folder_(std::make_unique<OutputFolder>(options_.outputDir)) {}
+
+ReplayPlayer::~ReplayPlayer() = default;
+ReplayPlayer::ReplayPlayer(ReplayPlayer&&) noexcept = default;
 
 std::string ReplayPlayer::where(const ReplayEvent& e) const {
   return script_.file + ":" + std::to_string(e.line) + ": " + e.source;
@@ -136,7 +142,10 @@ void ReplayPlayer::run(eng::Engine& engine, const ReplayEvent& e, int64_t frame)
       return;
     case ReplayVerb::kDump: {
       std::string path = outputPath(e.text);
-      if (!writeSceneDump(engine, frame, path, why)) return problem(e, why, false);
+      if (!writeSceneDump(engine, frame, *folder_, e.text, why)) {
+        ++failedWrites_;
+        return problem(e, why, false);
+      }
       eng::log::info("dump written to " + path + " at frame " + std::to_string(frame));
       return;
     }
@@ -154,7 +163,11 @@ void ReplayPlayer::run(eng::Engine& engine, const ReplayEvent& e, int64_t frame)
       return;
     case ReplayVerb::kScreenshot: {
       std::string path = outputPath(e.text);
-      if (!options_.screenshot || !options_.screenshot(path)) {
+      const OutputFolder* folder = folder_.get();
+      auto save = [folder, name = e.text](const std::string& png, std::string& error) {
+        return folder->write(name, png, error);
+      };
+      if (!options_.screenshot || !options_.screenshot(path, save)) {
         eng::log::info(where(e) + ": no window, so no screenshot");
         return;
       }

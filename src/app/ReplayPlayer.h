@@ -4,6 +4,7 @@
 // and a key presses the buttons that carry it as their hotkey.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/ReplayScript.h"
@@ -21,13 +22,20 @@ struct ReplayOptions {
   bool strict = false;
   // Folder that the script's dump and screenshot files are relative to.
   std::string outputDir;
-  // Asks the window for a screenshot; empty when there is no window.
-  std::function<bool(const std::string& path)> screenshot;
+  // Asks the window for a screenshot, to be written by `save`; empty when there is no
+  // window. `shown` names the file in log lines.
+  std::function<bool(const std::string& shown,
+                     std::function<bool(const std::string& png, std::string& error)> save)>
+      screenshot;
 };
+
+class OutputFolder;
 
 class ReplayPlayer {
  public:
   ReplayPlayer(ReplayScript script, ReplayOptions options);
+  ~ReplayPlayer();
+  ReplayPlayer(ReplayPlayer&&) noexcept;
 
   // Runs the events due at `frame` (the number of frames run before this one), in
   // file order. Call in the engine's input phase.
@@ -40,6 +48,8 @@ class ReplayPlayer {
   int problems() const { return problems_; }
   // Events not run yet (their frame was never reached).
   size_t pendingEvents() const { return script_.events.size() - next_; }
+  // Dumps the script asked for that could not be written.
+  int failedWrites() const { return failedWrites_; }
 
  private:
   void run(eng::Engine& engine, const ReplayEvent& e, int64_t frame);
@@ -52,6 +62,8 @@ class ReplayPlayer {
 
   ReplayScript script_;
   ReplayOptions options_;
+  std::unique_ptr<OutputFolder> folder_;  // opened once, at the start
+  int failedWrites_ = 0;
   size_t next_ = 0;
   bool failed_ = false;
   std::string failure_;

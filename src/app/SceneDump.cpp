@@ -136,7 +136,12 @@ std::string sceneDumpJson(eng::Engine& engine, int64_t framesRun) {
 
 bool writeSceneDump(eng::Engine& engine, int64_t framesRun, const std::string& path,
                     std::string& error) {
-  return writeWholeFile(path, sceneDumpJson(engine, framesRun), error);
+  return writeOutputFile(path, sceneDumpJson(engine, framesRun), error);
+}
+
+bool writeSceneDump(eng::Engine& engine, int64_t framesRun, const OutputFolder& folder,
+                    const std::string& relative, std::string& error) {
+  return folder.write(relative, sceneDumpJson(engine, framesRun), error);
 }
 
 }  // namespace kites::app

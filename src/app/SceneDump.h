@@ -10,11 +10,16 @@ class Engine;
 
 namespace kites::app {
 
+class OutputFolder;
+
 std::string sceneDumpJson(eng::Engine& engine, int64_t framesRun);
 
 // Writes the dump to `path` (through a temporary file, so an old dump is never left
 // half overwritten). Returns false with a reason on failure.
 bool writeSceneDump(eng::Engine& engine, int64_t framesRun, const std::string& path,
                     std::string& error);
+// The same, to `relative` inside `folder` (a replay script's own folder).
+bool writeSceneDump(eng::Engine& engine, int64_t framesRun, const OutputFolder& folder,
+                    const std::string& relative, std::string& error);
 
 }  // namespace kites::app

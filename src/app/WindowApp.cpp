@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/AppFiles.h"
 #include "app/ReplayRecorder.h"
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
@@ -79,7 +80,9 @@ struct Window {
   PointerRouter router;
   std::vector<SDL_Event> pending;  // pointer and key events for the next input phase
   std::string screenshot;          // requested for the next drawn frame
-  Vec2 mouse{-1, -1};              // canvas position of the mouse, negative when away
+  PngSaver saveScreenshot;
+  int failedScreenshots = 0;
+  Vec2 mouse{-1, -1};  // canvas position of the mouse, negative when away
   bool paused = false;
   bool minimized = false;
   Ref<TextField> typingField;         // the field that has the text input open
@@ -131,7 +134,7 @@ Vec2 toCanvas(const Window& w, float x, float y) {
   return CanvasFit::forWindow(size.x, size.y).toCanvas({x, y});
 }
 
-bool captureFrame(Window& w, const std::string& path) {
+bool captureFrame(Window& w, const std::string& path, const PngSaver& save) {
   int dw = 1, dh = 1;
   SDL_GL_GetDrawableSize(w.window, &dw, &dh);
   PixelImage img;
@@ -146,8 +149,10 @@ bool captureFrame(Window& w, const std::string& path) {
   for (int y = 0; y < dh; ++y)  // GL's rows start at the bottom
     std::copy_n(&rows[static_cast<size_t>(dh - 1 - y) * stride], stride, &img.rgba[y * stride]);
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-  if (!writePng(path, img)) {
-    log::error("screenshot could not be written: " + path);
+  std::string png, why = "the picture could not be encoded";
+  if (!encodePng(img, png) || !save(png, why)) {
+    log::error("screenshot could not be written: " + path + " (" + why + ")");
+    ++w.failedScreenshots;
     return false;
   }
   log::info("screenshot written: " + path);
@@ -383,8 +388,15 @@ void reportFrameTimes(const std::vector<double>& wallMs, const std::vector<doubl
 }  // namespace
 
 bool requestScreenshot(const std::string& path) {
+  return requestScreenshot(path, [path](const std::string& png, std::string& error) {
+    return kites::app::writeOutputFile(path, png, error);
+  });
+}
+
+bool requestScreenshot(const std::string& shown, PngSaver save) {
   if (!gWindow) return false;
-  gWindow->screenshot = path;
+  gWindow->screenshot = shown;
+  gWindow->saveScreenshot = std::move(save);
   return true;
 }
 
@@ -545,10 +557,14 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
     }
     drawThisFrame = true;
     if (!w.screenshot.empty()) {
-      captureFrame(w, w.screenshot);
+      captureFrame(w, w.screenshot, w.saveScreenshot);
       w.screenshot.clear();
+      w.saveScreenshot = nullptr;
     }
-    if (lastFrame && !opts.screenshot.empty()) captureFrame(w, opts.screenshot);
+    if (lastFrame && !opts.screenshot.empty())
+      captureFrame(w, opts.screenshot, [&](const std::string& png, std::string& error) {
+        return kites::app::writeOutputFile(opts.screenshot, png, error);
+      });
     if (bench) glFinish();  // count the drawing itself, not just its submission
     SDL_GL_SwapWindow(w.window);
     if (bench && frame - 1 >= std::min<int64_t>(10, total / 5)) {  // after the warm-up frames
@@ -578,7 +594,7 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
   SDL_GL_DeleteContext(w.context);
   SDL_DestroyWindow(w.window);
   SDL_Quit();
-  return 0;
+  return w.failedScreenshots > 0 ? 1 : 0;
 }
 
 }  // namespace eng

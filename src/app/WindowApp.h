@@ -52,11 +52,16 @@ inline constexpr int kNoWindowExitCode = 3;
 
 // Runs until the player quits (or opts.frames have run). Installs the SDL audio and
 // device backends on the engine for the run, and headless ones again after it.
-// Returns the process exit status: 0, or kNoWindowExitCode.
+// Returns the process exit status: 0, 1 when a screenshot could not be written, or
+// kNoWindowExitCode.
 int runWindowed(Engine& engine, const WindowOptions& opts);
 
+// Writes a screenshot's PNG bytes somewhere; false with a reason when it could not.
+using PngSaver = std::function<bool(const std::string& png, std::string& error)>;
+
 // Asks the window to save the next drawn frame as a PNG. Returns false (and does
-// nothing) when no window is open.
+// nothing) when no window is open. `shown` names the file in log lines.
 bool requestScreenshot(const std::string& path);
+bool requestScreenshot(const std::string& shown, PngSaver save);
 
 }  // namespace eng

@@ -1,9 +1,11 @@
 // The windowed game drawn offscreen: a fixture scene rendered to a PNG and checked
 // where its parts must be, plus screenshots on request and quitting from the game.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -210,4 +212,50 @@ TEST(Window, ScreenshotOnRequestAndQuitFromTheGame) {
   // The window is gone: the engine is back on headless services.
   EXPECT_FALSE(requestScreenshot(data.path("late.png")));
   EXPECT_NE(dynamic_cast<HeadlessDevice*>(&e.device()), nullptr);
+}
+
+TEST(Window, AScreenshotThatCannotBeWrittenIsAFailure) {
+  TempData data;
+  struct Case {
+    const char* name;
+    std::string path;
+    rlim_t sizeLimit;  // a full disk cuts the file short
+  };
+  const Case cases[] = {
+      {"missing folder", data.path("nowhere/shot.png"), RLIM_INFINITY},
+      {"disk full", data.path("cut.png"), 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    e.setResources(TextResources(data.dir.string()));
+    e.addScene("fixture", buildFixture);
+    e.loadSceneNow(0);
+    std::vector<std::string> errors;
+    log::setSink([&](log::Level level, const std::string& line) {
+      if (level == log::Level::kError) errors.push_back(line);
+    });
+    WindowOptions o;
+    o.frames = 2;
+    o.fixedStep = true;
+    o.screenshot = c.path;
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = c.sizeLimit;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    int rc = runWindowed(e, o);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    log::setSink({});
+    if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
+    EXPECT_EQ(rc, 1);
+    int shotErrors = 0;
+    for (const std::string& line : errors) shotErrors += line.find(c.path) != std::string::npos;
+    EXPECT_EQ(shotErrors, 1);
+    EXPECT_FALSE(fs::exists(c.path));
+    for (const auto& f : fs::directory_iterator(data.dir))
+      EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << f.path();
+  }
 }

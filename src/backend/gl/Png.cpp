@@ -25,4 +25,15 @@ bool writePng(const std::string& path, const PixelImage& img) {
          0;
 }
 
+bool encodePng(const PixelImage& img, std::string& out) {
+  out.clear();
+  if (img.empty()) return false;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+  };
+  return stbi_write_png_to_func(append, &out, img.width, img.height, 4, img.rgba.data(),
+                                img.width * 4) != 0;
+}
+
 }  // namespace eng

@@ -18,5 +18,7 @@ struct PixelImage {
 // False (and an empty image) when the file is missing or not a picture.
 bool readPng(const std::string& path, PixelImage& out);
 bool writePng(const std::string& path, const PixelImage& img);
+// The PNG file's bytes, for writers that own the file; false for an empty image.
+bool encodePng(const PixelImage& img, std::string& out);
 
 }  // namespace eng
