@@ -153,7 +153,7 @@ void MainMenu::onAwake() {
 void MainMenu::onStart() {
   eng::Engine& engine = gameObject().engine();
   show(loadingScreen, false);
-  show(shopMenu, false);
+  if (!shopOpen_) show(shopMenu, false);
 
   if (prefs::getInt(key::kShowLevelsMenu) == 1) {
     GamePlayPress();
@@ -324,6 +324,7 @@ void MainMenu::CollectGift(int reward) {
 }
 
 void MainMenu::ShopPress() {
+  shopOpen_ = true;
   show(mainMenu, false);
   show(shopMenu, true);
   if (KiteSelection* s = shop()) {
@@ -335,6 +336,7 @@ void MainMenu::ShopPress() {
 void MainMenu::ShopBackPress() { show(LevelsMenu, false); }
 
 void MainMenu::MainMenuPress() {
+  shopOpen_ = false;
   ShopBackPress();
   show(shopMenu, false);
   if (KiteSelection* s = shop()) {

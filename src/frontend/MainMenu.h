@@ -125,4 +125,5 @@ class MainMenu : public eng::Component {
 
   int32_t SpinRemains = 0;     // the spin count last shown on the badge
   bool matchPending_ = false;  // a timed match's draw or start is scheduled
+  bool shopOpen_ = false;      // a press before the first frame's start must stay open
 };
