@@ -231,7 +231,7 @@ void MainMenu::StartOnlineMatch() {
     if (const eng::Picture* p = avatar(prefs::getInt(key::kPlayerAvatar), "player avatar"))
       PlayerAvatarImg->picture = *p;
   }
-  if (PlayerNameText) PlayerNameText->setPlainText(prefs::getString(key::kPlayerName));
+  if (PlayerNameText) PlayerNameText->setPlainText(prefs::getName(key::kPlayerName));
   matchPending_ = true;
   engine.after(this, 2.0, [this] { drawOpponent(); });
 }

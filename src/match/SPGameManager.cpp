@@ -17,7 +17,6 @@
 
 namespace key = kites::prefs::key;
 using kites::prefs::getInt;
-using kites::prefs::getString;
 
 int32_t SPGameManager::score = 0;
 
@@ -103,8 +102,8 @@ void SPGameManager::onStart() {
     show(ChatButton, true);
     show(OfflineScorePanel, false);
     setAvatar(PlayerAvatarImg, key::kPlayerAvatar);
-    setName(PlayerNameText, getString(key::kPlayerName));
-    setName(OpNameText, getString(key::kOpName));
+    setName(PlayerNameText, kites::prefs::getName(key::kPlayerName));
+    setName(OpNameText, kites::prefs::getName(key::kOpName));
     setAvatar(OpponentAvatatImg, key::kOpImgNmbr);
   } else {
     show(OnlineScorePanel, false);
@@ -155,8 +154,9 @@ void SPGameManager::careerFrame() {
 }
 
 void SPGameManager::timedFrame() {
-  setName(PlayerNameText, getString(key::kPlayerName) + ": " + std::to_string(TargetEnemy));
-  setName(OpNameText, getString(key::kOpName) + ": " + std::to_string(OpScore));
+  setName(PlayerNameText,
+          kites::prefs::getName(key::kPlayerName) + ": " + std::to_string(TargetEnemy));
+  setName(OpNameText, kites::prefs::getName(key::kOpName) + ": " + std::to_string(OpScore));
   timeToDisplay_ -= gameObject().engine().deltaTime();
   if (timeToDisplay_ <= 0) {
     show(OnlineWinPanel, true);

@@ -45,8 +45,8 @@ void WinResults::decide() {
     showAvatar(playerImg, manager->AvatarSprite, key::kPlayerAvatar);
     showAvatar(OpImg, manager->AvatarSprite, key::kOpImgNmbr);
   }
-  if (PlayerName) PlayerName->setPlainText(kites::prefs::getString(key::kPlayerName));
-  if (OpName) OpName->setPlainText(kites::prefs::getString(key::kOpName));
+  if (PlayerName) PlayerName->setPlainText(kites::prefs::getName(key::kPlayerName));
+  if (OpName) OpName->setPlainText(kites::prefs::getName(key::kOpName));
   const int32_t mine = manager ? manager->TargetEnemy : 0;
   const int32_t theirs = manager ? manager->OpScore : 0;
   show(PlayerWinImg, mine > theirs);

@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace eng::log {
 namespace {
@@ -8,7 +9,30 @@ std::FILE* gFile = nullptr;
 bool gQuiet = false;
 std::function<void(Level, const std::string&)> gSink;
 
-void write(Level level, const std::string& line) {
+// A message may carry text from outside (a file name, SQLite's words, a player's
+// name): control characters are spelled out so that one message stays one line.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if ((c < 0x20 && c != '\t') || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+void write(Level level, const std::string& text) {
+  const std::string line = oneLine(text);
   const char* prefix = level == Level::kError ? "[error] " : "[info] ";
   if (!gQuiet) std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
   if (gFile) {

@@ -51,6 +51,9 @@ int32_t getInt(const std::string& key, int32_t def = 0);
 void setInt(const std::string& key, int32_t value);
 std::string getString(const std::string& key, const std::string& def = "");
 void setString(const std::string& key, const std::string& value);
+// A stored name ("PlayerName", "OpName") cleaned and capped exactly as a typed name
+// is: a store edited by hand or damaged never puts control bytes or 10 kB in a label.
+std::string getName(const std::string& key);
 // Counters are a read followed by a write of the value plus one; returns the new value.
 int32_t increment(const std::string& key);
 // Balances and spins: adds delta and stops at the 32-bit limits instead of wrapping;

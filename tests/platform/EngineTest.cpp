@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -449,4 +450,26 @@ TEST(Widgets, ButtonsSlidersAndText) {
   EXPECT_EQ(rl.visibleText(), "<b>Bold</b> & co");
   rl.text = "<color=#ff0000>red</color>";
   EXPECT_EQ(rl.visibleText(), "red");
+}
+
+TEST(Log, EveryMessageIsOneLineInTheFile) {
+  std::string path = ::testing::TempDir() + "kites-log-one-line.log";
+  std::remove(path.c_str());
+  log::setQuiet(true);
+  log::openFile(path);
+  const char kMessage[] = "store p.db: disk I/O error\nsecond line\r\0 and \x1b[2J";
+  log::error(std::string(kMessage, sizeof kMessage - 1));
+  log::info("name \"Ana\tLee\"");
+  log::closeFile();
+  log::setQuiet(false);
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::vector<std::string> lines;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, f)) lines.push_back(buf);
+  std::fclose(f);
+  std::remove(path.c_str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "[error] store p.db: disk I/O error\\nsecond line\\r\\x00 and \\x1b[2J\n");
+  EXPECT_EQ(lines[1], "[info] name \"Ana\tLee\"\n");
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "frontend/MainMenu.h"
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
 #include "progress/Prefs.h"
@@ -102,4 +103,28 @@ TEST(Prefs, WritesShowAtOnceAndDeleteAllClearsEveryKind) {
   prefs::deleteAll();
   EXPECT_EQ(prefs::getInt(key::kScore), 0);
   EXPECT_EQ(prefs::getString(key::kPlayerName), "");
+}
+
+TEST(Prefs, StoredNamesAreCleanedAsTypedNamesAre) {
+  eng::Engine e;
+  const struct {
+    std::string stored, shown;
+  } table[] = {
+      {"Ana", "Ana"},
+      {std::string(10000, 'x'), std::string(16, 'x')},
+      {"Ki\nran\x01\x7f", "Kiran"},
+      {"\xff\xfe"
+       "Zo\xc3\xab\xc3",
+       "Zoë"},
+      {"  \xe3\x80\x80  ", ""},
+      {"  Kite  fan  ", "Kite  fan"},
+  };
+  for (const auto& row : table) {
+    for (const char* k : {key::kPlayerName, key::kOpName}) {
+      e.store().setString(k, row.stored);
+      EXPECT_EQ(prefs::getName(k), row.shown) << k;
+      EXPECT_EQ(prefs::getName(k), MainMenu::cleanName(row.stored));
+      EXPECT_EQ(e.store().getString(k), row.stored) << "the stored bytes stay as they are";
+    }
+  }
 }
