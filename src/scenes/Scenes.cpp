@@ -4,11 +4,20 @@
 
 namespace kites {
 
+namespace {
+// Every scene also carries the line that says progress cannot be saved.
+template <void (*build)(eng::Engine&)>
+void withSaveWarning(eng::Engine& engine) {
+  build(engine);
+  addSaveWarning(engine);
+}
+}  // namespace
+
 void registerScenes(eng::Engine& engine) {
-  engine.addScene("MainMenu", buildMenuScene);
-  engine.addScene("GamePlay", buildPlayScene);
-  engine.addScene("Practice", buildPracticeScene);
-  engine.addScene("Dodge", buildDodgeScene);
+  engine.addScene("MainMenu", withSaveWarning<buildMenuScene>);
+  engine.addScene("GamePlay", withSaveWarning<buildPlayScene>);
+  engine.addScene("Practice", withSaveWarning<buildPracticeScene>);
+  engine.addScene("Dodge", withSaveWarning<buildDodgeScene>);
 }
 
 }  // namespace kites

@@ -18,5 +18,7 @@ void buildMenuScene(eng::Engine& engine);
 void buildPlayScene(eng::Engine& engine);
 void buildPracticeScene(eng::Engine& engine);
 void buildDodgeScene(eng::Engine& engine);
+// The line that tells the player progress is not being saved, on the scene's canvas.
+void addSaveWarning(eng::Engine& engine);
 
 }  // namespace kites

@@ -1,0 +1,40 @@
+// The player sees when progress is not being saved, in the menu and in a match.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/Scenes.h"
+#include "support/LogCapture.h"
+
+namespace fs = std::filesystem;
+
+TEST(SaveWarning, ShownOnEveryScreenOnlyWhileSavingFails) {
+  fs::path dir = fs::temp_directory_path() / ("kites-savewarning-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "file") << "a file where a folder should be";
+  for (bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "store cannot be written" : "store saving");
+    LogCapture log;
+    eng::Engine engine;
+    kites::registerScenes(engine);
+    engine.store().open((dir / (failing ? "file/p.db" : "p.db")).string());
+    for (int scene : {kites::kMenuScene, kites::kPlayScene}) {
+      engine.loadSceneNow(scene);
+      engine.runFrame();
+      eng::GameObject* text = engine.findByPath("Canvas/SaveWarning/Text");
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->activeInHierarchy(), failing) << "scene " << scene;
+      eng::GameObject* line = engine.findByPath("Canvas/SaveWarning/Text/Label");
+      ASSERT_NE(line, nullptr);
+      EXPECT_NE(line->get<eng::Label>()->text.find("cannot be saved"), std::string::npos);
+    }
+  }
+  fs::remove_all(dir);
+}
