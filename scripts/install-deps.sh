@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the screenshots need.
 # Safe to run again; uses sudo when not root.
+#   scripts/install-deps.sh        the build, the tests and the screenshots
+#   scripts/install-deps.sh fuzz   also clang and libFuzzer, for the fuzz preset
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   fonts-dejavu-core
   python3
 )
+if [ "${1:-}" = "fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -3,6 +3,7 @@
 // commas, bare control characters, bad escapes, invalid UTF-8, NaN), so a dump that
 // reads here is valid JSON.
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -175,7 +176,8 @@ class Reader {
       if (!digits()) return bad("bad exponent");
     }
     v.kind = Value::kNumber;
-    v.n = std::stod(std::string(t_.substr(start, i_ - start)));
+    // strtod, not stod: a subnormal such as 5e-324 is a number, not an error.
+    v.n = std::strtod(std::string(t_.substr(start, i_ - start)).c_str(), nullptr);
     return true;
   }
   static void put(std::string& out, uint32_t cp) {

@@ -367,6 +367,16 @@ TEST_F(StoreTest, DamagedOrForeignFilesAreMovedAsideUntouchedOthersAreLeftAlone)
        "",
        Outcome::kMovedAside},
       {"random bytes", {}, randomBytes, Outcome::kMovedAside},
+      // No table at all, yet damaged pages: found by the store fuzzer.
+      {"empty schema over damaged pages",
+       {},
+       readBytes(fs::path(KITES_REPO_DIR) /
+                 "tests/fuzz/corpus/StoreLoader/empty_schema_damaged.db"),
+       Outcome::kMovedAside},
+      {"unsupported header",
+       {},
+       readBytes(fs::path(KITES_REPO_DIR) / "tests/fuzz/corpus/StoreLoader/unsupported_format.db"),
+       Outcome::kMovedAside},
       {"zero bytes", {}, "", Outcome::kFresh},
   };
   for (const Case& c : cases) {

@@ -134,7 +134,8 @@ struct ProgressStore::Db {
   }
   Verdict check(const std::string& path, std::map<std::string, int32_t>& ints,
                 std::map<std::string, std::string>& strings, std::string& why);
-  bool openForWriting(const std::string& path, bool create, std::string& why);
+  // On failure `damaged` tells whether SQLite found the file damaged.
+  bool openForWriting(const std::string& path, bool create, std::string& why, bool& damaged);
 };
 
 // Reads the file without writing a byte to it: schema, integrity, then every entry.
@@ -147,7 +148,9 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
     int rc = code();
     close();
     if (rc == SQLITE_READONLY_ROLLBACK) return Verdict::kHotJournal;
-    return isDamage(rc) ? Verdict::kDamaged : Verdict::kUnavailable;
+    // Reading its own schema only fails with a plain error when the header is nonsense
+    // ("unsupported file format").
+    return isDamage(rc) || rc == SQLITE_ERROR ? Verdict::kDamaged : Verdict::kUnavailable;
   };
   auto damaged = [&](const std::string& what) {
     why = what;
@@ -177,20 +180,21 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
     }
   }
   if (rc != SQLITE_DONE) return fail();
-  if (rows == 0) {
-    close();
-    return Verdict::kNoSchema;
-  }
-  if (!table || !index) return damaged("the entries table or its key index is missing");
 
   // The whole check, not the quick one: an index that no longer matches its table
-  // would send later saves to the wrong rows.
+  // would send later saves to the wrong rows. An empty schema is checked too: its
+  // pages may still be damaged.
   Stmt verdict;
   if (!prepare("PRAGMA integrity_check(1)", verdict) || sqlite3_step(verdict.s) != SQLITE_ROW)
     return fail();
   const unsigned char* v = sqlite3_column_text(verdict.s, 0);
   std::string result = v ? reinterpret_cast<const char*>(v) : "integrity check failed";
   if (result != "ok") return damaged(result);
+  if (rows == 0) {
+    close();
+    return Verdict::kNoSchema;
+  }
+  if (!table || !index) return damaged("the entries table or its key index is missing");
 
   Stmt select;
   if (!prepare(kSelectSql, select)) return fail();
@@ -229,7 +233,9 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
 
 // Opens a checked (or new) file for the commits and proves that one can be made: a
 // read-only file or folder would otherwise fail every save in silence.
-bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std::string& why) {
+bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std::string& why,
+                                       bool& damaged) {
+  damaged = false;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   bool ok = openFile(path, flags) && sqlite3_db_readonly(db, "main") == 0;
   // EXTRA also syncs the folder after the journal goes, so a commit survives power loss.
@@ -256,6 +262,7 @@ bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std
   ok = ok && prepare(kUpsertSql, upsert) && prepare(kDeleteSql, erase) &&
        prepare(kDeleteAllSql, eraseAll);
   if (!ok) {
+    damaged = isDamage(code());
     if (why.empty())
       why = db && sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : message();
     close();
@@ -286,20 +293,32 @@ bool ProgressStore::open(const std::string& path) {
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);
 
+  // Moves a damaged file aside and logs both names; false (in memory) when it cannot.
+  auto setAside = [&](const std::string& what) {
+    std::string moveWhy;
+    std::string moved = moveAside(path, moveWhy);
+    if (moved.empty())
+      return inMemory("is damaged (" + what + ") and cannot be moved aside (" + moveWhy + ")");
+    log::error("progress store " + path + " is damaged (" + what + "); moved it to " + moved +
+               " and started fresh at " + path);
+    return true;
+  };
+
   auto db = std::make_unique<Db>();
   std::string why;
-  bool create = true;
+  bool create = true, movedAside = false;
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return inMemory("is not a regular file; left as it is");
     Verdict v = db->check(path, ints_, strings_, why);
     if (v == Verdict::kHotJournal) {
       // A commit was cut short: opening for writing lets SQLite roll it back.
-      std::string ignored;
       if (db->openFile(path, SQLITE_OPEN_READWRITE)) db->exec("SELECT count(*) FROM sqlite_schema");
       db->close();
       v = db->check(path, ints_, strings_, why);
       if (v == Verdict::kHotJournal) v = Verdict::kUnavailable;
+      if (v == Verdict::kSound)
+        log::info("progress store " + path + ": rolled back a save that was cut short");
     }
     switch (v) {
       case Verdict::kSound:
@@ -312,21 +331,25 @@ bool ProgressStore::open(const std::string& path) {
         strings_.clear();
         return inMemory("cannot be read (" + why + "); left as it is");
       case Verdict::kDamaged:
-      case Verdict::kHotJournal: {
-        std::string moveWhy;
-        std::string moved = moveAside(path, moveWhy);
-        if (moved.empty())
-          return inMemory("is damaged (" + why + ") and cannot be moved aside (" + moveWhy + ")");
-        log::error("progress store " + path + " is damaged (" + why + "); moved it to " + moved +
-                   " and started fresh at " + path);
+      case Verdict::kHotJournal:
+        if (!setAside(why)) return false;
+        movedAside = true;
         break;
-      }
     }
   }
-  if (!db->openForWriting(path, create, why)) {
+  bool damaged = false;
+  bool ok = db->openForWriting(path, create, why, damaged);
+  // Damage the read-only check could not see shows when SQLite first writes.
+  if (!ok && damaged && !movedAside) {
+    if (!setAside(why)) return false;
+    ints_.clear();
+    strings_.clear();
+    create = true;
+    ok = db->openForWriting(path, create, why, damaged);
+  }
+  if (!ok)
     return inMemory(std::string(create ? "cannot be created" : "cannot be written") + " (" + why +
                     ")");
-  }
   db_ = std::move(db);
   return true;
 }

@@ -1,0 +1,98 @@
+// Random play through the real scenes for as long as a developer cares to wait: run
+// after run from consecutive seeds, each on a fresh or a carried-over store, stopping
+// at the first screen without a way out.
+//
+//   kites_soak [--runs N] [--frames F] [--seed S] [--store FILE]
+//
+// A quit starts the game again on the same store until the run's frames are played.
+// With --store every run plays on that file, so progress piles up across runs.
+// Exit status 0 when no run got stuck, 1 when one did, 2 for a bad command line.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/RandomPlay.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/ProgressStore.h"
+#include "scenes/Scenes.h"
+
+int main(int argc, char** argv) {
+  int64_t runs = 20, frames = 20000, seed = 1;
+  std::string store;
+  for (int i = 1; i < argc; ++i) {
+    std::string flag = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "kites_soak: %s: missing value\n", flag.c_str());
+      return 2;
+    }
+    std::string value = argv[++i];
+    int64_t n = 0;
+    bool number = kites::app::parseInt64(value, n) && n >= 0;
+    if (flag == "--runs" && number) {
+      runs = n;
+    } else if (flag == "--frames" && number) {
+      frames = n;
+    } else if (flag == "--seed" && number && n <= 0xffffffffLL) {
+      seed = n;
+    } else if (flag == "--store") {
+      store = value;
+    } else {
+      std::fprintf(stderr, "usage: kites_soak [--runs N] [--frames F] [--seed S] [--store FILE]\n");
+      return 2;
+    }
+  }
+  eng::log::setQuiet(true);
+  // Without --store each run starts on a fresh file of its own.
+  bool ownStore = store.empty();
+  std::filesystem::path scratch;
+  if (ownStore) {
+    char dir[] = "/tmp/kites-soak-XXXXXX";
+    if (!mkdtemp(dir)) {
+      std::perror("kites_soak: mkdtemp");
+      return 2;
+    }
+    scratch = dir;
+    store = (scratch / "progress.db").string();
+  }
+  int64_t totalFrames = 0;
+  for (int64_t run = 0; run < runs; ++run) {
+    auto s = static_cast<uint32_t>(seed + run);
+    // A quit is a way out too: the player starts the game again, on the same store.
+    int64_t played = 0;
+    int launches = 0, actions = 0;
+    if (ownStore) std::filesystem::remove(store);
+    while (played < frames) {
+      eng::Engine engine;
+      kites::registerScenes(engine);
+      engine.store().open(store);
+      engine.random().seed(s + static_cast<uint32_t>(launches));
+      engine.loadSceneNow(kites::kMenuScene);
+      kites::app::RandomPlayOptions o;
+      o.seed = s * 7919u + static_cast<uint32_t>(launches);
+      o.frames = frames - played;
+      kites::app::RandomPlayResult r = kites::app::randomPlay(engine, o);
+      played += r.framesRun;
+      actions += r.actions;
+      ++launches;
+      if (r.stuck()) {
+        std::printf("seed %u, launch %d: stuck from frame %lld in scene %d on: %s\n", s, launches,
+                    static_cast<long long>(r.stuckFrame), engine.sceneIndex(),
+                    r.stuckScreen.c_str());
+        if (ownStore) std::printf("the store is kept at %s\n", store.c_str());
+        return 1;
+      }
+      if (!r.quit) break;
+    }
+    totalFrames += played;
+    std::printf("seed %u: %lld frames, %d actions, %d launches\n", s,
+                static_cast<long long>(played), actions, launches);
+  }
+  if (ownStore) std::filesystem::remove_all(scratch);
+  std::printf("soak: %lld runs, %lld frames, no stuck screen\n", static_cast<long long>(runs),
+              static_cast<long long>(totalFrames));
+  return 0;
+}
