@@ -51,8 +51,8 @@ const char* usageText() {
          "  --api-level N         the OS API level, 1..1000 (default 34) or unreadable\n"
          "  --sign-in auto|ok|fail game service sign-in (auto: when the device is online)\n"
          "\n"
-         "exit status: 0 done; 1 the run failed (a --strict script problem, a dump that\n"
-         "could not be written); 2 bad command line or script\n";
+         "exit status: 0 done; 1 the run failed (a --strict script problem, a dump,\n"
+         "screenshot or save that could not be written); 2 bad command line or script\n";
 }
 
 bool parseInt64(const std::string& s, int64_t& out) {
