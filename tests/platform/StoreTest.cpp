@@ -281,9 +281,11 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
   fs::create_directories(path_ + "-journal");
   s.setInt("Score", 2);
   s.setString("PlayerName", "Ana");
+  EXPECT_FALSE(s.saveFailed());
   s.flush();
   ASSERT_EQ(log.errors.size(), 1u);
   EXPECT_NE(log.errors[0].find(path_), std::string::npos) << log.errors[0];
+  EXPECT_TRUE(s.saveFailed()) << "the run reports it even if a later save succeeds";
   EXPECT_EQ(s.getInt("Score"), 2);
   EXPECT_EQ(s.getString("PlayerName"), "Ana");
 
