@@ -286,6 +286,9 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
   ASSERT_EQ(log.errors.size(), 1u);
   EXPECT_NE(log.errors[0].find(path_), std::string::npos) << log.errors[0];
   EXPECT_TRUE(s.saveFailed()) << "the run reports it even if a later save succeeds";
+  s.setInt("Gems", 1);
+  s.flush();
+  EXPECT_EQ(log.errors.size(), 1u) << "one line for a run of failed tries";
   EXPECT_EQ(s.getInt("Score"), 2);
   EXPECT_EQ(s.getString("PlayerName"), "Ana");
 
@@ -298,6 +301,7 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
   }
   s.flush();
   EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_TRUE(log.hasInfo("progress store " + path_ + ": saving works again"));
   ProgressStore peek;
   ASSERT_TRUE(peek.open(path_));
   EXPECT_EQ(peek.getInt("Score"), 2);

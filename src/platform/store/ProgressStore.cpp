@@ -414,11 +414,15 @@ void ProgressStore::flush() {
   if (!ok) {
     std::string why = d.message();
     if (!sqlite3_get_autocommit(d.db)) d.exec("ROLLBACK");
-    log::error("progress store " + path_ + ": saving failed (" + why +
-               "); changes kept in memory, will retry at the next flush");
-    saveFailed_ = true;
+    // Frames retry a few times a second: one line per run of failures, not per try.
+    if (!failing_)
+      log::error("progress store " + path_ + ": saving failed (" + why +
+                 "); changes kept in memory, will retry at the next flush");
+    saveFailed_ = failing_ = true;
     return;
   }
+  if (failing_) log::info("progress store " + path_ + ": saving works again");
+  failing_ = false;
   dirty_.clear();
   clearPending_ = false;
 }

@@ -58,6 +58,7 @@ class ProgressStore {
   std::set<std::string> dirty_;  // keys changed since the last flush
   bool clearPending_ = false;    // deleteAll() since the last flush
   bool saveFailed_ = false;
+  bool failing_ = false;  // the last commit failed
 };
 
 }  // namespace eng
