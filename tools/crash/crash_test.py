@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Kills the game at random moments of scripted play and checks the store after each kill.
 
-After every SIGKILL the store must open again as it is (no file moved aside), pass
-SQLite's integrity check, and hold at least the coins that were committed before the
-kill: a flushed credit is never lost.
+Half the kills land at random moments, half the moment a save's journal appears. After
+every SIGKILL the store must open again as it is (no file moved aside), pass SQLite's
+integrity check, and hold at least the coins that were committed before the kill: a
+flushed credit is never lost.
 
     tools/crash/crash_test.py [--kites build/kites] [--kills 200] [--seed 1] [--keep DIR]
 
@@ -80,16 +81,28 @@ def main():
         r = subprocess.run(run[:2] + ["--frames", "0"] + run[4:], capture_output=True, text=True)
         return r.returncode, r.stderr
 
-    start = time.monotonic()
-    subprocess.run(run + ["--script", script], capture_output=True, check=False)
-    duration = max(time.monotonic() - start, 0.02)
+    # How long a whole run takes once the store exists; kills land anywhere inside it.
+    durations = []
+    for _ in range(4):
+        start = time.monotonic()
+        subprocess.run(run + ["--script", script], capture_output=True, check=False)
+        durations.append(time.monotonic() - start)
+    duration = max(min(durations[1:]), 0.02)
 
     failures, mid_run, rolled_back, lost, best = 0, 0, 0, 0, committed(db, "Score") or 0
     for kill in range(1, args.kills + 1):
         p = subprocess.Popen(run + ["--script", script], stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
-        time.sleep(rng.uniform(0, duration * 1.1))
-        seen = committed(db, "Score")
+        seen = None
+        if kill % 2:
+            time.sleep(rng.uniform(0, duration * 1.1))
+            seen = committed(db, "Score")
+        else:
+            # Every other kill aims inside a save: the moment its journal appears.
+            until = time.monotonic() + duration * 1.5
+            while time.monotonic() < until and not os.path.exists(db + "-journal"):
+                pass
+            time.sleep(rng.uniform(0, 0.003))  # into the sync and the page writes
         if p.poll() is None:
             mid_run += 1
         p.send_signal(signal.SIGKILL)
