@@ -45,12 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     eng::ProgressStore s;
     if (!s.open(file.string())) std::abort();  // a regular, writable file always opens
-    // Bytes that were moved aside are the original bytes.
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().filename().string().rfind("p.db.corrupt-", 0) == 0 &&
-          e.path().filename().string().find("-journal") == std::string::npos &&
-          readAll(e.path()) != bytes)
-        std::abort();
+    // Bytes that were moved aside are the original bytes, and the check made no file of
+    // its own beside them.
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::string name = e.path().filename().string();
+      if (name == "p.db") continue;
+      if (name.rfind("p.db.corrupt-", 0) != 0 || readAll(e.path()) != bytes) std::abort();
+    }
     s.setInt("Score", 111);
     s.setInt("Gems", 222);
     s.setString("PlayerName", "Ana");

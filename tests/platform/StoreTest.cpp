@@ -368,6 +368,11 @@ TEST_F(StoreTest, DamagedOrForeignFilesAreMovedAsideUntouchedOthersAreLeftAlone)
        {"CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL CHECK(value < 0))"},
        "",
        Outcome::kMovedAside},
+      // Even reading it would make -wal and -shm files beside it.
+      {"write-ahead-log mode",
+       {kOurTable, kRows, "PRAGMA journal_mode=WAL"},
+       "",
+       Outcome::kMovedAside},
       {"another program's table",
        {kOurTable, kRows, "CREATE TABLE other(x)"},
        "",

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -157,6 +158,18 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
     close();
     return Verdict::kDamaged;
   };
+  // SQLite would make -wal and -shm files beside a file in write-ahead-log mode even to
+  // read it; the game never uses that mode, so such a file is not one of ours.
+  {
+    char header[20] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(header, sizeof header);
+    if (in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0 &&
+        (header[18] != 1 || header[19] != 1))
+      return damaged(header[18] == 2 || header[19] == 2
+                         ? "a database in write-ahead-log mode, which the game never uses"
+                         : "an unknown database file format version");
+  }
   if (!openFile(path, SQLITE_OPEN_READONLY)) return fail();
 
   Stmt schema;
