@@ -253,7 +253,8 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
   std::string storePath =
       opts.storePath.empty() ? eng::ProgressStore::defaultPath() : opts.storePath;
   // Only regular files are ever opened or replaced; anything else stops before the run.
-  if (!inMemory && !checkStorePath(storePath, error)) return usageError(err, "--store: " + error);
+  if (!inMemory && !checkStorePath(storePath, error))
+    return usageError(err, (opts.storePath.empty() ? "progress store: " : "--store: ") + error);
   if (!opts.dumpPath.empty() && !checkOutputPath(opts.dumpPath, storePath, error))
     return usageError(err, "--dump: " + error);
   if (!opts.screenshot.empty() && !checkOutputPath(opts.screenshot, storePath, error))
