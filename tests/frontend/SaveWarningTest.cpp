@@ -1,4 +1,4 @@
-// The player sees when progress is not being saved, in the menu and in a match.
+// The player sees when progress is not being saved, on every scene.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,7 +25,7 @@ TEST(SaveWarning, ShownOnEveryScreenOnlyWhileSavingFails) {
     eng::Engine engine;
     kites::registerScenes(engine);
     engine.store().open((dir / (failing ? "file/p.db" : "p.db")).string());
-    for (int scene : {kites::kMenuScene, kites::kPlayScene}) {
+    for (int scene = 0; scene < static_cast<int>(engine.scenes().size()); ++scene) {
       engine.loadSceneNow(scene);
       engine.runFrame();
       eng::GameObject* text = engine.findByPath("Canvas/SaveWarning/Text");
