@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Shapes.h"
 
 namespace {
 
@@ -50,18 +51,21 @@ void buildMatchLikeScene(Engine& e) {
       h->transform().setPosition({x * 14.0f, height * 0.5f, z * 14.0f});
       h->transform().setLocalScale({11, height, 11});
       auto& mr = h->add<MeshRenderer>();
-      mr.mesh = Mesh::kHouse;
-      mr.materials.push_back(makeMaterial("wall", Color::rgb(walls[(x + 3 + z) % 6])));
+      mr.mesh = kites::shapes::house();
+      mr.materials =
+          kites::shapes::houseMaterials(makeMaterial("wall", Color::rgb(walls[(x + 3 + z) % 6])));
     }
   GameObject* reel = e.create("Reel");
   reel->transform().setPosition({0, 13.2f, -4});
-  reel->add<MeshRenderer>().mesh = Mesh::kReel;
+  reel->add<MeshRenderer>().mesh = kites::shapes::reel();
 
   const Vec3 kites[] = {{0, 34, 40}, {-30, 40, 70}, {25, 44, 80}, {-12, 50, 110}, {40, 36, 60}};
   for (int i = 0; i < 5; ++i) {
     GameObject* kite = e.create("Kite");
     kite->transform().setPosition(kites[i]);
-    kite->add<Animator>().speed = 1 + 0.2f * i;
+    auto& flap = kite->add<Animator>();
+    flap.speed = 1 + 0.2f * i;
+    flap.bend = kites::shapes::kKiteFlap;
     GameObject* pic = e.create("Picture", kite);
     auto& sr = pic->add<SpriteRenderer>();
     sr.picture = {"kite_" + std::to_string(i * 7)};

@@ -29,7 +29,6 @@ std::string ReplayPlayer::outputPath(const std::string& name) const {
 }
 
 void ReplayPlayer::problem(const ReplayEvent& e, const std::string& what, bool ignored) {
-  ++problems_;
   std::string line = where(e) + ": " + what;
   if (options_.strict) {
     eng::log::error(line + " (stopping: --strict)");

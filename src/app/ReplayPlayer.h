@@ -44,8 +44,6 @@ class ReplayPlayer {
   // A strict-mode problem stopped the replay; failure() names the script line.
   bool failed() const { return failed_; }
   const std::string& failure() const { return failure_; }
-  // Problems met so far (in either mode).
-  int problems() const { return problems_; }
   // Events not run yet (their frame was never reached).
   size_t pendingEvents() const { return script_.events.size() - next_; }
   // Dumps the script asked for that could not be written.
@@ -67,7 +65,6 @@ class ReplayPlayer {
   size_t next_ = 0;
   bool failed_ = false;
   std::string failure_;
-  int problems_ = 0;
   // Key events press the buttons with that hotkey, as the window's keyboard does.
   eng::PointerRouter keys_;
 };

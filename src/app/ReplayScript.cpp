@@ -8,42 +8,6 @@
 
 namespace kites::app {
 
-const char* verbName(ReplayVerb v) {
-  switch (v) {
-    case ReplayVerb::kClick:
-      return "click";
-    case ReplayVerb::kPress:
-      return "press";
-    case ReplayVerb::kRelease:
-      return "release";
-    case ReplayVerb::kType:
-      return "type";
-    case ReplayVerb::kSelect:
-      return "select";
-    case ReplayVerb::kSlide:
-      return "slide";
-    case ReplayVerb::kKey:
-      return "key";
-    case ReplayVerb::kBackground:
-      return "background";
-    case ReplayVerb::kForeground:
-      return "foreground";
-    case ReplayVerb::kDump:
-      return "dump";
-    case ReplayVerb::kScreenshot:
-      return "screenshot";
-    case ReplayVerb::kClock:
-      return "clock";
-    case ReplayVerb::kStick:
-      return "stick";
-    case ReplayVerb::kService:
-      return "service";
-    case ReplayVerb::kAd:
-      return "ad";
-  }
-  return "?";
-}
-
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }

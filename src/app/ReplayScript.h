@@ -26,8 +26,6 @@ enum class ReplayVerb {
   kAd,       // ad complete|skip|close|click: the ad on screen
 };
 
-const char* verbName(ReplayVerb v);
-
 struct ReplayEvent {
   int64_t frame = 0;  // 0 = the first frame run
   ReplayVerb verb = ReplayVerb::kClick;

@@ -1,6 +1,7 @@
 #include "app/WindowApp.h"
 
 #include <SDL2/SDL.h>
+#include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -77,6 +78,7 @@ struct Window {
   std::unique_ptr<PictureCache> pictures;
   std::unique_ptr<SceneRenderer> scene;
   std::unique_ptr<UiRenderer> ui;
+  bool uiInput = false;  // ImGui's SDL side is running
   PointerRouter router;
   std::vector<SDL_Event> pending;  // pointer and key events for the next input phase
   std::string screenshot;          // requested for the next drawn frame
@@ -169,7 +171,7 @@ void setPaused(Engine& engine, Window& w, bool paused) {
 
 // Events that act at once; pointer and key events wait for the frame's input phase.
 bool handleEvent(Engine& engine, Window& w, const SDL_Event& ev) {
-  w.ui->processEvent(&ev);
+  if (w.uiInput) ImGui_ImplSDL2_ProcessEvent(&ev);  // typing into the focused field
   switch (ev.type) {
     case SDL_QUIT:
       return false;
@@ -439,7 +441,10 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
   const std::string dataDir = engine.resources().dataDir();
   w.pictures = std::make_unique<PictureCache>(dataDir + "/pictures");
   w.scene = std::make_unique<SceneRenderer>(*w.pictures);
-  w.ui = std::make_unique<UiRenderer>(w.window, w.context, *w.pictures);
+  w.ui = std::make_unique<UiRenderer>(*w.pictures);
+  // ImGui's platform side: keys, typed text and the clock, from SDL.
+  w.uiInput = ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
+  if (!w.uiInput) log::error("interface input could not start: typing into fields will not work");
   SDL_StopTextInput();
 
   engine.setAudio(std::make_unique<SdlAudio>(dataDir + "/sounds"));
@@ -503,14 +508,16 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
     if (!drawThisFrame) return;
     int dw = 1, dh = 1;
     SDL_GL_GetDrawableSize(w.window, &dw, &dh);
-    if (w.ui->coversWindow(e)) {
+    if (w.ui->coversWindow(e, windowSize(w))) {
       glViewport(0, 0, dw, dh);
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
       w.scene->draw(e, dw, dh);
     }
-    w.ui->draw(e, w.router, w.mouse);
+    if (w.uiInput) ImGui_ImplSDL2_NewFrame();
+    w.ui->draw(e, w.router, w.mouse, windowSize(w),
+               {static_cast<float>(dw), static_cast<float>(dh)});
     if (previousDraw) previousDraw(e);
   };
 
@@ -585,6 +592,7 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
   headless->reachable = !opts.offline;
   headless->setClock(engine.device().localClockTicks());  // the run's clock goes on
   engine.setDevice(std::move(headless));
+  if (w.uiInput) ImGui_ImplSDL2_Shutdown();
   w.ui.reset();
   w.scene.reset();
   w.pictures.reset();

@@ -7,6 +7,7 @@
 #include "frontend/Music.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
 #include "progress/DailyGift.h"
@@ -39,16 +40,13 @@ bool isBlank(uint32_t cp) {
          cp == 0xfeff;
 }
 
-// Trims blanks from both ends of valid UTF-8.
+// Trims blanks from both ends.
 std::string trimBlanks(const std::string& s) {
   size_t first = std::string::npos, end = 0;
   for (size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-    len = std::min(len, s.size() - i);
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-    if (!isBlank(cp)) {
+    eng::Utf8Char c = eng::decodeUtf8(s, i);
+    size_t len = std::max<size_t>(c.length, 1);  // a stray byte is not a blank
+    if (c.length == 0 || !isBlank(c.codePoint)) {
       if (first == std::string::npos) first = i;
       end = i + len;
     }
@@ -125,6 +123,10 @@ void MainMenu::openLink(const std::string& url, const char* what) {
 void MainMenu::onAwake() {
   eng::Engine& engine = gameObject().engine();
   engine.setTimeScale(1);
+  if (SetScore* w = wallet())
+    w->onRewardBanked.subscribe([menu = eng::Ref<MainMenu>(this)] {
+      if (menu) menu->MainMenuPress();
+    });
 
   if (!engine.device().networkReachable()) {
     show(InternetMessagePanel, true);

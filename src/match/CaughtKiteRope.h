@@ -16,7 +16,7 @@ class CaughtKiteRope : public eng::Component {
   float radius = 0.05f;                            // width and depth of a segment
   eng::GameObject* mainPoint = nullptr;            // common end of every segment
   std::vector<eng::GameObject*> points;            // segment i runs from points[i] to mainPoint
-  eng::Mesh cubeMesh = eng::Mesh::kCube;           // unit cube centred on its origin
+  eng::Mesh cubeMesh = eng::unitCube();            // unit cube centred on its origin
   std::vector<eng::Ref<eng::GameObject>> holders;  // built once, one per point
   int32_t index = 0;                               // loop counter of the build and redraw passes
 

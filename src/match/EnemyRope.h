@@ -19,7 +19,7 @@ class EnemyRope : public eng::Component {
   eng::MaterialRef lineMat;                        // material of the segments
   float radius = 0.05f;                            // width and depth of a segment
   std::vector<eng::GameObject*> points;            // segment i runs from points[i] to the anchor
-  eng::Mesh cubeMesh = eng::Mesh::kCube;           // unit cube centred on its origin
+  eng::Mesh cubeMesh = eng::unitCube();            // unit cube centred on its origin
   std::vector<eng::Ref<eng::GameObject>> holders;  // built once, one per point
   int32_t index = 0;                               // loop counter of the build and redraw passes
   eng::Transform* RopePoint = nullptr;  // anchor end; its object carries the KitesSpawner

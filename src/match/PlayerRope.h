@@ -51,7 +51,7 @@ class PlayerRope : public eng::Component {
   eng::GameObject* KiteCollectedPanel = nullptr;  // shown for 2 s after a catch
   std::vector<eng::GameObject*> points;           // start points, one segment each
   std::vector<eng::GameObject*> MoveButtons;      // the flight buttons
-  eng::Mesh cubeMesh = eng::Mesh::kCube;
+  eng::Mesh cubeMesh = eng::unitCube();
   int32_t selectedThreadTex = 0;          // the stored "ThreadTexture"
   bool isStart = false;                   // the first second of the match
   bool isWaitTime = false;                // no new entanglement: during one and 7 s after a cut

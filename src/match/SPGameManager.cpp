@@ -18,8 +18,6 @@
 namespace key = kites::prefs::key;
 using kites::prefs::getInt;
 
-int32_t SPGameManager::score = 0;
-
 namespace {
 
 bool showing(const eng::GameObject* o) { return o && o->activeInHierarchy(); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "match/MatchScore.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/render/Picture.h"
@@ -38,7 +39,7 @@ class SPGameManager : public eng::Component {
   eng::Label* GameCompltScoreLabel = nullptr;
 
   // Coins earned in the current match; one per process, survives scene loads.
-  static int32_t score;
+  static inline int32_t& score = kites::matchScore;
 
   std::vector<int32_t> LevelEnemys;  // kites to cut, per career level
   int32_t TargetEnemy = 0;           // kites cut; the player's points in the timed match

@@ -3,9 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "frontend/MainMenu.h"
-#include "match/SPGameManager.h"
-#include "platform/Engine.h"
+#include "match/MatchScore.h"
 #include "platform/Log.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
@@ -52,16 +50,14 @@ void SetScore::AddCoins() {
   AdScore = 500;
   credit(500);
   showBalance();
-  MainMenu* menu = gameObject().get<MainMenu>();
-  if (!menu) menu = gameObject().engine().findObjectOfType<MainMenu>();
-  if (menu) menu->MainMenuPress();
+  onRewardBanked.emit();
 }
 
 void SetScore::onStart() {
-  if (SPGameManager::score > 0) {
-    newScore = SPGameManager::score;
-    credit(SPGameManager::score);
+  if (kites::matchScore > 0) {
+    newScore = kites::matchScore;
+    credit(kites::matchScore);
   }
   showBalance();
-  SPGameManager::score = 0;
+  kites::matchScore = 0;
 }

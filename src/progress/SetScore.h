@@ -5,10 +5,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
-
-namespace eng {
-class Label;
-}
+#include "platform/ui/Widgets.h"
 
 class SetScore : public eng::Component {
  public:
@@ -23,6 +20,8 @@ class SetScore : public eng::Component {
   void GiveCoins(int coins);
   // The coin-reward video completed: 500 coins, then back to the main panel.
   void AddCoins();
+  // After AddCoins has banked the reward: the menu shows its main panel.
+  eng::Signal<> onRewardBanked;
 
   // Banks the match coins once, on the first frame of the menu scene.
   void onStart() override;

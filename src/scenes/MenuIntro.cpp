@@ -15,6 +15,7 @@
 #include "scenes/Backdrop.h"
 #include "scenes/Languages.h"
 #include "scenes/MenuFront.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 
 namespace kites {
@@ -98,8 +99,7 @@ void buildMenuIntro(eng::Engine& engine, GameObject* canvas) {
   skip.picture = {"button"};
   skip.fontSize = 32;
 
-  auto& loading =
-      ui::panel(engine, screen, "LoadingObj", {0, 0}, {kW, kH}, eng::Color::rgb(0x1d2b53), false);
+  auto& loading = ui::panel(engine, screen, "LoadingObj", {0, 0}, {kW, kH}, palette::kNavy, false);
   ui::image(engine, &loading.gameObject(), "Logo", {"logo"}, {440, 180}, {400, 170});
   keyed(ui::label(engine, &loading.gameObject(), "Text", "", {0, 420}, {kW, 70}, 48),
         "common_loading");

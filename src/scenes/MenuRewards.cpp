@@ -18,6 +18,7 @@
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
 #include "progress/TimeReward.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 
 namespace kites {
@@ -29,13 +30,12 @@ using eng::Engine;
 using eng::GameObject;
 using ui::Color;
 
-const Color kDim = Color::rgb(0x000000, 0.65f);
-const Color kShade = Color::rgb(0x1d2b53);
-const Color kGreen = Color::rgb(0x3ab54a);
-const Color kRed = Color::rgb(0xe23c3c);
-const Color kPurple = Color::rgb(0x8e5bd6);
-const Color kGlow = Color::rgb(0xffd23f, 0.55f);
-const Color kTile = Color::rgb(0x000000, 0.25f);
+using palette::kDim;
+using palette::kGlow;
+using palette::kGreen;
+using palette::kPurple;
+using palette::kRed;
+using palette::kTile;
 
 constexpr float kW = eng::kCanvasWidth;
 constexpr float kH = eng::kCanvasHeight;
@@ -83,7 +83,7 @@ GameObject* amountTile(Engine& e, GameObject* parent, const std::string& name, c
                        const std::string& amount, const std::string& note, eng::Vec2 pos) {
   GameObject* tile = &ui::panel(e, parent, name, pos, {180, 170}, kTile).gameObject();
   ui::image(e, tile, "Icon", {icon}, {58, 14}, {64, 64});
-  ui::label(e, tile, "Amount", amount, {0, 84}, {180, 44}, 34, Align::kCenter, ui::kGold);
+  ui::label(e, tile, "Amount", amount, {0, 84}, {180, 44}, 34, Align::kCenter, palette::kGold);
   ui::label(e, tile, "Note", note, {0, 128}, {180, 32}, 22);
   return tile;
 }
@@ -97,10 +97,10 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
   title.gameObject().add<AttentionPulse>().setEnabled(false);
   gift.RewardTimerText =
       &ui::label(e, &button.gameObject(), "RewardTimerText", "", {0, 42}, {210, 28}, 22);
-  auto& ready = ui::panel(e, &button.gameObject(), "RewardAvailImg", {30, 44}, {150, 26},
-                          Color::rgb(0xffd23f));
+  auto& ready =
+      ui::panel(e, &button.gameObject(), "RewardAvailImg", {30, 44}, {150, 26}, palette::kGold);
   ui::label(e, &ready.gameObject(), "Text", "READY!", {0, 0}, {150, 26}, 22, Align::kCenter,
-            Color::rgb(0x1d2b53))
+            palette::kNavy)
       .outline = false;
   gift.RewardAvailImg = &ready.gameObject();
   auto& video = bigButton(
@@ -133,7 +133,7 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
         sfx.click->play();
         menu->DoubleGiftAd();
       },
-      ui::kButtonAltColor, 34);
+      palette::kButtonAlt, 34);
   ui::button(
       e, box, "Close", "X", {570, 12}, {56, 56},
       [backdrop, sfx] {
@@ -150,12 +150,12 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
 void buildTimedReward(Engine& e, MainMenu* menu, const Sounds& sfx) {
   const std::string caption = "+" + std::to_string(kTimedRewardCoins) + " COINS";
   auto& button = bigButton(e, menu->mainMenu, "TimeReward", caption, {830, 40}, {180, 76}, {},
-                           ui::kButtonColor, 28);
+                           palette::kButton, 28);
   TimeReward& timed = button.gameObject().add<TimeReward>();
   button.gameObject().add<AttentionPulse>().setEnabled(false);
   // Covers the button while it waits, with the time still to go.
   auto& wait =
-      ui::panel(e, &button.gameObject(), "TimeWaitPanel", {0, 0}, {180, 76}, kShade, false);
+      ui::panel(e, &button.gameObject(), "TimeWaitPanel", {0, 0}, {180, 76}, palette::kNavy, false);
   ui::label(e, &wait.gameObject(), "Caption", caption, {0, 6}, {180, 30}, 20);
   timed.RewardTimerText =
       &ui::label(e, &wait.gameObject(), "RewardTimerText", "", {0, 36}, {180, 32}, 24);
@@ -202,7 +202,7 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
         sfx.click->play();
         menu->GamePlayRewardAd();
       },
-      ui::kButtonAltColor, 34);
+      palette::kButtonAlt, 34);
   reward.RewardButtons = {&collect.gameObject(), &video.gameObject()};
   reward.CloseBtn = &ui::button(
                          e, box, "Close", "X", {630, 12}, {56, 56},
@@ -217,7 +217,7 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   // last reward of the run is collected.
   if (GameObject* exitPanel = menu->ExitPanel) {
     reward.ExitPanelTimerText = &ui::label(e, exitPanel, "ExitPanelTimerText", "", {200, 530},
-                                           {880, 44}, 26, Align::kCenter, ui::kGold);
+                                           {880, 44}, 26, Align::kCenter, palette::kGold);
     reward.ExitRewardBtn =
         &bigButton(
              e, exitPanel, "ExitRewardBtn", "KEEP PLAYING", {500, 590}, {280, 72},
@@ -239,7 +239,8 @@ void buildQuests(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sf
   auto& entry = ui::panel(e, box, "Quest0", {40, 110}, {680, 110}, kTile);
   ui::label(e, &entry.gameObject(), "Text", "Hold more than 9999 coins", {20, 10}, {640, 50}, 32,
             Align::kLeft);
-  ui::label(e, &entry.gameObject(), "Status", "", {20, 60}, {640, 40}, 26, Align::kLeft, ui::kGold);
+  ui::label(e, &entry.gameObject(), "Status", "", {20, 60}, {640, 40}, 26, Align::kLeft,
+            palette::kGold);
   quests.QuestLists = {&entry.gameObject()};
   ui::label(e, box, "Note", "Quests give no prize, only the glory.", {0, 240}, {760, 40}, 24);
   bigButton(
@@ -255,7 +256,7 @@ void buildQuests(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sf
         backdrop->setActive(true);
         sfx.click->play();
       },
-      ui::kButtonAltColor, 30);
+      palette::kButtonAlt, 30);
 }
 
 }  // namespace

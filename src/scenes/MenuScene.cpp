@@ -21,6 +21,7 @@
 #include "scenes/MenuFront.h"
 #include "scenes/MenuRewards.h"
 #include "scenes/MenuShop.h"
+#include "scenes/Palette.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiBuild.h"
@@ -35,13 +36,14 @@ using eng::Engine;
 using eng::GameObject;
 using ui::Color;
 
-const Color kSky = Color::rgb(0x4fb3e8);
-const Color kDim = Color::rgb(0x000000, 0.65f);
-const Color kClear = Color::rgb(0x000000, 0.0f);
-const Color kBar = Color::rgb(0x1d2b53, 0.85f);
-const Color kGreen = Color::rgb(0x3ab54a);
-const Color kRed = Color::rgb(0xe23c3c);
-const Color kGrey = Color::rgb(0x7a8499);
+using palette::kClear;
+using palette::kDim;
+using palette::kGold;
+using palette::kGreen;
+using palette::kGrey;
+using palette::kRed;
+using palette::kSky;
+using palette::kTopBar;
 
 constexpr float kW = eng::kCanvasWidth;
 constexpr float kH = eng::kCanvasHeight;
@@ -67,7 +69,7 @@ eng::Panel& modal(Engine& e, GameObject* parent, const std::string& name, eng::V
 
 eng::Button& bigButton(Engine& e, GameObject* parent, const std::string& name,
                        const std::string& caption, eng::Vec2 pos, eng::Vec2 size,
-                       std::function<void()> onClick, Color color = ui::kButtonColor,
+                       std::function<void()> onClick, Color color = palette::kButton,
                        float fontSize = 34) {
   auto& b = ui::button(e, parent, name, caption, pos, size, std::move(onClick), color);
   b.picture = {"button"};
@@ -83,13 +85,13 @@ struct MenuParts {
 };
 
 void buildTopBar(Engine& e, MenuParts& m) {
-  GameObject* bar = &ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 80}, kBar).gameObject();
+  GameObject* bar = &ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 80}, kTopBar).gameObject();
   ui::image(e, bar, "CoinIcon", {"icon_coin"}, {24, 12}, {56, 56});
   m.wallet->bestScoreLabel =
-      &ui::label(e, bar, "bestScoreLabel", "0", {90, 12}, {220, 56}, 40, Align::kLeft, ui::kGold);
+      &ui::label(e, bar, "bestScoreLabel", "0", {90, 12}, {220, 56}, 40, Align::kLeft, kGold);
   ui::image(e, bar, "GemIcon", {"icon_gem"}, {340, 12}, {56, 56});
   m.menu->GemsText =
-      &ui::label(e, bar, "GemsText", "0", {406, 12}, {200, 56}, 40, Align::kLeft, ui::kGold);
+      &ui::label(e, bar, "GemsText", "0", {406, 12}, {200, 56}, 40, Align::kLeft, kGold);
   ui::image(e, bar, "SpinIcon", {"icon_spin"}, {640, 12}, {56, 56});
   // The badge with the number of spins held; hidden while there are none.
   auto& badge = ui::panel(e, bar, "spinTextImg", {684, 4}, {40, 40}, kRed);
@@ -113,8 +115,7 @@ void buildLogin(Engine& e, MenuParts& m) {
   constexpr float kCell = 104, kSide = 90, kTop = 256;
   const float left = (900 - (kCell * avatars.size() - (kCell - kSide))) / 2;
   // The frame marks the chosen avatar; drawn under the avatar buttons.
-  auto& frame =
-      ui::panel(e, box, "AvatarFrame", {0, kTop - 6}, {kSide + 12, kSide + 12}, ui::kGold);
+  auto& frame = ui::panel(e, box, "AvatarFrame", {0, kTop - 6}, {kSide + 12, kSide + 12}, kGold);
   auto placeFrame = [&frame, left](int i) { frame.pos.x = left + kCell * i - 6; };
   int chosen = prefs::getInt(prefs::key::kPlayerAvatar);
   placeFrame(chosen >= 0 && chosen < static_cast<int>(avatars.size()) ? chosen : 0);
@@ -127,7 +128,7 @@ void buildLogin(Engine& e, MenuParts& m) {
           menu->SelectPlayerAvatar(index);
           placeFrame(index);
         },
-        ui::kTextColor);
+        palette::kText);
     b.picture = avatars[i];
   }
   bigButton(
@@ -144,22 +145,22 @@ void buildMainPanel(Engine& e, MenuParts& m) {
 
   bigButton(
       e, p, "GamePlayPress", "PLAY", {470, 200}, {340, 100}, [menu] { menu->GamePlayPress(); },
-      ui::kButtonColor, 48);
+      palette::kButton, 48);
   bigButton(
       e, p, "StartOnlineMatch", "TIMED MATCH", {470, 320}, {340, 86},
-      [menu] { menu->StartOnlineMatch(); }, ui::kButtonAltColor, 36);
+      [menu] { menu->StartOnlineMatch(); }, palette::kButtonAlt, 36);
 
   // Left column: the gift (MenuRewards) and the links.
   constexpr float kSideW = 210, kSideH = 76;
   bigButton(
       e, p, "RateUS", "RATE US", {40, 132}, {kSideW, kSideH}, [menu] { menu->RateUS(); },
-      ui::kButtonAltColor, 30);
+      palette::kButtonAlt, 30);
   bigButton(
       e, p, "MoreGames", "MORE GAMES", {40, 224}, {kSideW, kSideH}, [menu] { menu->MoreGames(); },
-      ui::kButtonAltColor, 28);
+      palette::kButtonAlt, 28);
   bigButton(
       e, p, "Fb", "FOLLOW US", {40, 316}, {kSideW, kSideH}, [menu] { menu->Fb(); },
-      ui::kButtonAltColor, 28);
+      palette::kButtonAlt, 28);
 
   // Right column: the shop and quitting.
   bigButton(e, p, "ShopPress", "SHOP", {kW - 40 - kSideW, 40}, {kSideW, kSideH},
@@ -208,7 +209,7 @@ void buildLevels(Engine& e, MenuParts& m) {
       auto& b = bigButton(
           e, &pagePanel.gameObject(), "SelectLevel(" + std::to_string(level) + ")",
           std::to_string(level + 1), {kCellW * (k % kColumns), kCellH * (k / kColumns)},
-          {kButtonW, kButtonH}, [menu, level] { menu->SelectLevel(level); }, ui::kButtonColor, 36);
+          {kButtonW, kButtonH}, [menu, level] { menu->SelectLevel(level); }, palette::kButton, 36);
       b.interactable = false;  // opened by the menu up to "UnlockedLevel"
       menu->LevelButtons.push_back(&b);
     }
@@ -227,10 +228,10 @@ void buildLevels(Engine& e, MenuParts& m) {
       e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70}, [menu] { menu->MainMenuPress(); },
       kRed, 30);
   bigButton(
-      e, box, "PreviousPage", "<", {400, 516}, {120, 70}, [turn] { turn(-1); }, ui::kButtonAltColor,
+      e, box, "PreviousPage", "<", {400, 516}, {120, 70}, [turn] { turn(-1); }, palette::kButtonAlt,
       40);
   bigButton(
-      e, box, "NextPage", ">", {560, 516}, {120, 70}, [turn] { turn(1); }, ui::kButtonAltColor, 40);
+      e, box, "NextPage", ">", {560, 516}, {120, 70}, [turn] { turn(1); }, palette::kButtonAlt, 40);
   hide(box);
 }
 
@@ -242,7 +243,7 @@ void buildMatchStart(Engine& e, MenuParts& m) {
   ui::label(e, box, "Title", "FINDING AN OPPONENT", {0, 22}, {820, 60}, 40);
   menu->PlayerAvatarImg = &ui::image(e, box, "PlayerAvatarImg", {}, {100, 110}, {210, 210});
   menu->PlayerNameText = &ui::richLabel(e, box, "PlayerNameText", "", {40, 336}, {330, 60}, 34);
-  ui::label(e, box, "Versus", "VS", {360, 170}, {100, 90}, 64, Align::kCenter, ui::kGold);
+  ui::label(e, box, "Versus", "VS", {360, 170}, {100, 90}, 64, Align::kCenter, kGold);
   auto& op =
       ui::image(e, box, "OpponentAvatatImg", content::avatars().front(), {510, 110}, {210, 210});
   op.gameObject().add<AvatarRoulette>().pictures = content::avatars();
@@ -290,7 +291,7 @@ void buildDialogs(Engine& e, MenuParts& m) {
   bigButton(
       e, net, "Retry", "RETRY", {195, 200}, {250, 80}, [&e] { e.loadScene(kMenuScene); }, kGreen);
 
-  auto& loading = ui::panel(e, m.canvas, "loadingScreen", {0, 0}, {kW, kH}, Color::rgb(0x1d2b53));
+  auto& loading = ui::panel(e, m.canvas, "loadingScreen", {0, 0}, {kW, kH}, palette::kNavy);
   menu->loadingScreen = &loading.gameObject();
   ui::image(e, menu->loadingScreen, "Logo", {"logo"}, {440, 180}, {400, 170});
   ui::label(e, menu->loadingScreen, "Text", "LOADING...", {0, 420}, {kW, 70}, 48);

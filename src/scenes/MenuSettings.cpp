@@ -19,6 +19,7 @@
 #include "scenes/Languages.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuFront.h"
+#include "scenes/Palette.h"
 #include "scenes/RealFightSwitch.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
@@ -32,10 +33,10 @@ using eng::Engine;
 using eng::GameObject;
 using ui::Color;
 
-const Color kDim = Color::rgb(0x000000, 0.65f);
-const Color kGreen = Color::rgb(0x3ab54a);
-const Color kRed = Color::rgb(0xe23c3c);
-const Color kGrey = Color::rgb(0x7a8499);
+using palette::kDim;
+using palette::kGreen;
+using palette::kGrey;
+using palette::kRed;
 
 constexpr float kW = eng::kCanvasWidth;
 constexpr float kH = eng::kCanvasHeight;
@@ -49,7 +50,7 @@ struct Front {
   // Every button of these panels clicks.
   eng::Button& button(GameObject* parent, const std::string& name, const std::string& caption,
                       eng::Vec2 pos, eng::Vec2 size, std::function<void()> fn,
-                      Color color = ui::kButtonColor, float fontSize = 30) {
+                      Color color = palette::kButton, float fontSize = 30) {
     eng::Ref<eng::AudioSource> sound = click;
     auto& b = ui::button(
         e, parent, name, caption, pos, size,
@@ -66,12 +67,12 @@ struct Front {
   // A button whose caption is the text of `key`.
   eng::Button& keyButton(GameObject* parent, const std::string& name, const std::string& key,
                          eng::Vec2 pos, eng::Vec2 size, std::function<void()> fn,
-                         Color color = ui::kButtonColor, float fontSize = 30) {
+                         Color color = palette::kButton, float fontSize = 30) {
     return keyed(button(parent, name, "", pos, size, std::move(fn), color, fontSize), key);
   }
   eng::Label& text(GameObject* parent, const std::string& name, const std::string& key,
                    eng::Vec2 pos, eng::Vec2 size, float fontSize, Align align = Align::kCenter,
-                   Color color = ui::kTextColor) {
+                   Color color = palette::kText) {
     return keyed(ui::label(e, parent, name, "", pos, size, fontSize, align, color), key);
   }
 
@@ -165,7 +166,7 @@ void buildSettings(Front& f, eng::Button& open) {
   MainMenu* menu = &f.menu;
   f.keyButton(
       box, "PlayMenuCutScene", "settings_intro", {60, 440}, {330, 84},
-      [menu] { menu->PlayMenuCutScene(); }, ui::kButtonAltColor);
+      [menu] { menu->PlayMenuCutScene(); }, palette::kButtonAlt);
   auto& clear =
       f.keyButton(box, "ClearProgress", "settings_clear", {410, 440}, {330, 84}, {}, kRed, 28);
   const auto close = hider(panel);
@@ -189,11 +190,11 @@ void buildMusicSwitch(Front& f) {
   // One spot, one of the two shown: the picture says what plays now.
   audio.off = ui::node(f.e, holder, "SoundOn");
   f.button(
-       audio.off, "Mute", "", {kW - 84, 8}, {64, 64}, [a] { a->Mute(); }, ui::kTextColor)
+       audio.off, "Mute", "", {kW - 84, 8}, {64, 64}, [a] { a->Mute(); }, palette::kText)
       .picture = {"icon_music_on"};
   audio.on = ui::node(f.e, holder, "SoundOff");
   f.button(
-       audio.on, "UNMute", "", {kW - 84, 8}, {64, 64}, [a] { a->UNMute(); }, ui::kTextColor)
+       audio.on, "UNMute", "", {kW - 84, 8}, {64, 64}, [a] { a->UNMute(); }, palette::kText)
       .picture = {"icon_music_off"};
   // A music object switched off earlier in this run stays off, and cannot be found by
   // its tag: the switch starts from what it is.
@@ -222,7 +223,7 @@ void buildRating(Front& f) {
         {kStar, kStar}, [r, i] { r->Rating(i); }, kGrey, 64);
     b.picture = {};
     auto& lit = ui::label(f.e, &b.gameObject(), "Star", "\xE2\x98\x85", {0, 0}, {kStar, kStar}, 72,
-                          Align::kCenter, ui::kGold);
+                          Align::kCenter, palette::kGold);
     lit.gameObject().setActive(false);
     rate.Stars.push_back(&lit.gameObject());
   }
@@ -257,11 +258,11 @@ void buildPractice(Front& f, eng::Button& open) {
   Engine* e = &f.e;
   f.keyButton(
       box, "StringFlight", "practice_string", {60, 170}, {330, 90},
-      [e] { e->loadScene(kPracticeScene); }, ui::kButtonColor, 30);
+      [e] { e->loadScene(kPracticeScene); }, palette::kButton, 30);
   f.text(box, "StringText", "practice_string_text", {60, 268}, {330, 80}, 22, Align::kCenter);
   f.keyButton(
       box, "DodgeFlight", "practice_dodge", {410, 170}, {330, 90},
-      [e] { e->loadScene(kDodgeScene); }, ui::kButtonAltColor, 28);
+      [e] { e->loadScene(kDodgeScene); }, palette::kButtonAlt, 28);
   f.text(box, "DodgeText", "practice_dodge_text", {410, 268}, {330, 80}, 22, Align::kCenter);
   const auto close = hider(panel);
   f.keyButton(box, "Close", "common_back", {275, 370}, {250, 80}, close, kRed);
@@ -284,9 +285,9 @@ void buildMenuFrontButtons(Engine& engine, GameObject* canvas, MainMenu& menu) {
   GameObject* main = menu.mainMenu ? menu.mainMenu : canvas;
   buildMusicSwitch(f);
   f.keyButton(main, "SettingsPress", "menu_settings", {kW - 40 - 210, 132}, {210, 76}, {},
-              ui::kButtonAltColor, 28);
+              palette::kButtonAlt, 28);
   f.keyButton(main, "PracticePress", "menu_practice", {kW - 40 - 210, 224}, {210, 76}, {},
-              ui::kButtonAltColor, 28);
+              palette::kButtonAlt, 28);
 }
 
 void buildMenuFront(Engine& engine, GameObject* canvas, MainMenu& menu) {

@@ -19,6 +19,7 @@
 #include "progress/ShopManager.h"
 #include "progress/SpinWheel.h"
 #include "scenes/Content.h"
+#include "scenes/Palette.h"
 
 namespace kites {
 
@@ -69,7 +70,7 @@ void priceRow(Engine& e, GameObject* parent, const char* icon, int32_t price, Ve
               float width) {
   ui::image(e, parent, "PriceIcon", {icon}, pos, {30, 30});
   ui::label(e, parent, "Price", std::to_string(price), {pos.x + 36, pos.y - 4}, {width - 36, 38},
-            28, Align::kLeft, ui::kGold);
+            28, Align::kLeft, palette::kGold);
 }
 
 // One card of a list: a button that selects the item, the item's picture, and the lock
@@ -97,7 +98,7 @@ GameObject* itemCard(Engine& e, GameObject* parent, const std::string& name,
       ui::button(e, lock, buyName, "BUY", {6, size.y - 46}, {half, 40}, std::move(buy), kGreen);
   b.fontSize = 22;
   auto& v = ui::button(e, lock, videoName, "VIDEO", {10 + half, size.y - 46}, {half, 40},
-                       std::move(video), ui::kButtonAltColor);
+                       std::move(video), palette::kButtonAlt);
   v.fontSize = 20;
   return item;
 }
@@ -116,10 +117,10 @@ void pageTurner(Engine& e, GameObject* list, std::vector<GameObject*> pages, flo
     counter.text = std::to_string(next + 1) + " / " + std::to_string(pages.size());
   };
   bigButton(
-      e, list, "PreviousPage", "<", {360, y}, {110, 64}, [turn] { turn(-1); }, ui::kButtonAltColor,
+      e, list, "PreviousPage", "<", {360, y}, {110, 64}, [turn] { turn(-1); }, palette::kButtonAlt,
       40);
   bigButton(
-      e, list, "NextPage", ">", {610, y}, {110, 64}, [turn] { turn(1); }, ui::kButtonAltColor, 40);
+      e, list, "NextPage", ">", {610, y}, {110, 64}, [turn] { turn(1); }, palette::kButtonAlt, 40);
 }
 
 void buildKiteList(Engine& e, Parts& p, GameObject* box) {
@@ -179,7 +180,7 @@ void buildThreadList(Engine& e, Parts& p, GameObject* box) {
     const auto [lo, hi] = PlayerHealth::healthRange(i);
     ui::label(e, item, "HealthTitle", "HEALTH", {0, 138}, {kCardW, 30}, 22);
     ui::label(e, item, "Health", std::to_string(lo) + "-" + std::to_string(hi - 1), {0, 166},
-              {kCardW, 40}, 32, Align::kCenter, ui::kGold);
+              {kCardW, 40}, 32, Align::kCenter, palette::kGold);
     shop->Threads.push_back(item);
   }
   shop->ThreadPrice = prices;
@@ -212,7 +213,7 @@ void buildShopPanel(Engine& e, Parts& p) {
   ui::label(e, box, "Title", "SHOP", {0, 14}, {kShopW, 60}, 44);
   ui::image(e, box, "CoinIcon", {"icon_coin"}, {820, 20}, {48, 48});
   shop->coinText =
-      &ui::label(e, box, "coinText", "0", {876, 18}, {180, 52}, 36, Align::kLeft, ui::kGold);
+      &ui::label(e, box, "coinText", "0", {876, 18}, {180, 52}, 36, Align::kLeft, palette::kGold);
 
   // Landing: the two lists, the gem shop and the wheel.
   auto& landing = ui::panel(e, box, "ShopParent", {40, 90}, {1000, 400}, kClear);
@@ -252,7 +253,7 @@ void buildShopPanel(Engine& e, Parts& p) {
           hide(shop->ThreadShop);
           shop->ShopParent->setActive(true);
         },
-        ui::kButtonAltColor, 30);
+        palette::kButtonAlt, 30);
   }
 }
 
@@ -271,7 +272,7 @@ void buildWheel(Engine& e, Parts& p) {
   // angle a is the one painted a degrees clockwise from the top.
   auto& w = ui::button(
       e, box, "SpinWheelButton", "", {40, 50}, {520, 520}, [wheel] { wheel->StartSpin(); },
-      ui::kTextColor);
+      palette::kText);
   w.picture = {"wheel"};
   wheel->SpinWheelButton = &w;
   w.gameObject().add<eng::AudioSource>();  // the turning loop
@@ -280,17 +281,17 @@ void buildWheel(Engine& e, Parts& p) {
   ui::image(e, box, "Pointer", {"wheel_pointer"}, {270, 26}, {60, 76});
 
   ui::label(e, box, "SpinsTitle", "SPINS LEFT", {600, 110}, {320, 44}, 30);
-  wheel->SpinLeftText =
-      &ui::label(e, box, "SpinLeftText", "0", {600, 150}, {320, 80}, 64, Align::kCenter, ui::kGold);
+  wheel->SpinLeftText = &ui::label(e, box, "SpinLeftText", "0", {600, 150}, {320, 80}, 64,
+                                   Align::kCenter, palette::kGold);
   auto& spin = bigButton(
       e, box, "StartSpin", "SPIN", {620, 250}, {280, 96}, [wheel] { wheel->StartSpin(); }, kGreen,
       48);
   wheel->spinControls.push_back(&spin);
   bigButton(e, box, "BuySpins", "BUY SPINS", {620, 366}, {280, 76}, p.openGemShop(),
-            ui::kButtonColor, 30);
+            palette::kButton, 30);
   bigButton(
       e, box, "SpinWheelAd", "FREE SPIN VIDEO", {620, 458}, {280, 76},
-      [menu] { menu->SpinWheelAd(); }, ui::kButtonAltColor, 26);
+      [menu] { menu->SpinWheelAd(); }, palette::kButtonAlt, 26);
   auto& close = ui::button(
       e, box, "Close", "X", {892, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
   wheel->blockWhileSpinning.push_back(&close);
@@ -340,7 +341,7 @@ void buildGemShop(Engine& e, Parts& p) {
                               .gameObject();
       ui::image(e, card, "Icon", {c.icon}, {52, 10}, {80, 80});
       ui::label(e, card, "Amount", c.amount, {0, 94}, {kCardW, 44}, 32, Align::kCenter,
-                ui::kButtonColor);
+                palette::kButton);
       auto& b = bigButton(e, box, c.name, std::to_string(c.price),
                           {left + (kCardW + kGap) * i + 12, y + 40 + 134}, {kCardW - 24, 66}, c.buy,
                           kGreen, 30);
@@ -403,7 +404,7 @@ void buildShopMessages(Engine& e, Parts& p) {
   // A kite or thread won on the wheel.
   GameObject* win = &modal(e, p.canvas, "KiteWinPanel", {600, 440}, &backdrop).gameObject();
   shop->KiteWinPanel = backdrop;
-  ui::label(e, win, "Title", "YOU WON!", {0, 24}, {600, 60}, 46, Align::kCenter, ui::kGold);
+  ui::label(e, win, "Title", "YOU WON!", {0, 24}, {600, 60}, 46, Align::kCenter, palette::kGold);
   shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {200, 100}, {200, 200});
   bigButton(
       e, win, "Close", "GREAT", {180, 330}, {240, 80}, [backdrop] { backdrop->setActive(false); },

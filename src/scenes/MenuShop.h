@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 
 namespace kites {
@@ -21,14 +22,14 @@ using eng::Color;
 using eng::GameObject;
 using eng::Vec2;
 
-inline const Color kDim = Color::rgb(0x000000, 0.65f);
-inline const Color kClear = Color::rgb(0x000000, 0.0f);
-inline const Color kGreen = Color::rgb(0x3ab54a);
-inline const Color kRed = Color::rgb(0xe23c3c);
-inline const Color kGrey = Color::rgb(0x7a8499);
-inline const Color kCard = Color::rgb(0x3a5aa8);       // an owned item, a door
-inline const Color kOfferCard = Color::rgb(0xf4f7ff);  // a gem-shop offer
-inline const Color kLockShade = Color::rgb(0x101830, 0.62f);
+using palette::kCard;
+using palette::kClear;
+using palette::kDim;
+using palette::kGreen;
+using palette::kGrey;
+using palette::kLockShade;
+using palette::kOfferCard;
+using palette::kRed;
 
 inline eng::Panel& dialogPanel(eng::Engine& e, GameObject* parent, const std::string& name,
                                Vec2 pos, Vec2 size) {
@@ -50,7 +51,7 @@ inline eng::Panel& modal(eng::Engine& e, GameObject* parent, const std::string& 
 
 inline eng::Button& bigButton(eng::Engine& e, GameObject* parent, const std::string& name,
                               const std::string& caption, Vec2 pos, Vec2 size,
-                              std::function<void()> onClick, Color color = ui::kButtonColor,
+                              std::function<void()> onClick, Color color = palette::kButton,
                               float fontSize = 34) {
   auto& b = ui::button(e, parent, name, caption, pos, size, std::move(onClick), color);
   b.picture = {"button"};

@@ -25,9 +25,11 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Content.h"
+#include "scenes/Palette.h"
 #include "scenes/PlayRealFight.h"
 #include "scenes/PlayScene.h"
 #include "scenes/PlayWorldLayout.h"
+#include "scenes/Shapes.h"
 #include "scenes/UiBuild.h"
 
 namespace kites {
@@ -40,8 +42,9 @@ using eng::GameObject;
 using eng::Vec3;
 
 constexpr float kKiteSize = 4.5f;  // as the world draws the opponents
-const Color kGood = Color::rgb(0x3ad45a);
-const Color kLose = Color::rgb(0xff5a5a);
+using palette::kGold;
+using palette::kGreen;
+using palette::kRed;
 
 // A static trigger box tagged "Finish": a kite that stays inside 3 s crashes.
 GameObject* crashZone(eng::Engine& e, GameObject* parent, const std::string& name, Vec3 lo,
@@ -131,8 +134,8 @@ void buildString(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope) {
   reel->transform().setLocalPosition({0.35f, -0.1f, -0.2f});
   reel->transform().setLocalScale({0.5f, 0.5f, 0.5f});
   auto& reelLook = reel->add<eng::MeshRenderer>();
-  reelLook.mesh = eng::Mesh::kReel;
-  reelLook.materials = {eng::makeMaterial("reel wood", Color::rgb(0x8b5a2b)),
+  reelLook.mesh = shapes::reel();
+  reelLook.materials = {eng::makeMaterial("reel wood", palette::kReelWood),
                         eng::makeMaterial("reel thread", Color::rgb(0xffffff), {"reel"})};
   rope.FirkiMat = &reelLook;
 
@@ -147,10 +150,10 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   GameObject* canvas = parts.canvas;
   auto& bar = ui::slider(e, canvas, "healthSlider", {390, 664}, {500, 30}, 0, 1, 1);
   bar.interactable = false;
-  bar.fill = kGood;
+  bar.fill = kGreen;
   health.healthSlider = &bar;
-  health.fullColor = kGood;
-  health.lowColor = kLose;
+  health.fullColor = kGreen;
+  health.lowColor = kRed;
 
   eng::Ref<PlayerRope> ref(&rope);
   auto& cut = ui::button(
@@ -158,13 +161,13 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
       [ref] {
         if (PlayerRope* r = ref.get()) r->CutButton();
       },
-      kLose);
+      kRed);
   cut.picture = {"cut_button"};
   cut.fontSize = 44;
   cut.hotkey = "space";
   // Taps left, over the scissors.
   rope.TapsText = &ui::label(e, &cut.gameObject(), "TapsText", "6 of 6 left", {0, -44}, {210, 40},
-                             28, Align::kCenter, ui::kGold);
+                             28, Align::kCenter, kGold);
   cut.gameObject().setActive(false);
   rope.PeachButton = &cut.gameObject();
   parts.cutButton = &cut;
@@ -172,8 +175,8 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
 
   // Red edges and a word while the kite is in a crash zone, before its 3 s are up.
   auto& warn = ui::panel(e, canvas, "CrashWarning", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight},
-                         Color::rgb(0x000000, 0), false);
-  const Color edge = Color::rgb(0xff3030, 0.55f);
+                         palette::kClear, false);
+  const Color edge = palette::kCrashEdge;
   ui::panel(e, &warn.gameObject(), "Top", {0, 0}, {eng::kCanvasWidth, 18}, edge);
   ui::panel(e, &warn.gameObject(), "Bottom", {0, eng::kCanvasHeight - 18}, {eng::kCanvasWidth, 18},
             edge);
@@ -181,16 +184,16 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   ui::panel(e, &warn.gameObject(), "Right", {eng::kCanvasWidth - 18, 18},
             {18, eng::kCanvasHeight - 36}, edge);
   ui::label(e, &warn.gameObject(), "Text", "Fly clear or you crash!", {340, 410}, {600, 60}, 44,
-            Align::kCenter, Color::rgb(0xff6b5b));
+            Align::kCenter, palette::kWarnText);
   rope.CrashWarning = &warn.gameObject();
 
   for (eng::Button* b : {parts.moveButton, parts.dheelButton, parts.kheenchButton})
     if (b) rope.MoveButtons.push_back(&b->gameObject());
 
   auto& collected =
-      ui::panel(e, canvas, "KiteCollectedPanel", {440, 320}, {400, 80}, ui::kPanelColor, false);
+      ui::panel(e, canvas, "KiteCollectedPanel", {440, 320}, {400, 80}, palette::kPanel, false);
   ui::label(e, &collected.gameObject(), "Text", "Kite collected!", {0, 10}, {400, 60}, 40,
-            Align::kCenter, ui::kGold);
+            Align::kCenter, kGold);
   rope.KiteCollectedPanel = &collected.gameObject();
 }
 
@@ -219,14 +222,14 @@ chat& buildChat(eng::Engine& e, PlaySceneParts& parts) {
   c.imojiToShow = bubble("imojiToShow", 398);
   c.OpImojiToShow = bubble("OpImojiToShow", 934);
 
-  auto& box = ui::panel(e, canvas, "ChatBox", {800, 210}, {460, 250}, ui::kPanelColor, false);
+  auto& box = ui::panel(e, canvas, "ChatBox", {800, 210}, {460, 250}, palette::kPanel, false);
   c.chatBox = &box.gameObject();
   eng::Ref<chat> ref(&c);
   const auto& pictures = content::emojis();
   for (size_t i = 0; i < pictures.size(); ++i) {
     const float x = 20 + 110.0f * static_cast<float>(i % 4), y = 20 + 110.0f * (i / 4);
     auto& b = ui::button(e, &box.gameObject(), "showImoji(" + std::to_string(i) + ")", "", {x, y},
-                         {100, 100}, {}, ui::kButtonAltColor);
+                         {100, 100}, {}, palette::kButtonAlt);
     eng::Image* face = &ui::image(e, &b.gameObject(), "Imoji", pictures[i], {10, 10}, {80, 80});
     b.onClick.subscribe([ref, face] {
       if (chat* ch = ref.get()) ch->showImoji(face);
@@ -247,7 +250,7 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
   GameObject* panel = m ? m->OnlineWinPanel : nullptr;
   if (!panel) return;
   constexpr float w = 760;
-  ui::label(e, panel, "Title", "Time's up!", {0, 20}, {w, 70}, 56, Align::kCenter, ui::kGold);
+  ui::label(e, panel, "Title", "Time's up!", {0, 20}, {w, 70}, 56, Align::kCenter, kGold);
   auto& r = panel->add<WinResults>();
   r.manager = m;
   r.playerImg = &ui::image(e, panel, "playerImg", {}, {110, 100}, {160, 160});
@@ -261,21 +264,21 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
     o->setActive(false);
     return o;
   };
-  r.ScoreText = &ui::label(e, panel, "ScoreText", "0 : 0", {280, 210}, {200, 56}, 44,
-                           Align::kCenter, ui::kGold);
+  r.ScoreText =
+      &ui::label(e, panel, "ScoreText", "0 : 0", {280, 210}, {200, 56}, 44, Align::kCenter, kGold);
   r.CoinsText = &ui::label(e, panel, "CoinsText", "Coins earned: 0", {0, 390}, {w, 40}, 28,
-                           Align::kCenter, ui::kGold);
-  r.PlayerWinImg = outcome("PlayerWinImg", "You win!", kGood);
-  r.OpponenWinImg = outcome("OpponenWinImg", "You lose!", kLose);
-  r.MatchTieText = outcome("MatchTieText", "It's a tie!", ui::kTextColor);
+                           Align::kCenter, kGold);
+  r.PlayerWinImg = outcome("PlayerWinImg", "You win!", kGreen);
+  r.OpponenWinImg = outcome("OpponenWinImg", "You lose!", kRed);
+  r.MatchTieText = outcome("MatchTieText", "It's a tie!", palette::kText);
   WinResults* results = &r;
   ui::button(
       e, panel, "ReMatch", "Rematch", {110, 440}, {250, 88}, [results] { results->ReMatch(); },
-      kGood)
+      kGreen)
       .fontSize = 36;
   ui::button(
       e, panel, "MainMenu", "Menu", {400, 440}, {250, 88}, [results] { results->MainMenu(); },
-      ui::kButtonAltColor)
+      palette::kButtonAlt)
       .fontSize = 36;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Widgets.h"
 #include "progress/SetScore.h"
 #include "scenes/Content.h"
+#include "scenes/Palette.h"
 #include "scenes/PlayReplayButton.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ServiceObjects.h"
@@ -22,9 +23,10 @@ namespace {
 using eng::Align;
 using eng::GameObject;
 
-const eng::Color kDim = eng::Color::rgb(0x000000, 0.55f);
-const eng::Color kLose = eng::Color::rgb(0xff5a5a);
-const eng::Color kGood = eng::Color::rgb(0x3ad45a);
+using palette::kDim;
+using palette::kGold;
+using palette::kGreen;
+using palette::kRed;
 
 constexpr float kTitleSize = 60;
 
@@ -37,19 +39,19 @@ constexpr float kButtonText = 36;
 // A centred card of the given size, hidden until the manager shows it.
 GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& name, float w, float h) {
   return &ui::panel(e, canvas, name, {(eng::kCanvasWidth - w) / 2, (eng::kCanvasHeight - h) / 2},
-                    {w, h}, ui::kPanelColor, false)
+                    {w, h}, palette::kPanel, false)
               .gameObject();
 }
 
 eng::Label& title(eng::Engine& e, GameObject* card, const std::string& text, float width,
-                  eng::Color color = ui::kGold) {
+                  eng::Color color = kGold) {
   return ui::label(e, card, "Title", text, {0, 24}, {width, 80}, kTitleSize, Align::kCenter, color);
 }
 
 // A wide button of a card's button column; row 0 sits under the card's title.
 eng::Button& cardButton(eng::Engine& e, GameObject* card, const std::string& name,
                         const std::string& caption, float cardWidth, float top, int row,
-                        std::function<void()> fn, eng::Color color = ui::kButtonColor) {
+                        std::function<void()> fn, eng::Color color = palette::kButton) {
   constexpr float w = 380, h = 88, gap = 18;
   auto& b = ui::button(e, card, name, caption, {(cardWidth - w) / 2, top + row * (h + gap)}, {w, h},
                        std::move(fn), color);
@@ -61,7 +63,7 @@ eng::Button& cornerButton(eng::Engine& e, GameObject* parent, const std::string&
                           const std::string& caption, eng::Vec2 pos, const std::string& hotkey,
                           std::function<void()> fn) {
   auto& b =
-      ui::button(e, parent, name, caption, pos, {130, 84}, std::move(fn), ui::kButtonAltColor);
+      ui::button(e, parent, name, caption, pos, {130, 84}, std::move(fn), palette::kButtonAlt);
   b.fontSize = 30;
   b.hotkey = hotkey;
   return b;
@@ -105,7 +107,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   auto& coins = ui::panel(engine, canvas, "CoinBox", {166, 20}, {200, 84});
   ui::label(engine, &coins.gameObject(), "Caption", "Coins", {0, 4}, {200, 30}, 24);
   m.scoreLabel = &ui::label(engine, &coins.gameObject(), "scoreLabel", "0", {0, 32}, {200, 48}, 40,
-                            Align::kCenter, ui::kGold);
+                            Align::kCenter, kGold);
 
   parts.distanceText =
       &ui::label(engine, canvas, "DistanceText", "0 MT", {166, 112}, {200, 44}, 30);
@@ -115,19 +117,19 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   m.OfflineScorePanel = &offline.gameObject();
   ui::label(engine, m.OfflineScorePanel, "Caption", "Kites cut", {0, 4}, {300, 30}, 24);
   m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 32},
-                              {300, 48}, 40, Align::kCenter, ui::kGold);
+                              {300, 48}, 40, Align::kCenter, kGold);
 
   // Timed match: both players with their points, the clock between them; clear of the
   // coin box on its left and the camera and chat buttons on its right.
   auto& online =
-      ui::panel(engine, canvas, "OnlineScorePanel", {390, 12}, {640, 104}, ui::kPanelColor, false);
+      ui::panel(engine, canvas, "OnlineScorePanel", {390, 12}, {640, 104}, palette::kPanel, false);
   m.OnlineScorePanel = &online.gameObject();
   m.PlayerAvatarImg =
       &ui::image(engine, m.OnlineScorePanel, "PlayerAvatarImg", {}, {8, 8}, {88, 88});
   m.PlayerNameText = &ui::label(engine, m.OnlineScorePanel, "PlayerNameText", "", {100, 8},
                                 {140, 88}, 28, Align::kLeft);
   m.timeText = &ui::label(engine, m.OnlineScorePanel, "timeText", "02:00", {240, 14}, {160, 76}, 44,
-                          Align::kCenter, ui::kGold);
+                          Align::kCenter, kGold);
   m.OpNameText = &ui::label(engine, m.OnlineScorePanel, "OpNameText", "", {400, 8}, {140, 88}, 28,
                             Align::kRight);
   m.OpponentAvatatImg =
@@ -135,7 +137,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
 
   // Below the emoji bubbles that hang under the score panel.
   m.CuttingText = &ui::label(engine, canvas, "CuttingText", "Cutting!", {440, 236}, {400, 70}, 52,
-                             Align::kCenter, ui::kGold);
+                             Align::kCenter, kGold);
   m.CuttingText->gameObject().setActive(false);
 
   eng::Button& camera = cornerButton(engine, canvas, "CameraToggle", "Camera", {1130, 20}, "c",
@@ -162,30 +164,30 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
               "string, then tap CUT six times, fast! Keep clear of the roofs.",
               {30, 100}, {w - 60, 170}, 26);
     cardButton(engine, m.Tutorial, "SkipTurorial", "Got it!", w, 280, 0,
-               call(m, &SPGameManager::SkipTurorial), kGood);
+               call(m, &SPGameManager::SkipTurorial), kGreen);
   }
   {
     float w = 560, h = 470;
     m.PauseMenu = card(engine, canvas, "PauseMenu", w, h);
     title(engine, m.PauseMenu, "Paused", w);
     cardButton(engine, m.PauseMenu, "ResumePress", "Resume", w, 130, 0,
-               call(m, &SPGameManager::ResumePress), kGood);
+               call(m, &SPGameManager::ResumePress), kGreen);
     cardButton(engine, m.PauseMenu, "RetryPress", "Retry", w, 130, 1,
                call(m, &SPGameManager::RetryPress));
     cardButton(engine, m.PauseMenu, "MenuPress", "Menu", w, 130, 2,
-               call(m, &SPGameManager::MenuPress), ui::kButtonAltColor);
+               call(m, &SPGameManager::MenuPress), palette::kButtonAlt);
     addSaveReplayButton(engine, m.PauseMenu, w);
   }
   {
     float w = 600, h = 430;
     m.GameOverMenu = card(engine, canvas, "GameOverMenu", w, h);
-    title(engine, m.GameOverMenu, "Game Over", w, kLose);
+    title(engine, m.GameOverMenu, "Game Over", w, kRed);
     m.GameOverReason =
         &ui::label(engine, m.GameOverMenu, "Text", "Your kite was cut!", {0, 104}, {w, 50}, 32);
     cardButton(engine, m.GameOverMenu, "RetryPress", "Retry", w, 188, 0,
                call(m, &SPGameManager::RetryPress));
     cardButton(engine, m.GameOverMenu, "MenuPress", "Menu", w, 188, 1,
-               call(m, &SPGameManager::MenuPress), ui::kButtonAltColor);
+               call(m, &SPGameManager::MenuPress), palette::kButtonAlt);
   }
   {
     // The level result: the coins earned and the offer to double them.
@@ -194,9 +196,9 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     title(engine, m.PlayResultPanel, "Level Complete!", w);
     ui::label(engine, m.PlayResultPanel, "Caption", "Coins earned", {0, 110}, {w, 40}, 30);
     m.GameCompltScoreLabel = &ui::label(engine, m.PlayResultPanel, "GameCompltScoreLabel", "0",
-                                        {0, 150}, {w, 80}, 64, Align::kCenter, ui::kGold);
+                                        {0, 150}, {w, 80}, 64, Align::kCenter, kGold);
     cardButton(engine, m.PlayResultPanel, "DoubleCoinsAd", "Double coins (video)", w, 250, 0,
-               call(m, &SPGameManager::DoubleCoinsAd), kGood);
+               call(m, &SPGameManager::DoubleCoinsAd), kGreen);
     // Next, retry and menu side by side.
     constexpr float bw = 200, bh = 88, gap = 20;
     float left = (w - 3 * bw - 2 * gap) / 2;
@@ -210,7 +212,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     for (int i = 0; i < 3; ++i) {
       ui::button(engine, m.PlayResultPanel, row[i].name, row[i].caption,
                  {left + i * (bw + gap), 420}, {bw, bh}, call(m, row[i].op),
-                 i == 0 ? ui::kButtonColor : ui::kButtonAltColor)
+                 i == 0 ? palette::kButton : palette::kButtonAlt)
           .fontSize = kButtonText;
     }
   }
@@ -218,13 +220,13 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     // After the coins were doubled.
     float w = 600, h = 520;
     m.GameCompleteMenu = card(engine, canvas, "GameCompleteMenu", w, h);
-    title(engine, m.GameCompleteMenu, "Coins doubled!", w, kGood);
+    title(engine, m.GameCompleteMenu, "Coins doubled!", w, kGreen);
     cardButton(engine, m.GameCompleteMenu, "NextPress", "Next level", w, 130, 0,
                call(m, &SPGameManager::NextPress));
     cardButton(engine, m.GameCompleteMenu, "RetryPress", "Retry", w, 130, 1,
-               call(m, &SPGameManager::RetryPress), ui::kButtonAltColor);
+               call(m, &SPGameManager::RetryPress), palette::kButtonAlt);
     cardButton(engine, m.GameCompleteMenu, "MenuPress", "Menu", w, 130, 2,
-               call(m, &SPGameManager::MenuPress), ui::kButtonAltColor);
+               call(m, &SPGameManager::MenuPress), palette::kButtonAlt);
   }
   // The timed match's result; its content comes with the fight.
   m.OnlineWinPanel = card(engine, canvas, "OnlineWinPanel", 760, 560);

@@ -12,6 +12,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
+#include "scenes/Palette.h"
 #include "scenes/PlayWorldLayout.h"
 #include "scenes/RealFightSwitch.h"
 #include "scenes/UiBuild.h"
@@ -35,7 +36,7 @@ void buildRealFight(eng::Engine& e, PlaySceneParts& parts) {
   auto& wind = windObject->add<Wind>();
   wind.viewCamera = parts.cameras.empty() ? nullptr : parts.cameras[0];
   wind.indicator = &ui::label(e, canvas, "WindIndicator", "", {1000, 116}, {260, 44}, 30,
-                              Align::kCenter, ui::kGold);
+                              Align::kCenter, palette::kGold);
   wind.indicator->outline = true;
 
   // Clouds high over the town, hidden unless the wind blows.
@@ -57,12 +58,12 @@ void buildRealFight(eng::Engine& e, PlaySceneParts& parts) {
   stick->transform().setLocalPosition({0, 1.5f, 0});
   stick->transform().setLocalScale({0.08f, 3, 0.08f});
   auto& stickLook = stick->add<eng::MeshRenderer>();
-  stickLook.materials = {eng::makeMaterial("flag_pole", Color::rgb(0xdddddd))};
+  stickLook.materials = {eng::makeMaterial("flag_pole", palette::kFlagPole)};
   GameObject* cloth = e.create("Cloth", pole);
   cloth->transform().setLocalPosition({0.8f, 2.6f, 0});
   cloth->transform().setLocalScale({1.6f, 0.8f, 0.04f});
   auto& clothLook = cloth->add<eng::MeshRenderer>();
-  clothLook.materials = {eng::makeMaterial("flag_cloth", Color::rgb(0xff7a00))};
+  clothLook.materials = {eng::makeMaterial("flag_cloth", palette::kFlagCloth)};
   wind.flag = pole;
   wind.flagCloth = cloth;
   wind.kites = parts.enemyKites;
@@ -78,17 +79,17 @@ void buildRealFight(eng::Engine& e, PlaySceneParts& parts) {
   rope->realFight = &fight;
 
   auto& meter =
-      ui::panel(e, canvas, "TensionMeter", {410, 586}, {620, 124}, ui::kPanelColor, false);
+      ui::panel(e, canvas, "TensionMeter", {410, 586}, {620, 124}, palette::kPanel, false);
   GameObject* m = &meter.gameObject();
   fight.meter = m;
   fight.opponentText = &ui::label(e, m, "Opponent", "Opponent waits", {0, 6}, {620, 40}, 30,
-                                  Align::kCenter, ui::kGold);
+                                  Align::kCenter, palette::kGold);
   // Toward the left end the player's string goes, toward the right the opponent's.
-  ui::label(e, m, "Lose", "LOSE", {10, 50}, {100, 30}, 24, Align::kCenter, Color::rgb(0xff6b5b));
-  ui::label(e, m, "Win", "WIN", {510, 50}, {100, 30}, 24, Align::kCenter, Color::rgb(0x3ad45a));
+  ui::label(e, m, "Lose", "LOSE", {10, 50}, {100, 30}, 24, Align::kCenter, palette::kWarnText);
+  ui::label(e, m, "Win", "WIN", {510, 50}, {100, 30}, 24, Align::kCenter, palette::kGreen);
   auto& bar = ui::slider(e, m, "Tension", {120, 50}, {380, 30}, 0, 1, 0.5f);
   bar.interactable = false;
-  bar.fill = Color::rgb(0x3ad45a);
+  bar.fill = palette::kGreen;
   fight.tensionBar = &bar;
   fight.edgeText = &ui::label(e, m, "Edge", "", {0, 86}, {620, 32}, 22);
 

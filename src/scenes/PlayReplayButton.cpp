@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 
 namespace kites {
@@ -9,7 +10,7 @@ namespace kites {
 void addSaveReplayButton(eng::Engine& e, eng::GameObject* pauseCard, float cardWidth) {
   constexpr float w = 140, h = 60, margin = 12;  // clear of the card's title
   auto& b = ui::button(e, pauseCard, "SaveReplay", "Save replay", {cardWidth - w - margin, margin},
-                       {w, h}, {}, ui::kButtonAltColor);
+                       {w, h}, {}, palette::kButtonAlt);
   b.fontSize = 22;
   b.onClick.subscribe([&e] { e.saveReplay(); });  // the scene gives it its click
 }

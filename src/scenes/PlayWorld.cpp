@@ -18,8 +18,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderers.h"
 #include "scenes/Content.h"
+#include "scenes/Palette.h"
 #include "scenes/PlayScene.h"
 #include "scenes/PlayWorldLayout.h"
+#include "scenes/Shapes.h"
 
 namespace kites {
 
@@ -79,29 +81,22 @@ const std::array<OpponentDesign, 4> kDesigns = {{
 
 float houseHeight(int c, int r) { return 6.0f + static_cast<float>((c * 7 + r * 13) % 6); }
 
-const std::vector<Color>& housePalette() {
-  static const std::vector<Color> v = {
-      Color::rgb(0xe76f51), Color::rgb(0xf4a261), Color::rgb(0xe9c46a), Color::rgb(0x2a9d8f),
-      Color::rgb(0x8ab17d), Color::rgb(0xd62828), Color::rgb(0x4d96ff), Color::rgb(0xffadad),
-      Color::rgb(0xc77dff), Color::rgb(0xf1faee)};
-  return v;
-}
-
-eng::MeshRenderer& addMesh(GameObject* o, eng::Mesh mesh, eng::MaterialRef material,
-                           bool shadows = true) {
+eng::MeshRenderer& addMesh(GameObject* o, const eng::Mesh& mesh,
+                           std::vector<eng::MaterialRef> materials, bool shadows = true) {
   auto& r = o->add<eng::MeshRenderer>();
   r.mesh = mesh;
-  r.materials = {std::move(material)};
+  r.materials = std::move(materials);
   r.castShadows = shadows;
   return r;
 }
 
 GameObject* box(eng::Engine& e, GameObject* parent, const std::string& name, Vec3 localPos,
-                Vec3 scale, eng::MaterialRef material, eng::Mesh mesh = eng::Mesh::kCube) {
+                Vec3 scale, std::vector<eng::MaterialRef> materials,
+                const eng::Mesh& mesh = eng::unitCube()) {
   GameObject* o = e.create(name, parent);
   o->transform().setLocalPosition(localPos);
   o->transform().setLocalScale(scale);
-  addMesh(o, mesh, std::move(material));
+  addMesh(o, mesh, std::move(materials));
   return o;
 }
 
@@ -114,15 +109,25 @@ struct House {
 // Wall and roof colours, shared by every house.
 const std::vector<eng::MaterialRef>& houseLooks(bool roof) {
   static const auto make = [](bool trim) {
-    const auto& palette = housePalette();
+    const auto& colors = palette::kHouses;
     std::vector<eng::MaterialRef> v;
-    for (size_t i = 0; i < palette.size(); ++i)
+    for (size_t i = 0; i < colors.size(); ++i)
       v.push_back(eng::makeMaterial((trim ? "roof_" : "house_") + std::to_string(i),
-                                    palette[(i + (trim ? 3 : 0)) % palette.size()]));
+                                    colors[(i + (trim ? 3 : 0)) % colors.size()]));
     return v;
   };
   static const auto walls = make(false), trims = make(true);
   return roof ? trims : walls;
+}
+
+// A stair hut's walls, roof and windows, from the roof colour of its house.
+const std::vector<eng::MaterialRef>& hutLooks(size_t look) {
+  static const auto all = [] {
+    std::vector<std::vector<eng::MaterialRef>> v;
+    for (const auto& trim : houseLooks(true)) v.push_back(shapes::houseMaterials(trim));
+    return v;
+  }();
+  return all[look];
 }
 
 House buildHouse(eng::Engine& e, GameObject* town, int c, int r, float height, Vec3 offset) {
@@ -132,23 +137,23 @@ House buildHouse(eng::Engine& e, GameObject* town, int c, int r, float height, V
   h.height = height;
   h.object = e.create("House " + std::to_string(r) + "," + std::to_string(c), town);
   h.object->transform().setPosition(Vec3(columnX(c), 0, rowZ(r)) + offset);
-  const size_t look = static_cast<size_t>(c * 3 + r * 5) % housePalette().size();
+  const size_t look = static_cast<size_t>(c * 3 + r * 5) % palette::kHouses.size();
   box(e, h.object, "Body", {0, height / 2, 0}, {kHouseSize, height, kHouseSize},
-      houseLooks(false)[look]);
+      {houseLooks(false)[look]});
   // A low parapet and a stair hut make the roofs read as roofs from below.
   box(e, h.object, "Parapet", {0, height + 0.2f, 0}, {kHouseSize + 0.3f, 0.4f, kHouseSize + 0.3f},
-      houseLooks(true)[look]);
+      {houseLooks(true)[look]});
   if ((c + r) % 2 == 0)
-    box(e, h.object, "Stair Hut", {2, height + 1.2f, 2}, {2.2f, 2.4f, 2.2f}, houseLooks(true)[look],
-        eng::Mesh::kHouse);
+    box(e, h.object, "Stair Hut", {2, height + 1.2f, 2}, {2.2f, 2.4f, 2.2f}, hutLooks(look),
+        shapes::house());
   return h;
 }
 
 std::vector<House> buildTown(eng::Engine& e, GameObject* town, int rows) {
-  auto street = eng::makeMaterial("street", Color::rgb(0x8d99ae));
+  auto street = eng::makeMaterial("street", palette::kStreet);
   float depth = kStreet * rows + 40;
   box(e, town, "Ground", {0, -0.15f, rowZ(0) + depth / 2 - 20},
-      {kStreet * kColumns + 60, 0.4f, depth}, street);
+      {kStreet * kColumns + 60, 0.4f, depth}, {street});
 
   std::vector<House> houses;
   for (int r = 0; r < rows; ++r) {
@@ -176,7 +181,7 @@ GameObject* buildAnchor(eng::Engine& e, House& house, const std::string& name,
   GameObject* anchor = e.create(name, house.object);
   anchor->transform().setLocalPosition({0, house.height + kFlyerHands, 0});
   box(e, house.object, name + " Flyer", {0, house.height + 0.8f, -0.5f}, {0.5f, 1.6f, 0.4f},
-      std::move(flyerLook));
+      {std::move(flyerLook)});
   return anchor;
 }
 
@@ -188,7 +193,7 @@ void buildSun(eng::Engine& e) {
 
 HelicopterController& buildPlayerKite(eng::Engine& e, PlaySceneParts& parts, House& house) {
   GameObject* anchor =
-      buildAnchor(e, house, "RopePoint", eng::makeMaterial("flyer", Color::rgb(0x264653)));
+      buildAnchor(e, house, "RopePoint", eng::makeMaterial("flyer", palette::kFlyer));
 
   const float a = world::kStartAngle * eng::kDeg2Rad;
   const Vec3 along{std::cos(a), std::sin(a), 0};  // from the anchor to the kite
@@ -234,14 +239,14 @@ HelicopterController& buildPlayerKite(eng::Engine& e, PlaySceneParts& parts, Hou
   body.angularDrag = 1.5f;
   auto& collider = kite->add<eng::BoxCollider>();
   collider.size = {kKiteSize * 0.8f, kKiteSize * 0.8f, 0.4f};
-  kite->add<eng::Animator>();
+  kite->add<eng::Animator>().bend = shapes::kKiteFlap;
 
   // The string's end; its renderer (a knot) takes the thread's material from the fight.
   GameObject* point = e.create("Kite Point", kite);
   point->setTag("PlayerPoint");
   point->transform().setLocalPosition({0, -kKitePointBelow, 0});
   point->transform().setLocalScale({0.5f, 0.5f, 0.5f});
-  addMesh(point, eng::Mesh::kCube, eng::makeMaterial("knot", Color::rgb(0xf1faee)), false);
+  addMesh(point, eng::unitCube(), {eng::makeMaterial("knot", palette::kKnot)}, false);
 
   // Both pivots on the kite's right axis: a sway spins the kite in place, and where the
   // spin leaves its face decides which way round the anchor the next climb goes.
@@ -314,7 +319,7 @@ GameObject* buildOpponent(eng::Engine& e, int i, const OpponentDesign& d, House&
   const auto& threads = content::threadPictures();
   GameObject* anchor = buildAnchor(
       e, house, "Enemy Anchor " + n,
-      eng::makeMaterial("flyer " + n, housePalette()[(i * 3 + 1) % housePalette().size()]));
+      eng::makeMaterial("flyer " + n, palette::kHouses[(i * 3 + 1) % palette::kHouses.size()]));
 
   GameObject* target = e.create("Flying Target " + n);
   target->transform().setPosition(d.target);
@@ -341,6 +346,7 @@ GameObject* buildOpponent(eng::Engine& e, int i, const OpponentDesign& d, House&
   body.angularDrag = 5;  // a knock must not set it spinning
   auto& animator = kite->add<eng::Animator>();
   animator.phase = static_cast<float>(i) * 0.9f;
+  animator.bend = shapes::kKiteFlap;
 
   // The string's points: the kite's centre (also where a cut kite re-flies) and a small
   // ring under it, so the string reads as a bridle and a cord, and is easier to catch.

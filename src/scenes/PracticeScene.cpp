@@ -23,7 +23,9 @@
 #include "scenes/Backdrop.h"
 #include "scenes/Content.h"
 #include "scenes/Languages.h"
+#include "scenes/Palette.h"
 #include "scenes/Scenes.h"
+#include "scenes/Shapes.h"
 #include "scenes/UiBuild.h"
 
 namespace kites {
@@ -37,8 +39,8 @@ using eng::Vec3;
 
 constexpr float kW = eng::kCanvasWidth;
 constexpr float kH = eng::kCanvasHeight;
-const Color kGreen = Color::rgb(0x3ab54a);
-const Color kRed = Color::rgb(0xe23c3c);
+using palette::kGreen;
+using palette::kRed;
 
 const Vec3 kAnchor{0, 11, 0};  // the flyer's hands on the middle roof
 constexpr float kStartLength = 16;
@@ -67,7 +69,7 @@ std::function<void()> withClick(eng::Ref<eng::AudioSource> sound, std::function<
 
 eng::Button& menuButton(eng::Engine& e, GameObject* canvas, eng::Ref<eng::AudioSource> click) {
   auto& b = ui::button(e, canvas, "MenuPress", "", {20, 20}, {150, 70},
-                       withClick(click, [&e] { leave(e); }), ui::kButtonAltColor);
+                       withClick(click, [&e] { leave(e); }), palette::kButtonAlt);
   b.fontSize = 30;
   return keyed(b, "common_menu");
 }
@@ -86,7 +88,8 @@ GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& title,
                  eng::Button** goButton) {
   auto& p = ui::panel(e, canvas, "StartCard", {(kW - 760) / 2, 150}, {760, 400});
   GameObject* c = &p.gameObject();
-  keyed(ui::label(e, c, "Title", "", {0, 24}, {760, 70}, 52, Align::kCenter, ui::kGold), title);
+  keyed(ui::label(e, c, "Title", "", {0, 24}, {760, 70}, 52, Align::kCenter, palette::kGold),
+        title);
   keyed(ui::label(e, c, "Text", "", {40, 110}, {680, 150}, 28), text);
   auto& b =
       keyed(ui::button(e, c, "Go", "", {230, 280}, {300, 90}, withClick(click, {}), kGreen), go);
@@ -105,7 +108,7 @@ void buildPracticeScene(eng::Engine& engine) {
   GameObject* flyer = engine.create("Flyer");
   flyer->transform().setPosition(kAnchor + Vec3(0, -0.2f, -0.5f));
   flyer->transform().setLocalScale({0.5f, 1.6f, 0.4f});
-  flyer->add<eng::MeshRenderer>().materials = {eng::makeMaterial("flyer", Color::rgb(0x264653))};
+  flyer->add<eng::MeshRenderer>().materials = {eng::makeMaterial("flyer", palette::kFlyer)};
 
   // The kite faces its anchor; its picture stands in the plane of its up and forward
   // axes, top away from the string, so the view always sees its face.
@@ -121,7 +124,7 @@ void buildPracticeScene(eng::Engine& engine) {
   sprite.picture = content::kitePictures()[0];
   sprite.size = {4.5f, 4.5f};
   sprite.castShadows = true;
-  kite->add<eng::Animator>();
+  kite->add<eng::Animator>().bend = shapes::kKiteFlap;
   auto& body = kite->add<eng::RigidBody>();
   body.useGravity = false;
   body.drag = 2;
@@ -137,7 +140,7 @@ void buildPracticeScene(eng::Engine& engine) {
   auto& health = kite->add<PlayerHealth>();
 
   auto& string = engine.create("PracticeString")->add<CaughtKiteRope>();
-  string.lineMat = eng::makeMaterial("thread", Color::rgb(0xf1faee));
+  string.lineMat = eng::makeMaterial("thread", palette::kKnot);
   string.mainPoint = anchor;
   string.points = {kite};
 
@@ -152,8 +155,9 @@ void buildPracticeScene(eng::Engine& engine) {
   const eng::Ref<eng::AudioSource> click = clickSound(engine);
   GameObject* canvas = ui::node(engine, nullptr, "Canvas");
   menuButton(engine, canvas, click);
-  keyed(ui::label(engine, canvas, "Title", "", {0, 20}, {kW, 60}, 40, Align::kCenter, ui::kGold),
-        "practice_string");
+  keyed(
+      ui::label(engine, canvas, "Title", "", {0, 20}, {kW, 60}, 40, Align::kCenter, palette::kGold),
+      "practice_string");
 
   GameObject* controls = ui::node(engine, canvas, "Controls");
   PlayerHealth* h = &health;
@@ -197,7 +201,7 @@ void buildPracticeScene(eng::Engine& engine) {
                                              GameMultiLang::GetTraduction("practice_try_again");
                                          startCard->setActive(true);
                                        }),
-                             ui::kButtonAltColor);
+                             palette::kButtonAlt);
   keyed(restart, "practice_restart");
   restart.fontSize = 28;
 
@@ -217,7 +221,7 @@ void buildDodgeScene(eng::Engine& engine) {
       {{-6, 0, 18}, {-16, 46, 26}}, {{4, 0, 22}, {12, 46, 32}},   {{-22, 0, 28}, {-10, 46, 38}},
       {{16, 0, 30}, {6, 46, 40}},   {{-2, 0, 34}, {-12, 46, 44}},
   };
-  auto thread = eng::makeMaterial("enemy_thread", Color::rgb(0xd62828));
+  auto thread = eng::makeMaterial("enemy_thread", palette::kEnemyThread);
   GameObject* strings = engine.create("OpponentStrings");
   for (size_t i = 0; i < std::size(lines); ++i) {
     GameObject* holder = engine.create("String " + std::to_string(i), strings);
@@ -263,7 +267,7 @@ void buildDodgeScene(eng::Engine& engine) {
   bar.interactable = false;
   pilot.healthSlider = &bar;
   auto& cut = keyed(ui::label(engine, canvas, "CutText", "", {340, 110}, {600, 60}, 40,
-                              Align::kCenter, Color::rgb(0xff5a5a)),
+                              Align::kCenter, palette::kRed),
                     "practice_touched");
   cut.gameObject().setActive(false);
   pilot.CutText = &cut;

@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 
 namespace kites {
@@ -16,7 +17,7 @@ const char* caption() { return RealFight::modeOn() ? "Real fight: ON" : "Real fi
 
 eng::Button& addRealFightSwitch(eng::Engine& e, eng::GameObject* parent, eng::Vec2 pos,
                                 eng::Vec2 size, eng::AudioSource* click) {
-  auto& b = ui::button(e, parent, "RealFightSwitch", caption(), pos, size, {}, ui::kButtonAltColor);
+  auto& b = ui::button(e, parent, "RealFightSwitch", caption(), pos, size, {}, palette::kButtonAlt);
   b.fontSize = 19;
   eng::Button* self = &b;
   eng::Ref<eng::AudioSource> sound(click);

@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Palette.h"
 #include "scenes/ServiceContent.h"
 #include "scenes/UiBuild.h"
 #include "services/AdsController.h"
@@ -45,7 +46,7 @@ void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
       [&engine] {
         if (auto* ads = engine.findObjectOfType<AdsController>()) ads->CoinRewardedVideo();
       },
-      eng::Color::rgb(0x3ad45a));
+      palette::kGreen);
   coins.picture = {"button"};
   coins.fontSize = 24;
   auto services = [&engine]() { return engine.findObjectOfType<GameServices>(); };
@@ -59,7 +60,7 @@ void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
         [services, show = show] {
           if (GameServices* g = services()) (g->*show)();
         },
-        ui::kButtonAltColor);
+        palette::kButtonAlt);
     b.picture = {"button"};
     b.fontSize = 22;
   }

@@ -78,6 +78,7 @@ eng::Button& holdButton(eng::Engine& e, GameObject* parent, const std::string& n
 eng::Slider& slider(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
                     Vec2 size, float minValue, float maxValue, float value) {
   auto& s = widget<eng::Slider>(e, parent, name, pos, size);
+  s.fill = palette::kGreen;
   s.minValue = minValue;
   s.maxValue = maxValue;
   s.setValue(value);

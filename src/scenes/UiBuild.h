@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Palette.h"
 
 namespace kites::ui {
 
@@ -13,21 +14,14 @@ using eng::Color;
 using eng::GameObject;
 using eng::Vec2;
 
-// Common colours of the game's look.
-inline const Color kPanelColor = Color::rgb(0x1d2b53, 0.92f);
-inline const Color kButtonColor = Color::rgb(0xff8c1a);
-inline const Color kButtonAltColor = Color::rgb(0x2e9bd6);
-inline const Color kTextColor = Color::rgb(0xffffff);
-inline const Color kGold = Color::rgb(0xffd23f);
-
 // An empty object under parent (or a root when parent is null), active or not.
 GameObject* node(eng::Engine& e, GameObject* parent, const std::string& name, bool active = true);
 // A panel: a backdrop grouping widgets; shown and hidden as a whole.
 eng::Panel& panel(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
-                  Color color = kPanelColor, bool active = true);
+                  Color color = palette::kPanel, bool active = true);
 eng::Label& label(eng::Engine& e, GameObject* parent, const std::string& name,
                   const std::string& text, Vec2 pos, Vec2 size, float fontSize = 28,
-                  eng::Align align = eng::Align::kCenter, Color color = kTextColor);
+                  eng::Align align = eng::Align::kCenter, Color color = palette::kText);
 eng::RichLabel& richLabel(eng::Engine& e, GameObject* parent, const std::string& name,
                           const std::string& text, Vec2 pos, Vec2 size, float fontSize = 28);
 eng::Image& image(eng::Engine& e, GameObject* parent, const std::string& name,
@@ -35,11 +29,11 @@ eng::Image& image(eng::Engine& e, GameObject* parent, const std::string& name,
 // A button that calls onClick when clicked.
 eng::Button& button(eng::Engine& e, GameObject* parent, const std::string& name,
                     const std::string& caption, Vec2 pos, Vec2 size,
-                    std::function<void()> onClick = {}, Color color = kButtonColor);
+                    std::function<void()> onClick = {}, Color color = palette::kButton);
 // A hold button: onHold(true) on press, onHold(false) on release.
 eng::Button& holdButton(eng::Engine& e, GameObject* parent, const std::string& name,
                         const std::string& caption, Vec2 pos, Vec2 size,
-                        std::function<void(bool)> onHold, Color color = kButtonAltColor);
+                        std::function<void(bool)> onHold, Color color = palette::kButtonAlt);
 eng::Slider& slider(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
                     Vec2 size, float minValue, float maxValue, float value);
 eng::Dropdown& dropdown(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,

@@ -91,7 +91,7 @@ TEST(EnemyRope, BuildsOneTaggedSolidSegmentPerPointOnce) {
     EXPECT_EQ(segment->transform().localScale(), Vec3(0.08f, 1, 0.08f));
     auto* renderer = segment->get<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(renderer->mesh, Mesh::kCube);
+    EXPECT_EQ(renderer->mesh, unitCube());
     EXPECT_EQ(renderer->material(), o.thread.get());
     EXPECT_FALSE(renderer->castShadows);
     EXPECT_FALSE(renderer->receiveShadows);

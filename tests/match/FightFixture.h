@@ -22,6 +22,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Shapes.h"
 #include "support/LogCapture.h"
 
 namespace fight_test {
@@ -133,7 +134,7 @@ class Fight {
     anchor->transform().setPosition({0, 1, 0});
     GameObject* reelObj = en.create("Reel", anchor);
     reel = &reelObj->add<MeshRenderer>();
-    reel->mesh = Mesh::kReel;
+    reel->mesh = kites::shapes::reel();
     reel->materials = {reelWood, reelThread};
 
     kite = en.create("PlayerKite");

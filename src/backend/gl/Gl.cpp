@@ -35,7 +35,6 @@ GLuint compile(const std::string& name, GLenum kind, const char* body) {
 
 const char* shaderVersionLine() { return gEs ? "#version 300 es" : "#version 330 core"; }
 void setEsContext(bool es) { gEs = es; }
-bool esContext() { return gEs; }
 
 GLuint buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody) {
   GLuint vs = compile(name, GL_VERTEX_SHADER, vertexBody);

@@ -10,7 +10,6 @@ namespace eng::gl {
 // "#version 330 core" on the desktop, "#version 300 es" on phones and browsers.
 const char* shaderVersionLine();
 void setEsContext(bool es);
-bool esContext();
 
 // Compiles and links a program from bodies without a #version line; 0 on failure
 // (the compiler's message goes to the log).

@@ -73,8 +73,6 @@ bool safeName(const std::string& name) {
 }  // namespace
 
 PictureCache::PictureCache(std::string picturesDir) : dir_(std::move(picturesDir)) {
-  const uint8_t white[4] = {255, 255, 255, 255};
-  white_.texture = upload(1, 1, white, false);
   // A 2x2 checker so that a missing picture is obvious on screen.
   const uint8_t magenta[16] = {255, 0, 255, 255, 60, 0, 60, 255, 60, 0, 60, 255, 255, 0, 255, 255};
   placeholder_.texture = upload(2, 2, magenta, false);
@@ -86,7 +84,6 @@ PictureCache::PictureCache(std::string picturesDir) : dir_(std::move(picturesDir
 PictureCache::~PictureCache() {
   for (auto& [name, p] : pictures_)
     if (!p.missing) glDeleteTextures(1, &p.texture);
-  glDeleteTextures(1, &white_.texture);
   glDeleteTextures(1, &placeholder_.texture);
 }
 

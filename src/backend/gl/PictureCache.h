@@ -26,13 +26,10 @@ class PictureCache {
   PictureCache& operator=(const PictureCache&) = delete;
 
   const GlPicture& get(const std::string& name);
-  const GlPicture& white() const { return white_; }
-  size_t size() const { return pictures_.size(); }
 
  private:
   std::string dir_;
   std::unordered_map<std::string, GlPicture> pictures_;
-  GlPicture white_;
   GlPicture placeholder_;
 };
 

@@ -13,8 +13,6 @@ namespace eng {
 
 namespace {
 
-enum MeshSlot { kSlotCube, kSlotQuad, kSlotReel, kSlotHouse, kSlotSprite };
-
 // ---- shaders (bodies only: the #version line is added per platform) ----
 
 const char* kLitVs = R"(
@@ -329,172 +327,6 @@ void main() {
 }
 )";
 
-// ---- meshes ----
-
-struct MeshBuilder {
-  std::vector<float> v;
-  std::vector<uint32_t> idx;
-  std::vector<std::pair<int, int>> parts;
-
-  void beginPart() { parts.push_back({static_cast<int>(idx.size()), 0}); }
-  void endPart() { parts.back().second = static_cast<int>(idx.size()) - parts.back().first; }
-  uint32_t vert(Vec3 p, Vec3 n, Vec2 uv) {
-    uint32_t i = static_cast<uint32_t>(v.size() / 8);
-    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-    return i;
-  }
-  Vec3 pos(uint32_t i) const { return {v[i * 8], v[i * 8 + 1], v[i * 8 + 2]}; }
-  // Front faces wind so that GL's counter-clockwise rule holds in our left-handed world.
-  void tri(uint32_t a, uint32_t b, uint32_t c, Vec3 outward) {
-    Vec3 cr = glm::cross(pos(b) - pos(a), pos(c) - pos(a));
-    if (glm::dot(cr, outward) > 0) std::swap(b, c);
-    idx.insert(idx.end(), {a, b, c});
-  }
-  // A rectangle given by its centre, its right and up half-extents and its outward normal.
-  void rect(Vec3 c, Vec3 u, Vec3 w, Vec3 n, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1}) {
-    uint32_t a = vert(c - u - w, n, {uv0.x, uv1.y});
-    uint32_t b = vert(c + u - w, n, {uv1.x, uv1.y});
-    uint32_t d = vert(c + u + w, n, {uv1.x, uv0.y});
-    uint32_t e = vert(c - u + w, n, {uv0.x, uv0.y});
-    tri(a, b, d, n);
-    tri(a, d, e, n);
-  }
-};
-
-struct Face {
-  Vec3 n, u, w;  // outward normal; right and up as seen from outside
-};
-const Face kBoxFaces[6] = {
-    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-};
-
-void buildCube(MeshBuilder& m) {
-  m.beginPart();
-  for (const Face& f : kBoxFaces) m.rect(f.n * 0.5f, f.u * 0.5f, f.w * 0.5f, f.n);
-  m.endPart();
-}
-
-void buildGrid(MeshBuilder& m, int columns) {
-  m.beginPart();
-  Vec3 n{0, 0, -1};
-  for (int i = 0; i < columns; ++i) {
-    float x0 = -0.5f + static_cast<float>(i) / columns,
-          x1 = -0.5f + static_cast<float>(i + 1) / columns;
-    uint32_t a = m.vert({x0, -0.5f, 0}, n, {x0 + 0.5f, 1});
-    uint32_t b = m.vert({x1, -0.5f, 0}, n, {x1 + 0.5f, 1});
-    uint32_t c = m.vert({x1, 0.5f, 0}, n, {x1 + 0.5f, 0});
-    uint32_t d = m.vert({x0, 0.5f, 0}, n, {x0 + 0.5f, 0});
-    m.tri(a, b, c, n);
-    m.tri(a, c, d, n);
-  }
-  m.endPart();
-}
-
-// A spool: two flanges and a narrower core, axis along y, inside the unit cube.
-void buildReel(MeshBuilder& m) {
-  const Vec2 profile[] = {{0, -0.5f},    {0.5f, -0.5f}, {0.5f, -0.4f}, {0.32f, -0.4f},
-                          {0.32f, 0.4f}, {0.5f, 0.4f},  {0.5f, 0.5f},  {0, 0.5f}};
-  const int kSides = 28;
-  m.beginPart();
-  for (size_t s = 0; s + 1 < std::size(profile); ++s) {
-    Vec2 p0 = profile[s], p1 = profile[s + 1];
-    Vec2 along = p1 - p0;
-    Vec2 n2 = glm::normalize(Vec2(along.y, -along.x));  // outward in the (r, y) plane
-    for (int i = 0; i < kSides; ++i) {
-      float a0 = 2 * kPi * i / kSides, a1 = 2 * kPi * (i + 1) / kSides;
-      auto at = [](Vec2 p, float a) { return Vec3(p.x * std::cos(a), p.y, p.x * std::sin(a)); };
-      auto nrm = [&](float a) {
-        return glm::normalize(Vec3(n2.x * std::cos(a), n2.y, n2.x * std::sin(a)));
-      };
-      float u0 = static_cast<float>(i) / kSides, u1 = static_cast<float>(i + 1) / kSides;
-      float v0 = static_cast<float>(s) / 7, v1 = static_cast<float>(s + 1) / 7;
-      uint32_t a = m.vert(at(p0, a0), nrm(a0), {u0, v0});
-      uint32_t b = m.vert(at(p0, a1), nrm(a1), {u1, v0});
-      uint32_t c = m.vert(at(p1, a1), nrm(a1), {u1, v1});
-      uint32_t d = m.vert(at(p1, a0), nrm(a0), {u0, v1});
-      Vec3 out = nrm((a0 + a1) * 0.5f);
-      if (p0.x > 0) m.tri(a, b, c, out);
-      if (p1.x > 0) m.tri(a, c, d, out);
-    }
-  }
-  m.endPart();
-}
-
-// A town block with a flat roof behind a low parapet, windows and a door: part 0 the
-// walls, part 1 the roof, part 2 the windows.
-void buildHouse(MeshBuilder& m) {
-  const float kRoof = 0.4f, kInner = 0.44f;
-  m.beginPart();
-  for (int f = 0; f < 4; ++f) {  // walls up to the parapet top
-    const Face& face = kBoxFaces[f];
-    m.rect(face.n * 0.5f, face.u * 0.5f, face.w * 0.5f, face.n);
-  }
-  m.rect({0, -0.5f, 0}, {0.5f, 0, 0}, {0, 0, -0.5f}, {0, -1, 0});
-  // Parapet top: four strips.
-  float band = (0.5f - kInner) * 0.5f, mid = (0.5f + kInner) * 0.5f;
-  Vec3 up{0, 1, 0};
-  m.rect({0, 0.5f, mid}, {0.5f, 0, 0}, {0, 0, band}, up);
-  m.rect({0, 0.5f, -mid}, {0.5f, 0, 0}, {0, 0, band}, up);
-  m.rect({mid, 0.5f, 0}, {band, 0, 0}, {0, 0, kInner}, up);
-  m.rect({-mid, 0.5f, 0}, {band, 0, 0}, {0, 0, kInner}, up);
-  m.endPart();
-
-  m.beginPart();
-  m.rect({0, kRoof, 0}, {kInner, 0, 0}, {0, 0, kInner}, up);
-  float ph = (0.5f - kRoof) * 0.5f, py = (0.5f + kRoof) * 0.5f;
-  for (int f = 0; f < 4; ++f) {  // inner faces of the parapet look inwards
-    const Face& face = kBoxFaces[f];
-    m.rect(face.n * kInner + Vec3(0, py, 0), face.u * kInner, Vec3(0, ph, 0), -face.n);
-  }
-  m.endPart();
-
-  m.beginPart();
-  const float kOut = 0.503f;
-  for (int f = 0; f < 4; ++f) {
-    const Face& face = kBoxFaces[f];
-    bool front = f == 1;  // the face towards -z gets the door
-    for (float y : {-0.12f, 0.16f})
-      for (float x : {-0.25f, 0.0f, 0.25f}) {
-        if (front && x == 0.0f && y < 0) continue;
-        m.rect(face.n * kOut + face.u * x + Vec3(0, y, 0), face.u * 0.07f, Vec3(0, 0.08f, 0),
-               face.n);
-      }
-    for (float x : {-0.25f, 0.0f, 0.25f}) {
-      if (front && x == 0.0f) continue;
-      m.rect(face.n * kOut + face.u * x + Vec3(0, -0.36f, 0), face.u * 0.07f, Vec3(0, 0.07f, 0),
-             face.n);
-    }
-    if (front)
-      m.rect(face.n * kOut + Vec3(0, -0.34f, 0), face.u * 0.08f, Vec3(0, 0.16f, 0), face.n);
-  }
-  m.endPart();
-}
-
-void upload(const MeshBuilder& m, GLuint& vao, GLuint& vbo, GLuint& ibo) {
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glGenBuffers(1, &vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.v.size() * sizeof(float)), m.v.data(),
-               GL_STATIC_DRAW);
-  glGenBuffers(1, &ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.idx.size() * sizeof(uint32_t)),
-               m.idx.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(6 * sizeof(float)));
-  glBindVertexArray(0);
-}
-
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 void setMat4(GLuint p, const char* name, const Mat4& m) {
@@ -505,13 +337,13 @@ void setVec3(GLuint p, const char* name, Vec3 v) {
 }
 void setFloat(GLuint p, const char* name, float f) { glUniform1f(gl::uniform(p, name), f); }
 
-// The flap of a kite picture from the animator on its object or the object's parent.
+// The bend of a picture from the animator on its object or the object's parent.
 Vec2 flapOf(const GameObject& obj) {
   const Animator* a = obj.get<Animator>();
   if (!a && obj.parent()) a = obj.parent()->get<Animator>();
   if (!a || !a->isActiveAndEnabled()) return {0, 0};
   float s = std::sin(a->phase);
-  return {0.09f * s, 0.035f * s};
+  return {a->bend.x * s, a->bend.y * s};
 }
 
 }  // namespace
@@ -529,7 +361,7 @@ struct SceneRenderer::View {
 };
 
 struct SceneRenderer::Item {
-  int slot = kSlotCube;
+  const GpuMesh* gpu = nullptr;
   Mat4 model{1};
   const MeshRenderer* mesh = nullptr;
   const SpriteRenderer* sprite = nullptr;
@@ -596,8 +428,8 @@ GLuint makeGroundTexture() {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(PictureCache& pictures) : pictures_(pictures) {
-  buildMeshes();
+SceneRenderer::SceneRenderer(PictureCache& pictures)
+    : pictures_(pictures), quad_(unitGrid(1)), spriteGrid_(unitGrid(8)) {
   buildBackdrop();
   buildPrograms();
   ok_ = litProgram_ && flatProgram_ && spriteProgram_ && shadowProgram_ && depthProgram_ &&
@@ -633,11 +465,6 @@ SceneRenderer::SceneRenderer(PictureCache& pictures) : pictures_(pictures) {
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (GpuMesh& m : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
   for (GLuint p : {litProgram_, flatProgram_, spriteProgram_, shadowProgram_, depthProgram_,
                    skyProgram_, hillProgram_, cloudProgram_, lineProgram_, groundProgram_})
     if (p) glDeleteProgram(p);
@@ -648,33 +475,6 @@ SceneRenderer::~SceneRenderer() {
   glDeleteTextures(1, &groundTex_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
-}
-
-void SceneRenderer::buildMeshes() {
-  for (int slot = 0; slot < 5; ++slot) {
-    MeshBuilder b;
-    switch (slot) {
-      case kSlotCube:
-        buildCube(b);
-        break;
-      case kSlotQuad:
-        buildGrid(b, 1);
-        break;
-      case kSlotReel:
-        buildReel(b);
-        break;
-      case kSlotHouse:
-        buildHouse(b);
-        break;
-      default:
-        buildGrid(b, 8);
-        break;
-    }
-    GpuMesh& g = meshes_[slot];
-    upload(b, g.vao, g.vbo, g.ibo);
-    g.parts = b.parts;
-    g.closed = slot != kSlotQuad && slot != kSlotSprite;
-  }
 }
 
 namespace {
@@ -813,8 +613,8 @@ void SceneRenderer::setLitUniforms(GLuint p, const View& v) {
 }
 
 void SceneRenderer::draw(Engine& engine, int width, int height) {
-  stats_ = {};
   if (!ok_) return;
+  meshes_.sweep();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drawView(engine, std::max(width, 1), std::max(height, 1));
 }
@@ -877,10 +677,8 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
     if (!mr->enabled() || mr->thinLine) continue;
     Item it;
     it.mesh = mr;
-    it.slot = mr->mesh == Mesh::kCube   ? kSlotCube
-              : mr->mesh == Mesh::kQuad ? kSlotQuad
-              : mr->mesh == Mesh::kReel ? kSlotReel
-                                        : kSlotHouse;
+    it.gpu = meshes_.get(mr->mesh);
+    if (!it.gpu) continue;
     it.model = mr->transform().localToWorld();
     const Material* m0 = mr->material(0);
     it.transparent = m0 && m0->color.a < 0.999f;
@@ -888,11 +686,12 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
     it.viewDepth = (v.view * it.model[3]).z;
     items.push_back(it);
   }
+  const GpuMesh* spriteMesh = meshes_.get(spriteGrid_);
   for (SpriteRenderer* sr : engine.findObjectsOfType<SpriteRenderer>()) {
     if (!sr->enabled() || sr->picture.empty()) continue;
     Item it;
     it.sprite = sr;
-    it.slot = kSlotSprite;
+    it.gpu = spriteMesh;
     it.model = sr->transform().localToWorld() *
                glm::scale(Mat4(1), Vec3(sr->size.x, sr->size.y, std::max(sr->size.x, 1e-3f)));
     it.flap = flapOf(sr->gameObject());
@@ -903,7 +702,6 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
   }
 
   if (v.shadows) drawShadowMap(items, v);
-  stats_.shadows = v.shadows;
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -969,7 +767,7 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
     if (!it.castShadows) continue;
     mixIn(&it.model, sizeof(Mat4));
     mixIn(&it.flap, sizeof(Vec2));
-    mixIn(&it.slot, sizeof(int));
+    mixIn(&it.gpu, sizeof(it.gpu));
     if (it.sprite) {
       GLuint t = pictures_.get(it.sprite->picture.name).texture;
       mixIn(&t, sizeof(t));
@@ -993,7 +791,7 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
     setMat4(program, "uLightViewProj", v.lightViewProj);
     for (const Item& it : items) {
       if (!it.castShadows || (it.sprite != nullptr) != (program == shadowProgram_)) continue;
-      const GpuMesh& m = meshes_[it.slot];
+      const GpuMesh& m = *it.gpu;
       // A closed mesh's nearest surface faces the light: its back faces add nothing.
       if (m.closed)
         glEnable(GL_CULL_FACE);
@@ -1006,8 +804,7 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
         setFloat(program, "uAlphaCut", 0.5f);
       }
       glBindVertexArray(m.vao);
-      glDrawElements(GL_TRIANGLES, m.parts.back().first + m.parts.back().second, GL_UNSIGNED_INT,
-                     nullptr);
+      glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -1089,7 +886,7 @@ void SceneRenderer::drawBackdrop(const View& v, double realTime) {
     setMat4(cloudProgram_, "uViewProj", v.viewProj);
     glUniform4f(gl::uniform(cloudProgram_, "uColor"), 1, 1, 1, 0.92f);
     glBindTexture(GL_TEXTURE_2D, pic.texture);
-    const GpuMesh& m = meshes_[kSlotQuad];
+    const GpuMesh& m = *meshes_.get(quad_);
     glBindVertexArray(m.vao);
     const float dist = v.farClip * 0.4f;
     float drift = static_cast<float>(std::fmod(realTime * 0.004, 2 * kPi));
@@ -1103,7 +900,7 @@ void SceneRenderer::drawBackdrop(const View& v, double realTime) {
       float w = c.width * dist, h = w / pic.aspect();
       Mat4 model(Vec4(right * w, 0), Vec4(up * h, 0), Vec4(dir, 0), Vec4(v.camPos + dir * dist, 1));
       setMat4(cloudProgram_, "uModel", model);
-      glDrawElements(GL_TRIANGLES, m.parts[0].second, GL_UNSIGNED_INT, nullptr);
+      glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_BLEND);
   }
@@ -1112,7 +909,7 @@ void SceneRenderer::drawBackdrop(const View& v, double realTime) {
 }
 
 void SceneRenderer::drawItem(const Item& it, const View& v) {
-  const GpuMesh& m = meshes_[it.slot];
+  const GpuMesh& m = *it.gpu;
   if (m.closed) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -1121,7 +918,6 @@ void SceneRenderer::drawItem(const Item& it, const View& v) {
   }
   glDepthMask(it.transparent && !it.sprite ? GL_FALSE : GL_TRUE);
   if (it.sprite) {
-    ++stats_.sprites;
     const SpriteRenderer& s = *it.sprite;
     glUseProgram(spriteProgram_);
     setMat4(spriteProgram_, "uModel", it.model);
@@ -1130,10 +926,9 @@ void SceneRenderer::drawItem(const Item& it, const View& v) {
     glUniform4f(gl::uniform(spriteProgram_, "uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
     setFloat(spriteProgram_, "uAlphaCut", 0.02f);
     glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.parts[0].second, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     return;
   }
-  ++stats_.meshes;
   const MeshRenderer& mr = *it.mesh;
   glBindVertexArray(m.vao);
   GLuint current = 0;
@@ -1141,11 +936,6 @@ void SceneRenderer::drawItem(const Item& it, const View& v) {
     const Material* mat = mr.material(p);
     Color c = mat ? mat->color : (mr.material(0) ? mr.material(0)->color : Color{});
     Picture tex = mat ? mat->texture : Picture{};
-    if (!mat && it.slot == kSlotHouse) {
-      // A house given one material: a paler roof and dark glass.
-      const Color glass = Color::rgb(0x34506e);
-      c = p == 1 ? Color{c.r * 0.78f + 0.12f, c.g * 0.74f + 0.1f, c.b * 0.7f + 0.08f, c.a} : glass;
-    }
     GLuint program = tex.empty() ? flatProgram_ : litProgram_;
     if (program != current) {
       current = program;
@@ -1156,7 +946,7 @@ void SceneRenderer::drawItem(const Item& it, const View& v) {
     glUniform4f(gl::uniform(program, "uColor"), c.r, c.g, c.b, c.a);
     if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, pictures_.get(tex.name).texture);
     glDrawElements(
-        GL_TRIANGLES, m.parts[p].second, GL_UNSIGNED_INT,
+        GL_TRIANGLES, m.parts[p].count, GL_UNSIGNED_INT,
         reinterpret_cast<void*>(static_cast<uintptr_t>(m.parts[p].first) * sizeof(uint32_t)));
   }
 }
@@ -1188,7 +978,6 @@ void SceneRenderer::drawLines(Engine& engine, const View& v) {
                        {a.x, a.y, a.z, b.x, b.y, b.z, cr[0], cr[1], radius, c.r, c.g, c.b, c.a});
     ++count;
   }
-  stats_.lines = count;
   if (count == 0) return;
   glBindVertexArray(lineVao_);
   glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "backend/gl/Gl.h"
+#include "backend/gl/MeshCache.h"
 #include "backend/gl/PictureCache.h"
 #include "platform/Math.h"
+#include "platform/render/Mesh.h"
 
 namespace eng {
 
@@ -38,24 +40,10 @@ class SceneRenderer {
   // objects (the later one on a tie); cameras under it are covered by its view.
   static Camera* topCamera(Engine& engine);
 
-  struct Stats {
-    int meshes = 0;
-    int sprites = 0;
-    int lines = 0;
-    bool shadows = false;
-  };
-  const Stats& lastStats() const { return stats_; }
-
  private:
-  struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    std::vector<std::pair<int, int>> parts;  // (first index, count) per material slot
-    bool closed = true;                      // back faces can be culled
-  };
   struct View;
   struct Item;
 
-  void buildMeshes();
   void buildBackdrop();
   void buildPrograms();
   void setLitUniforms(GLuint program, const View& v);
@@ -68,7 +56,9 @@ class SceneRenderer {
 
   PictureCache& pictures_;
   bool ok_ = false;
-  GpuMesh meshes_[5];  // cube, quad, reel, house, sprite grid
+  MeshCache meshes_;
+  Mesh quad_;        // clouds
+  Mesh spriteGrid_;  // pictures, in strips so that a flap can bend them
   GLuint litProgram_ = 0, flatProgram_ = 0, spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
   GLuint hillProgram_ = 0, cloudProgram_ = 0, lineProgram_ = 0, groundProgram_ = 0;
   GLuint depthProgram_ = 0;  // shadow casters without a cut-out: depth only
@@ -85,7 +75,6 @@ class SceneRenderer {
   GLuint lineVao_ = 0, lineVbo_ = 0;
   size_t lineCapacity_ = 0;
   std::vector<float> lineData_;
-  Stats stats_;
   bool warnedNoCamera_ = false;
 };
 

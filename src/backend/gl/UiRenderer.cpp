@@ -1,8 +1,6 @@
 #include "backend/gl/UiRenderer.h"
 
-#include <SDL2/SDL.h>
 #include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -177,23 +175,15 @@ int editCallback(ImGuiInputTextCallbackData* data) {
   auto* field = static_cast<TextField*>(data->UserData);
   if (!field || field->maxLength == 0) return 0;
   // Keep whole characters up to the field's length.
-  size_t count = 0;
-  for (int i = 0; i < data->BufTextLen; ++i) {
-    unsigned char c = static_cast<unsigned char>(data->Buf[i]);
-    if ((c & 0xc0) == 0x80) continue;
-    if (count == field->maxLength) {
-      data->DeleteChars(i, data->BufTextLen - i);
-      break;
-    }
-    ++count;
-  }
+  const auto len = static_cast<size_t>(data->BufTextLen);
+  const size_t keep = utf8Prefix({data->Buf, len}, field->maxLength);
+  if (keep < len) data->DeleteChars(static_cast<int>(keep), static_cast<int>(len - keep));
   return 0;
 }
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Window* window, void* glContext, PictureCache& pictures)
-    : window_(window), pictures_(pictures) {
+UiRenderer::UiRenderer(PictureCache& pictures) : pictures_(pictures) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -209,10 +199,9 @@ UiRenderer::UiRenderer(SDL_Window* window, void* glContext, PictureCache& pictur
   style.Colors[ImGuiCol_FrameBgActive] = {0, 0, 0, 0};
   style.Colors[ImGuiCol_Text] = {0.1f, 0.12f, 0.18f, 1};
   style.Colors[ImGuiCol_TextSelectedBg] = {0.25f, 0.55f, 1, 0.45f};
-  bool sdl = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
   bool gl = ImGui_ImplOpenGL3_Init(gl::shaderVersionLine());
   buildUiPrograms();
-  ok_ = sdl && gl && texProgram_ && flatProgram_;
+  ok_ = gl && texProgram_ && flatProgram_;
   if (!ok_) log::error("interface drawing could not start");
 }
 
@@ -223,12 +212,7 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(1, &vao);
   glDeleteBuffers(2, buffers);
   ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
-}
-
-void UiRenderer::processEvent(const void* ev) {
-  ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(ev));
 }
 
 void UiRenderer::rebuildFonts(float scale) {
@@ -271,17 +255,18 @@ ImFont* UiRenderer::font(bool bold, float px) const {
   return set.back();
 }
 
-void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse) {
+void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window, Vec2 pixels) {
   if (!ok_) return;
-  int w = 1, h = 1;
-  SDL_GetWindowSize(window_, &w, &h);
-  fit_ = CanvasFit::forWindow(static_cast<float>(w), static_cast<float>(h));
+  fit_ = CanvasFit::forWindow(window.x, window.y);
   // Fonts follow the window's size so that large windows get crisp text.
   if (fontScale_ <= 0 || std::abs(fit_.scale - fontScale_) > fontScale_ * 0.15f)
     rebuildFonts(fit_.scale);
 
   ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = {window.x, window.y};
+  if (window.x > 0 && window.y > 0)
+    io.DisplayFramebufferScale = {pixels.x / window.x, pixels.y / window.y};
   ImGui::NewFrame();
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
 
@@ -340,14 +325,11 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse) {
     editField(*focused, router);
   } else {
     editing_ = nullptr;
-    typing_ = false;
   }
   if (!notice.empty()) drawNotice(ImGui::GetForegroundDrawList());
 
   ImGui::Render();
-  int dw = 1, dh = 1;
-  SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  glViewport(0, 0, dw, dh);
+  glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
   renderDrawData(ImGui::GetDrawData());
 }
 
@@ -476,15 +458,14 @@ void UiRenderer::renderDrawData(ImDrawData* data) {
   glUseProgram(0);
 }
 
-bool UiRenderer::coversWindow(Engine& engine) const {
-  int w = 1, h = 1;
-  SDL_GetWindowSize(window_, &w, &h);
-  CanvasFit fit = CanvasFit::forWindow(static_cast<float>(w), static_cast<float>(h));
+bool UiRenderer::coversWindow(Engine& engine, Vec2 window) const {
+  CanvasFit fit = CanvasFit::forWindow(window.x, window.y);
   for (Widget* wd : PointerRouter::drawOrder(engine)) {
     Vec2 a, b;
     if (!hiddenArea(*wd, a, b)) continue;
     Vec2 wa = fit.toWindow(a), wb = fit.toWindow(b);
-    if (wa.x <= 0.5f && wa.y <= 0.5f && wb.x >= w - 0.5f && wb.y >= h - 0.5f) return true;
+    if (wa.x <= 0.5f && wa.y <= 0.5f && wb.x >= window.x - 0.5f && wb.y >= window.y - 0.5f)
+      return true;
   }
   return false;
 }
@@ -865,15 +846,11 @@ void UiRenderer::editField(TextField& t, PointerRouter& router) {
   bool enter = ImGui::InputText(
       "##text", &editText_, ImGuiInputTextFlags_CallbackEdit | ImGuiInputTextFlags_EnterReturnsTrue,
       editCallback, &t);
-  typing_ = ImGui::IsItemActive();
   ImGui::PopFont();
   ImGui::End();
   ImGui::PopStyleVar();
   if (editText_ != t.text()) edits_.push_back({Ref<TextField>(&t), editText_});
-  if (enter) {
-    router.clearFocus();
-    typing_ = false;
-  }
+  if (enter) router.clearFocus();
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the interface model with Dear ImGui on the 1280x720 reference canvas, scaled
 // uniformly to the window and centred. Text typed into a focused text field is handed
-// back as pending edits, applied in the next frame's input phase.
+// back as pending edits, applied in the next frame's input phase. The window loop owns
+// ImGui's platform side (its input and clock); this class only gets sizes.
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "platform/ui/CanvasFit.h"
 #include "platform/ui/Widgets.h"
 
-struct SDL_Window;
 struct ImFont;
 struct ImDrawList;
 struct ImDrawData;
@@ -24,25 +24,22 @@ class PointerRouter;
 
 class UiRenderer {
  public:
-  UiRenderer(SDL_Window* window, void* glContext, PictureCache& pictures);
+  explicit UiRenderer(PictureCache& pictures);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool ok() const { return ok_; }
-  // The window's events go here as well as to the game (typing, the focused field).
-  void processEvent(const void* sdlEvent);
-  // Draws every shown widget over the bound framebuffer. mouse: canvas position of
-  // the mouse for hover looks, or a negative value when none.
-  void draw(Engine& engine, PointerRouter& router, Vec2 mouse);
-  // An opaque panel hides the whole window: the 3D view need not be drawn.
-  bool coversWindow(Engine& engine) const;
+  // Draws every shown widget over the bound framebuffer; the platform side's new frame
+  // has run. window: its size in points (layout and pointer); pixels: the framebuffer's.
+  // mouse: canvas position of the mouse for hover looks, or a negative value when none.
+  void draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window, Vec2 pixels);
+  // An opaque panel hides the whole window (size in points): the 3D view need not be drawn.
+  bool coversWindow(Engine& engine, Vec2 window) const;
   // Text edits of the focused field since the last call.
   std::vector<std::pair<Ref<TextField>, std::string>> takeEdits();
   // The window's own message, drawn over everything near the bottom; empty = none.
   std::string notice;
-  // True while a text field takes the keyboard.
-  bool typing() const { return typing_; }
 
  private:
   struct FontSet;
@@ -62,7 +59,6 @@ class UiRenderer {
   void drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Vec2 b, unsigned tint,
                    bool frame, float degrees = 0);
 
-  SDL_Window* window_;
   PictureCache& pictures_;
   bool ok_ = false;
   // Our own drawing of the interface's triangles: flat fills skip the texture fetch.
@@ -76,7 +72,6 @@ class UiRenderer {
   Ref<TextField> editing_;
   std::string editText_;
   bool focusNext_ = false;
-  bool typing_ = false;
   std::vector<std::pair<Ref<TextField>, std::string>> edits_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Picture.h"
 #include "platform/ui/Widgets.h"
 
@@ -22,11 +23,10 @@ inline MaterialRef makeMaterial(std::string name, Color c, Picture tex = {}) {
   return std::make_shared<Material>(Material{std::move(name), c, std::move(tex)});
 }
 
-enum class Mesh { kCube, kQuad, kReel, kHouse };
-
 class MeshRenderer : public Component {
  public:
-  Mesh mesh = Mesh::kCube;
+  Mesh mesh = unitCube();
+  // One per mesh part; a part past the list takes the first material.
   std::vector<MaterialRef> materials;
   bool castShadows = true;
   bool receiveShadows = true;
@@ -63,11 +63,13 @@ class Light : public Component {
 };
 
 // The flapping animation of a kite: a phase that advances with game time and the
-// playback speed; the renderer bends the first child's picture by it.
+// playback speed. The renderer bends the pictures on the animator's object and on its
+// children by `bend` times the sine of the phase.
 class Animator : public Component {
  public:
   float speed = 1;
   float phase = 0;  // radians
+  Vec2 bend{0, 0};  // at the top of a stroke: x bows the sides forward, y stretches the height
   void onUpdate() override;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Rich-label markup split into styled runs: <b>, <i>, <color=#rrggbb[aa]> (or a colour
 // name), <size=N>, their closing tags, and the &lt; and &amp; escapes. Any other <...>
-// is a tag that shows nothing, as in RichLabel::visibleText().
+// is a tag that shows nothing. The one reading of the markup: the renderer draws these
+// runs and RichLabel::visibleText() joins them.
 #include <string>
 #include <vector>
 

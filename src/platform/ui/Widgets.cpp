@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/ui/RichText.h"
 
 namespace eng {
 
@@ -81,67 +82,8 @@ std::string RichLabel::escape(const std::string& s) {
 
 std::string RichLabel::visibleText() const {
   std::string out;
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] == '<') {
-      size_t close = text.find('>', i);
-      if (close == std::string::npos) {
-        out += text.substr(i);
-        break;
-      }
-      i = close + 1;  // a tag: not shown
-    } else if (text.compare(i, 4, "&lt;") == 0) {
-      out += '<';
-      i += 4;
-    } else if (text.compare(i, 5, "&amp;") == 0) {
-      out += '&';
-      i += 5;
-    } else {
-      out += text[i++];
-    }
-  }
+  for (const TextRun& run : parseRichText(text)) out += run.text;
   return out;
-}
-
-std::string sanitizeUtf8(const std::string& s, size_t maxCodePoints) {
-  std::string out;
-  size_t count = 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  size_t n = s.size();
-  for (size_t i = 0; i < n;) {
-    unsigned char c = p[i];
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > n) {
-      ++i;  // stray or truncated byte
-      continue;
-    }
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-    bool ok = true;
-    for (size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xc0) != 0x80) ok = false;
-      cp = (cp << 6) | (p[i + k] & 0x3f);
-    }
-    static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < kMin[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
-      ++i;
-      continue;
-    }
-    if (cp < 0x20 || cp == 0x7f) {  // control characters have no place in a label
-      i += len;
-      continue;
-    }
-    if (maxCodePoints && count == maxCodePoints) break;
-    out.append(s, i, len);
-    ++count;
-    i += len;
-  }
-  return out;
-}
-
-size_t utf8Length(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xc0) != 0x80) ++n;
-  return n;
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Utf8.h"
 #include "platform/render/Picture.h"
 
 namespace eng {
@@ -36,7 +37,7 @@ class Signal {
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
-  static Color rgb(unsigned hex, float alpha = 1) {
+  static constexpr Color rgb(unsigned hex, float alpha = 1) {
     return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, alpha};
   }
 };
@@ -117,7 +118,7 @@ class Slider : public Widget {
   float maxValue = 1;
   bool wholeNumbers = false;
   bool interactable = true;
-  Color fill = Color::rgb(0x3ad45a);
+  Color fill{1, 1, 1, 1};  // the filled part of the track
   Signal<float> onValueChanged;
   float value() const { return value_; }
   // Clamped to [minValue, maxValue]; notifies subscribers when the value changes.
@@ -156,9 +157,5 @@ class TextField : public Widget {
  private:
   std::string text_;
 };
-
-// UTF-8 helpers shared by the text widgets.
-std::string sanitizeUtf8(const std::string& s, size_t maxCodePoints = 0);
-size_t utf8Length(const std::string& s);
 
 }  // namespace eng
