@@ -259,3 +259,69 @@ TEST(Window, AScreenshotThatCannotBeWrittenIsAFailure) {
       EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << f.path();
   }
 }
+
+namespace {
+
+// A square facing the camera, in two halves: part 0 on the left, part 1 on the right.
+Mesh halvesMesh(bool leftHalf) {
+  MeshBuilder m("halves");
+  const Vec3 facing{0, 0, -1}, up{0, 0.5f, 0}, quarter{0.25f, 0, 0};
+  if (leftHalf) {
+    m.beginPart();
+    m.rect(-quarter, quarter, up, facing);
+    m.endPart();
+  }
+  m.beginPart();
+  m.rect(quarter, quarter, up, facing);
+  m.endPart();
+  return m.finish(false);
+}
+
+bool reddish(Rgb c) { return c.r > c.g + 60 && c.r > c.b + 60; }
+bool greenish(Rgb c) { return c.g > c.r + 60 && c.g > c.b + 40; }
+
+}  // namespace
+
+// The game hands its own shapes to the renderer: each part takes its material, and a
+// mesh replaced during play is drawn as the new one.
+TEST(Window, MeshesGivenAsDataDrawPerPartAndFollowAReplacement) {
+  TempData data;
+  Engine e;
+  e.setResources(TextResources(data.dir.string()));
+  MeshRenderer* square = nullptr;
+  e.addScene("meshes", [&](Engine& en) {
+    GameObject* cam = en.create("Camera");
+    cam->transform().setPosition({0, 5, -10});
+    cam->add<Camera>().clearColor = Color::rgb(0x3070ff);
+    GameObject* o = en.create("Square");
+    o->transform().setPosition({0, 5, 0});
+    o->transform().setLocalScale({4, 4, 4});
+    square = &o->add<MeshRenderer>();
+    square->mesh = halvesMesh(true);
+    square->materials = {makeMaterial("red", Color::rgb(0xe02020)),
+                         makeMaterial("green", Color::rgb(0x20e020))};
+  });
+  e.loadSceneNow(0);
+  WindowOptions o;
+  o.frames = 4;
+  o.fixedStep = true;
+  o.screenshot = data.path("after.png");
+  o.perFrame = [&](Engine&, int64_t frame) {
+    if (frame == 1) requestScreenshot(data.path("before.png"));
+    if (frame == 2) {
+      square->mesh = halvesMesh(false);  // the old mesh dies here
+    }
+  };
+  int rc = runWindowed(e, o);
+  if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
+  ASSERT_EQ(rc, 0);
+
+  const Vec2 left = project({-1, 5, 0}), right = project({1, 5, 0});
+  PixelImage before, after;
+  ASSERT_TRUE(readPng(data.path("before.png"), before));
+  ASSERT_TRUE(readPng(data.path("after.png"), after));
+  EXPECT_TRUE(reddish(at(before, left))) << "part 0 takes material 0";
+  EXPECT_TRUE(greenish(at(before, right))) << "part 1 takes material 1";
+  EXPECT_FALSE(reddish(at(after, left))) << "the left half went with the old mesh";
+  EXPECT_TRUE(reddish(at(after, right))) << "the new mesh's only part takes material 0";
+}
