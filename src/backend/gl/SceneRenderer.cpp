@@ -23,7 +23,7 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-uniform vec2 uFlap;  // x: bend of the sides, y: squeeze of the height
+uniform vec2 uBend;  // x: bend of the sides, y: squeeze of the height
 uniform vec3 uCamPos;
 uniform float uFogDensity;
 uniform float uFogMax;
@@ -34,8 +34,8 @@ out vec4 vLight;
 out float vFog;
 void main() {
   vec3 p = aPos;
-  p.z += uFlap.x * p.x * p.x * 4.0;
-  p.y *= 1.0 + uFlap.y;
+  p.z += uBend.x * p.x * p.x * 4.0;
+  p.y *= 1.0 + uBend.y;
   vec4 w = uModel * vec4(p, 1.0);
   vNormal = mat3(uModel) * aNormal;
   vUv = aUv;
@@ -101,12 +101,12 @@ layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
-uniform vec2 uFlap;
+uniform vec2 uBend;
 out vec2 vUv;
 void main() {
   vec3 p = aPos;
-  p.z += uFlap.x * p.x * p.x * 4.0;
-  p.y *= 1.0 + uFlap.y;
+  p.z += uBend.x * p.x * p.x * 4.0;
+  p.y *= 1.0 + uBend.y;
   vUv = aUv;
   gl_Position = uLightViewProj * (uModel * vec4(p, 1.0));
 }
@@ -338,7 +338,7 @@ void setVec3(GLuint p, const char* name, Vec3 v) {
 void setFloat(GLuint p, const char* name, float f) { glUniform1f(gl::uniform(p, name), f); }
 
 // The bend of a picture from the animator on its object or the object's parent.
-Vec2 flapOf(const GameObject& obj) {
+Vec2 bendOf(const GameObject& obj) {
   const Animator* a = obj.get<Animator>();
   if (!a && obj.parent()) a = obj.parent()->get<Animator>();
   if (!a || !a->isActiveAndEnabled()) return {0, 0};
@@ -365,7 +365,7 @@ struct SceneRenderer::Item {
   Mat4 model{1};
   const MeshRenderer* mesh = nullptr;
   const SpriteRenderer* sprite = nullptr;
-  Vec2 flap{0, 0};
+  Vec2 bend{0, 0};
   float viewDepth = 0;
   bool transparent = false;
   bool castShadows = false;
@@ -609,7 +609,7 @@ void SceneRenderer::setLitUniforms(GLuint p, const View& v) {
   setFloat(p, "uFogDensity", v.fogDensity);
   setFloat(p, "uFogMax", 0.85f);
   setFloat(p, "uShadowOffset", kShadowRadius * 2 / shadowSize_ * 1.5f);
-  glUniform2f(gl::uniform(p, "uFlap"), 0, 0);
+  glUniform2f(gl::uniform(p, "uBend"), 0, 0);
 }
 
 void SceneRenderer::draw(Engine& engine, int width, int height) {
@@ -694,7 +694,7 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
     it.gpu = spriteMesh;
     it.model = sr->transform().localToWorld() *
                glm::scale(Mat4(1), Vec3(sr->size.x, sr->size.y, std::max(sr->size.x, 1e-3f)));
-    it.flap = flapOf(sr->gameObject());
+    it.bend = bendOf(sr->gameObject());
     it.transparent = true;
     it.castShadows = sr->castShadows;
     it.viewDepth = (v.view * it.model[3]).z;
@@ -766,7 +766,7 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
   for (const Item& it : items) {
     if (!it.castShadows) continue;
     mixIn(&it.model, sizeof(Mat4));
-    mixIn(&it.flap, sizeof(Vec2));
+    mixIn(&it.bend, sizeof(Vec2));
     mixIn(&it.gpu, sizeof(it.gpu));
     if (it.sprite) {
       GLuint t = pictures_.get(it.sprite->picture.name).texture;
@@ -798,7 +798,7 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
       else
         glDisable(GL_CULL_FACE);
       setMat4(program, "uModel", it.model);
-      glUniform2f(gl::uniform(program, "uFlap"), it.flap.x, it.flap.y);
+      glUniform2f(gl::uniform(program, "uBend"), it.bend.x, it.bend.y);
       if (it.sprite) {
         glBindTexture(GL_TEXTURE_2D, pictures_.get(it.sprite->picture.name).texture);
         setFloat(program, "uAlphaCut", 0.5f);
@@ -921,7 +921,7 @@ void SceneRenderer::drawItem(const Item& it, const View& v) {
     const SpriteRenderer& s = *it.sprite;
     glUseProgram(spriteProgram_);
     setMat4(spriteProgram_, "uModel", it.model);
-    glUniform2f(gl::uniform(spriteProgram_, "uFlap"), it.flap.x, it.flap.y);
+    glUniform2f(gl::uniform(spriteProgram_, "uBend"), it.bend.x, it.bend.y);
     glBindTexture(GL_TEXTURE_2D, pictures_.get(s.picture.name).texture);
     glUniform4f(gl::uniform(spriteProgram_, "uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
     setFloat(spriteProgram_, "uAlphaCut", 0.02f);

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the 3D scene: the view of the top camera, sky with haze, distant hills and
-// clouds, an endless ground, meshes with materials, pictures (sprites) with their flap,
+// clouds, an endless ground, meshes with materials, pictures (sprites) with their bend,
 // string segments that stay visible at any distance, and one directional light with a
 // shadow map.
 #include <cstdint>
@@ -58,7 +58,7 @@ class SceneRenderer {
   bool ok_ = false;
   MeshCache meshes_;
   Mesh quad_;        // clouds
-  Mesh spriteGrid_;  // pictures, in strips so that a flap can bend them
+  Mesh spriteGrid_;  // pictures, in strips so that they can bend
   GLuint litProgram_ = 0, flatProgram_ = 0, spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
   GLuint hillProgram_ = 0, cloudProgram_ = 0, lineProgram_ = 0, groundProgram_ = 0;
   GLuint depthProgram_ = 0;  // shadow casters without a cut-out: depth only

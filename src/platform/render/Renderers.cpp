@@ -5,7 +5,7 @@
 namespace eng {
 
 void Animator::onUpdate() {
-  // Two flaps a second at speed 1, in game time so that a paused match stands still.
+  // Two strokes a second at speed 1, in game time so that a paused match stands still.
   phase += gameObject().engine().deltaTime() * speed * 2.0f * kPi * 2.0f;
   if (phase > 2.0f * kPi * 1000.0f) phase = 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the renderer draws: meshes with materials, pictures, cameras, one light and the
-// flapping animation. Headless runs keep these as plain data.
+// What the renderer draws: meshes with materials, pictures, cameras, one light and a
+// bending animation. Headless runs keep these as plain data.
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,9 +62,9 @@ class Light : public Component {
   bool shadows = true;  // direction is the object's forward axis
 };
 
-// The flapping animation of a kite: a phase that advances with game time and the
-// playback speed. The renderer bends the pictures on the animator's object and on its
-// children by `bend` times the sine of the phase.
+// A bend that comes and goes, as a kite flaps: a phase that advances with game time and
+// the playback speed. The renderer bends the pictures on the animator's object and on
+// its children by `bend` times the sine of the phase.
 class Animator : public Component {
  public:
   float speed = 1;
