@@ -18,6 +18,7 @@
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
 #include "progress/TimeReward.h"
+#include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 
@@ -93,21 +94,26 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
   auto& button = bigButton(e, main, "GiftButton", "", {40, 40}, {210, 76}, {}, kGreen);
   GiftReward& gift = button.gameObject().add<GiftReward>();
   // The first child carries the attention animation.
-  auto& title = ui::label(e, &button.gameObject(), "Title", "GIFT", {0, 4}, {210, 40}, 30);
+  auto& title = keyed(ui::label(e, &button.gameObject(), "Title", "GIFT", {0, 4}, {210, 40}, 30),
+                      "rewards_gift");
   title.gameObject().add<AttentionPulse>().setEnabled(false);
   gift.RewardTimerText =
       &ui::label(e, &button.gameObject(), "RewardTimerText", "", {0, 42}, {210, 28}, 22);
   auto& ready =
       ui::panel(e, &button.gameObject(), "RewardAvailImg", {30, 44}, {150, 26}, palette::kGold);
-  ui::label(e, &ready.gameObject(), "Text", "READY!", {0, 0}, {150, 26}, 22, Align::kCenter,
-            palette::kNavy)
+  keyed(ui::label(e, &ready.gameObject(), "Text", "READY!", {0, 0}, {150, 26}, 22, Align::kCenter,
+                  palette::kNavy),
+        "rewards_ready")
       .outline = false;
   gift.RewardAvailImg = &ready.gameObject();
-  auto& video = bigButton(
-      e, main, "ShowFreeDailyRewardRewardedAd", "FREE NOW", {262, 40}, {150, 76},
-      [menu] { menu->ShowFreeDailyRewardRewardedAd(); }, kPurple, 24);
+  auto& video =
+      keyed(bigButton(
+                e, main, "ShowFreeDailyRewardRewardedAd", "FREE NOW", {262, 40}, {150, 76},
+                [menu] { menu->ShowFreeDailyRewardRewardedAd(); }, kPurple, 24),
+            "rewards_free_now");
   video.onClick.subscribe([sfx] { sfx.click->play(); });
-  ui::label(e, &video.gameObject(), "Hint", "watch a video", {0, 52}, {150, 22}, 17);
+  keyed(ui::label(e, &video.gameObject(), "Hint", "watch a video", {0, 52}, {150, 22}, 17),
+        "rewards_watch_a_video");
   video.gameObject().setActive(false);
   gift.rewardedAdButton = &video.gameObject();
 
@@ -116,24 +122,26 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
   GameObject* box = modal(e, canvas, "GiftPanel", {640, 420}, &backdrop);
   menu->GiftPanel = backdrop;
   DailyGift& amounts = backdrop->add<DailyGift>();
-  ui::label(e, box, "Title", "FREE GIFT", {0, 22}, {640, 60}, 44);
+  keyed(ui::label(e, box, "Title", "FREE GIFT", {0, 22}, {640, 60}, 44), "rewards_free_gift");
   amountTile(e, box, "Spins", "icon_spin", std::to_string(DailyGift::kSpinsPerUnit), "spin",
              {20, 90});
   GameObject* coins = amountTile(e, box, "Coins", "icon_coin", "", "coins", {230, 90});
   amounts.coinsText = coins->transform().children()[1]->gameObject().get<eng::Label>();
   GameObject* gems = amountTile(e, box, "Gems", "icon_gem", "", "gems", {440, 90});
   amounts.GemsText = gems->transform().children()[1]->gameObject().get<eng::Label>();
-  auto& collect = bigButton(
-      e, box, "CollectGift(1)", "COLLECT", {60, 300}, {240, 84}, [menu] { menu->CollectGift(1); },
-      kGreen, 34);
+  auto& collect = keyed(bigButton(
+                            e, box, "CollectGift(1)", "COLLECT", {60, 300}, {240, 84},
+                            [menu] { menu->CollectGift(1); }, kGreen, 34),
+                        "rewards_collect");
   collect.onClick.subscribe([sfx] { sfx.coin->play(); });
-  bigButton(
-      e, box, "DoubleGiftAd", "x2 VIDEO", {340, 300}, {240, 84},
-      [menu, sfx] {
-        sfx.click->play();
-        menu->DoubleGiftAd();
-      },
-      palette::kButtonAlt, 34);
+  keyed(bigButton(
+            e, box, "DoubleGiftAd", "x2 VIDEO", {340, 300}, {240, 84},
+            [menu, sfx] {
+              sfx.click->play();
+              menu->DoubleGiftAd();
+            },
+            palette::kButtonAlt, 34),
+        "rewards_x2_video");
   ui::button(
       e, box, "Close", "X", {570, 12}, {56, 56},
       [backdrop, sfx] {
@@ -180,9 +188,11 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   GameObject* backdrop = nullptr;
   GameObject* box = modal(e, canvas, "RewardAvailPanel", {700, 470}, &backdrop);
   reward.RewardAvailPanel = backdrop;
-  ui::label(e, box, "Title", "PLAY-TIME REWARD", {0, 22}, {700, 60}, 42);
-  ui::label(e, box, "Text", "Thanks for playing! One reward each, every run.", {0, 80}, {700, 36},
-            24);
+  keyed(ui::label(e, box, "Title", "PLAY-TIME REWARD", {0, 22}, {700, 60}, 42),
+        "rewards_play_time_reward");
+  keyed(ui::label(e, box, "Text", "Thanks for playing! One reward each, every run.", {0, 80},
+                  {700, 36}, 24),
+        "rewards_thanks_for_playing_one_rewar");
   // The glows sit under the tiles and mark the reward on offer.
   reward.CoinGlow =
       &ui::panel(e, box, "CoinGlow", {132, 122}, {196, 186}, kGlow, false).gameObject();
@@ -191,18 +201,20 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
              "coins at 15 min", {140, 130});
   amountTile(e, box, "Gems", "icon_gem", std::to_string(GamePlayReward::kGems), "gems at 30 min",
              {380, 130});
-  auto& collect = bigButton(
-      e, box, "CollectReward(1)", "COLLECT", {90, 340}, {240, 84},
-      [&reward] { reward.CollectReward(1); }, kGreen, 34);
+  auto& collect = keyed(bigButton(
+                            e, box, "CollectReward(1)", "COLLECT", {90, 340}, {240, 84},
+                            [&reward] { reward.CollectReward(1); }, kGreen, 34),
+                        "rewards_collect");
   collect.onClick.subscribe([sfx] { sfx.coin->play(); });
   collect.gameObject().add<AttentionPulse>().setEnabled(false);
-  auto& video = bigButton(
-      e, box, "GamePlayRewardAd", "x2 VIDEO", {370, 340}, {240, 84},
-      [menu, sfx] {
-        sfx.click->play();
-        menu->GamePlayRewardAd();
-      },
-      palette::kButtonAlt, 34);
+  auto& video = keyed(bigButton(
+                          e, box, "GamePlayRewardAd", "x2 VIDEO", {370, 340}, {240, 84},
+                          [menu, sfx] {
+                            sfx.click->play();
+                            menu->GamePlayRewardAd();
+                          },
+                          palette::kButtonAlt, 34),
+                      "rewards_x2_video");
   reward.RewardButtons = {&collect.gameObject(), &video.gameObject()};
   reward.CloseBtn = &ui::button(
                          e, box, "Close", "X", {630, 12}, {56, 56},
@@ -219,13 +231,14 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
     reward.ExitPanelTimerText = &ui::label(e, exitPanel, "ExitPanelTimerText", "", {200, 530},
                                            {880, 44}, 26, Align::kCenter, palette::kGold);
     reward.ExitRewardBtn =
-        &bigButton(
-             e, exitPanel, "ExitRewardBtn", "KEEP PLAYING", {500, 590}, {280, 72},
-             [exitPanel, sfx] {
-               exitPanel->setActive(false);
-               sfx.click->play();
-             },
-             kGreen, 28)
+        &keyed(bigButton(
+                   e, exitPanel, "ExitRewardBtn", "KEEP PLAYING", {500, 590}, {280, 72},
+                   [exitPanel, sfx] {
+                     exitPanel->setActive(false);
+                     sfx.click->play();
+                   },
+                   kGreen, 28),
+               "rewards_keep_playing")
              .gameObject();
   }
 }
@@ -234,29 +247,33 @@ void buildQuests(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sf
   GameObject* backdrop = nullptr;
   GameObject* box = modal(e, canvas, "QuestPanel", {760, 420}, &backdrop);
   DailyQuests& quests = backdrop->add<DailyQuests>();
-  ui::label(e, box, "Title", "QUESTS", {0, 22}, {760, 60}, 44);
+  keyed(ui::label(e, box, "Title", "QUESTS", {0, 22}, {760, 60}, 44), "rewards_quests");
   // Children: the quest, then its status (filled in by DailyQuests).
   auto& entry = ui::panel(e, box, "Quest0", {40, 110}, {680, 110}, kTile);
-  ui::label(e, &entry.gameObject(), "Text", "Hold more than 9999 coins", {20, 10}, {640, 50}, 32,
-            Align::kLeft);
+  keyed(ui::label(e, &entry.gameObject(), "Text", "Hold more than 9999 coins", {20, 10}, {640, 50},
+                  32, Align::kLeft),
+        "rewards_hold_more_than_9999_coins");
   ui::label(e, &entry.gameObject(), "Status", "", {20, 60}, {640, 40}, 26, Align::kLeft,
             palette::kGold);
   quests.QuestLists = {&entry.gameObject()};
-  ui::label(e, box, "Note", "Quests give no prize, only the glory.", {0, 240}, {760, 40}, 24);
-  bigButton(
-      e, box, "Close", "CLOSE", {260, 300}, {240, 80},
-      [backdrop, sfx] {
-        backdrop->setActive(false);
-        sfx.click->play();
-      },
-      kRed);
-  bigButton(
-      e, menu->mainMenu, "QuestsButton", "QUESTS", {830, 316}, {180, 76},
-      [backdrop, sfx] {
-        backdrop->setActive(true);
-        sfx.click->play();
-      },
-      palette::kButtonAlt, 30);
+  keyed(ui::label(e, box, "Note", "Quests give no prize, only the glory.", {0, 240}, {760, 40}, 24),
+        "rewards_quests_give_no_prize_only_th");
+  keyed(bigButton(
+            e, box, "Close", "CLOSE", {260, 300}, {240, 80},
+            [backdrop, sfx] {
+              backdrop->setActive(false);
+              sfx.click->play();
+            },
+            kRed),
+        "rewards_close");
+  keyed(bigButton(
+            e, menu->mainMenu, "QuestsButton", "QUESTS", {830, 316}, {180, 76},
+            [backdrop, sfx] {
+              backdrop->setActive(true);
+              sfx.click->play();
+            },
+            palette::kButtonAlt, 30),
+        "rewards_quests");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
 #include "scenes/Content.h"
+#include "scenes/Languages.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuFront.h"
 #include "scenes/MenuRewards.h"
@@ -104,12 +105,14 @@ void buildLogin(Engine& e, MenuParts& m) {
   auto& login = ui::panel(e, m.canvas, "LoginMenu", {0, 0}, {kW, kH}, kSky, false);
   menu->LoginMenu = &login.gameObject();
   GameObject* box = &dialogPanel(e, menu->LoginMenu, "Dialog", {190, 90}, {900, 580}).gameObject();
-  ui::label(e, box, "Title", "ENTER YOUR NAME", {0, 24}, {900, 60}, 44);
+  keyed(ui::label(e, box, "Title", "ENTER YOUR NAME", {0, 24}, {900, 60}, 44),
+        "menu_enter_your_name");
   auto& field = ui::textField(e, box, "PlayerInputText", {200, 100}, {500, 72}, "Your name",
                               MainMenu::kMaxNameLength);
   field.fontSize = 36;
   menu->PlayerInputText = &field;
-  ui::label(e, box, "AvatarTitle", "Choose your avatar", {0, 196}, {900, 44}, 30);
+  keyed(ui::label(e, box, "AvatarTitle", "Choose your avatar", {0, 196}, {900, 44}, 30),
+        "menu_choose_your_avatar");
 
   const auto& avatars = content::avatars();
   constexpr float kCell = 104, kSide = 90, kTop = 256;
@@ -131,9 +134,10 @@ void buildLogin(Engine& e, MenuParts& m) {
         palette::kText);
     b.picture = avatars[i];
   }
-  bigButton(
-      e, box, "StartGame", "START", {300, 420}, {300, 96}, [menu] { menu->StartGame(); }, kGreen,
-      42);
+  keyed(bigButton(
+            e, box, "StartGame", "START", {300, 420}, {300, 96}, [menu] { menu->StartGame(); },
+            kGreen, 42),
+        "menu_start");
 }
 
 void buildMainPanel(Engine& e, MenuParts& m) {
@@ -143,34 +147,42 @@ void buildMainPanel(Engine& e, MenuParts& m) {
   GameObject* p = menu->mainMenu;
   ui::image(e, p, "Logo", {"logo"}, {440, 16}, {400, 170});
 
-  bigButton(
-      e, p, "GamePlayPress", "PLAY", {470, 200}, {340, 100}, [menu] { menu->GamePlayPress(); },
-      palette::kButton, 48);
-  bigButton(
-      e, p, "StartOnlineMatch", "TIMED MATCH", {470, 320}, {340, 86},
-      [menu] { menu->StartOnlineMatch(); }, palette::kButtonAlt, 36);
+  keyed(bigButton(
+            e, p, "GamePlayPress", "PLAY", {470, 200}, {340, 100},
+            [menu] { menu->GamePlayPress(); }, palette::kButton, 48),
+        "menu_play");
+  keyed(bigButton(
+            e, p, "StartOnlineMatch", "TIMED MATCH", {470, 320}, {340, 86},
+            [menu] { menu->StartOnlineMatch(); }, palette::kButtonAlt, 36),
+        "menu_timed_match");
 
   // Left column: the gift (MenuRewards) and the links.
   constexpr float kSideW = 210, kSideH = 76;
-  bigButton(
-      e, p, "RateUS", "RATE US", {40, 132}, {kSideW, kSideH}, [menu] { menu->RateUS(); },
-      palette::kButtonAlt, 30);
-  bigButton(
-      e, p, "MoreGames", "MORE GAMES", {40, 224}, {kSideW, kSideH}, [menu] { menu->MoreGames(); },
-      palette::kButtonAlt, 28);
-  bigButton(
-      e, p, "Fb", "FOLLOW US", {40, 316}, {kSideW, kSideH}, [menu] { menu->Fb(); },
-      palette::kButtonAlt, 28);
+  keyed(bigButton(
+            e, p, "RateUS", "RATE US", {40, 132}, {kSideW, kSideH}, [menu] { menu->RateUS(); },
+            palette::kButtonAlt, 30),
+        "menu_rate_us");
+  keyed(bigButton(
+            e, p, "MoreGames", "MORE GAMES", {40, 224}, {kSideW, kSideH},
+            [menu] { menu->MoreGames(); }, palette::kButtonAlt, 28),
+        "menu_more_games");
+  keyed(bigButton(
+            e, p, "Fb", "FOLLOW US", {40, 316}, {kSideW, kSideH}, [menu] { menu->Fb(); },
+            palette::kButtonAlt, 28),
+        "menu_follow_us");
 
   // Right column: the shop and quitting.
-  bigButton(e, p, "ShopPress", "SHOP", {kW - 40 - kSideW, 40}, {kSideW, kSideH},
-            [menu] { menu->ShopPress(); });
-  bigButton(
-      e, p, "OpenExitPanel", "EXIT", {kW - 40 - kSideW, 316}, {kSideW, kSideH},
-      [menu] { menu->OpenExitPanel(); }, kRed);
+  keyed(bigButton(e, p, "ShopPress", "SHOP", {kW - 40 - kSideW, 40}, {kSideW, kSideH},
+                  [menu] { menu->ShopPress(); }),
+        "menu_shop");
+  keyed(bigButton(
+            e, p, "OpenExitPanel", "EXIT", {kW - 40 - kSideW, 316}, {kSideW, kSideH},
+            [menu] { menu->OpenExitPanel(); }, kRed),
+        "menu_exit");
 
   // Bottom row: the maker's other games.
-  ui::label(e, p, "OtherGamesTitle", "More from us", {0, 440}, {kW, 40}, 28);
+  keyed(ui::label(e, p, "OtherGamesTitle", "More from us", {0, 440}, {kW, 40}, 28),
+        "menu_more_from_us");
   using Op = void (MainMenu::*)();
   const std::vector<std::pair<const char*, Op>> others = {{"VeltroGames", &MainMenu::VeltroGames},
                                                           {"Ad1", &MainMenu::Ad1},
@@ -192,7 +204,7 @@ void buildLevels(Engine& e, MenuParts& m) {
   auto& levels = dialogPanel(e, m.canvas, "LevelsMenu", {100, 96}, {1080, 610});
   menu->LevelsMenu = &levels.gameObject();
   GameObject* box = menu->LevelsMenu;
-  ui::label(e, box, "Title", "SELECT LEVEL", {0, 14}, {1080, 60}, 44);
+  keyed(ui::label(e, box, "Title", "SELECT LEVEL", {0, 14}, {1080, 60}, 44), "menu_select_level");
 
   GameObject* windows = ui::node(e, box, "LevelWindows");
   constexpr int kPerPage = 20, kColumns = 5;
@@ -224,9 +236,10 @@ void buildLevels(Engine& e, MenuParts& m) {
     int next = std::clamp(shown + step, 0, static_cast<int>(list.size()) - 1);
     for (size_t i = 0; i < list.size(); ++i) list[i]->setActive(static_cast<int>(i) == next);
   };
-  bigButton(
-      e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70}, [menu] { menu->MainMenuPress(); },
-      kRed, 30);
+  keyed(bigButton(
+            e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
+            [menu] { menu->MainMenuPress(); }, kRed, 30),
+        "menu_back");
   bigButton(
       e, box, "PreviousPage", "<", {400, 516}, {120, 70}, [turn] { turn(-1); }, palette::kButtonAlt,
       40);
@@ -240,7 +253,8 @@ void buildMatchStart(Engine& e, MenuParts& m) {
   GameObject* backdrop = nullptr;
   GameObject* box = &modal(e, m.canvas, "MatchStartPanel", {820, 470}, &backdrop).gameObject();
   menu->MatchStartPanel = backdrop;
-  ui::label(e, box, "Title", "FINDING AN OPPONENT", {0, 22}, {820, 60}, 40);
+  keyed(ui::label(e, box, "Title", "FINDING AN OPPONENT", {0, 22}, {820, 60}, 40),
+        "menu_finding_an_opponent");
   menu->PlayerAvatarImg = &ui::image(e, box, "PlayerAvatarImg", {}, {100, 110}, {210, 210});
   menu->PlayerNameText = &ui::richLabel(e, box, "PlayerNameText", "", {40, 336}, {330, 60}, 34);
   ui::label(e, box, "Versus", "VS", {360, 170}, {100, 90}, 64, Align::kCenter, kGold);
@@ -257,44 +271,56 @@ void buildDialogs(Engine& e, MenuParts& m) {
 
   GameObject* info = &modal(e, m.canvas, "MenuInfo", {600, 280}, &backdrop).gameObject();
   menu->MenuInfo = backdrop;
-  ui::label(e, info, "Text", "Gift collected!", {0, 50}, {600, 70}, 40);
-  bigButton(
-      e, info, "Close", "OK", {200, 170}, {200, 76}, [backdrop] { backdrop->setActive(false); },
-      kGreen);
+  keyed(ui::label(e, info, "Text", "Gift collected!", {0, 50}, {600, 70}, 40),
+        "menu_gift_collected");
+  keyed(bigButton(
+            e, info, "Close", "OK", {200, 170}, {200, 76},
+            [backdrop] { backdrop->setActive(false); }, kGreen),
+        "menu_ok");
 
   GameObject* msg = &modal(e, m.canvas, "MessagePanel", {600, 280}, &backdrop).gameObject();
   menu->MessagePanel = backdrop;
   menu->MessageText =
-      &ui::label(e, msg, "MessageText", "Please enter your name", {0, 50}, {600, 70}, 36);
-  bigButton(
-      e, msg, "DestroyRectangleBanner", "OK", {200, 170}, {200, 76},
-      [menu, backdrop] {
-        backdrop->setActive(false);
-        menu->DestroyRectangleBanner();
-      },
-      kGreen);
+      &keyed(ui::label(e, msg, "MessageText", "Please enter your name", {0, 50}, {600, 70}, 36),
+             "menu_please_enter_your_name");
+  keyed(bigButton(
+            e, msg, "DestroyRectangleBanner", "OK", {200, 170}, {200, 76},
+            [menu, backdrop] {
+              backdrop->setActive(false);
+              menu->DestroyRectangleBanner();
+            },
+            kGreen),
+        "menu_ok");
 
   GameObject* exitBox = &modal(e, m.canvas, "ExitPanel", {600, 300}, &backdrop).gameObject();
   menu->ExitPanel = backdrop;
-  ui::label(e, exitBox, "Text", "Leave the game?", {0, 50}, {600, 70}, 40);
-  bigButton(
-      e, exitBox, "exitPress", "YES", {60, 180}, {220, 80}, [menu] { menu->exitPress(); }, kRed);
-  bigButton(
-      e, exitBox, "Close", "NO", {320, 180}, {220, 80}, [backdrop] { backdrop->setActive(false); },
-      kGreen);
+  keyed(ui::label(e, exitBox, "Text", "Leave the game?", {0, 50}, {600, 70}, 40),
+        "menu_leave_the_game");
+  keyed(bigButton(
+            e, exitBox, "exitPress", "YES", {60, 180}, {220, 80}, [menu] { menu->exitPress(); },
+            kRed),
+        "menu_yes");
+  keyed(bigButton(
+            e, exitBox, "Close", "NO", {320, 180}, {220, 80},
+            [backdrop] { backdrop->setActive(false); }, kGreen),
+        "menu_no");
 
   // Also the first panel with no connection; a retry runs the menu's choice again.
   GameObject* net = &modal(e, m.canvas, "InternetMessagePanel", {640, 320}, &backdrop).gameObject();
   menu->InternetMessagePanel = backdrop;
-  ui::label(e, net, "Title", "NO INTERNET", {0, 30}, {640, 60}, 44);
-  ui::label(e, net, "Text", "Check your connection and try again.", {0, 100}, {640, 50}, 30);
-  bigButton(
-      e, net, "Retry", "RETRY", {195, 200}, {250, 80}, [&e] { e.loadScene(kMenuScene); }, kGreen);
+  keyed(ui::label(e, net, "Title", "NO INTERNET", {0, 30}, {640, 60}, 44), "menu_no_internet");
+  keyed(ui::label(e, net, "Text", "Check your connection and try again.", {0, 100}, {640, 50}, 30),
+        "menu_check_your_connection_and_tr");
+  keyed(bigButton(
+            e, net, "Retry", "RETRY", {195, 200}, {250, 80}, [&e] { e.loadScene(kMenuScene); },
+            kGreen),
+        "menu_retry");
 
   auto& loading = ui::panel(e, m.canvas, "loadingScreen", {0, 0}, {kW, kH}, palette::kNavy);
   menu->loadingScreen = &loading.gameObject();
   ui::image(e, menu->loadingScreen, "Logo", {"logo"}, {440, 180}, {400, 170});
-  ui::label(e, menu->loadingScreen, "Text", "LOADING...", {0, 420}, {kW, 70}, 48);
+  keyed(ui::label(e, menu->loadingScreen, "Text", "LOADING...", {0, 420}, {kW, 70}, 48),
+        "menu_loading");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "progress/ShopManager.h"
 #include "progress/SpinWheel.h"
 #include "scenes/Content.h"
+#include "scenes/Languages.h"
 #include "scenes/Palette.h"
 
 namespace kites {
@@ -94,11 +95,13 @@ GameObject* itemCard(Engine& e, GameObject* parent, const std::string& name,
   const float rowY = size.y - 86;
   priceRow(e, lock, icon, price, {(size.x - 110) / 2, rowY}, 120);
   const float half = (size.x - 16) / 2;
-  auto& b =
-      ui::button(e, lock, buyName, "BUY", {6, size.y - 46}, {half, 40}, std::move(buy), kGreen);
+  auto& b = keyed(
+      ui::button(e, lock, buyName, "BUY", {6, size.y - 46}, {half, 40}, std::move(buy), kGreen),
+      "shop_buy");
   b.fontSize = 22;
-  auto& v = ui::button(e, lock, videoName, "VIDEO", {10 + half, size.y - 46}, {half, 40},
-                       std::move(video), palette::kButtonAlt);
+  auto& v = keyed(ui::button(e, lock, videoName, "VIDEO", {10 + half, size.y - 46}, {half, 40},
+                             std::move(video), palette::kButtonAlt),
+                  "shop_video");
   v.fontSize = 20;
   return item;
 }
@@ -166,8 +169,9 @@ void buildThreadList(Engine& e, Parts& p, GameObject* box) {
   const auto& pictures = content::threadPictures();
   const auto& prices = content::threadPrices();
   const float left = (kShopW - (kCardW * pictures.size() + kGap * (pictures.size() - 1))) / 2;
-  ui::label(e, shop->ThreadShop, "Hint", "A stronger thread gives you more health in a fight",
-            {0, 0}, {kShopW, 40}, 26);
+  keyed(ui::label(e, shop->ThreadShop, "Hint", "A stronger thread gives you more health in a fight",
+                  {0, 0}, {kShopW, 40}, 26),
+        "shop_a_stronger_thread_gives_you");
   for (size_t t = 0; t < pictures.size(); ++t) {
     const int i = static_cast<int>(t);
     GameObject* item = itemCard(
@@ -178,7 +182,7 @@ void buildThreadList(Engine& e, Parts& p, GameObject* box) {
         [menu, i] { menu->ThreadPurchaseAd(i); });
     // Health the thread gives in a fight: the same table the match draws from.
     const auto [lo, hi] = PlayerHealth::healthRange(i);
-    ui::label(e, item, "HealthTitle", "HEALTH", {0, 138}, {kCardW, 30}, 22);
+    keyed(ui::label(e, item, "HealthTitle", "HEALTH", {0, 138}, {kCardW, 30}, 22), "shop_health");
     ui::label(e, item, "Health", std::to_string(lo) + "-" + std::to_string(hi - 1), {0, 166},
               {kCardW, 40}, 32, Align::kCenter, palette::kGold);
     shop->Threads.push_back(item);
@@ -210,7 +214,7 @@ void buildShopPanel(Engine& e, Parts& p) {
   shop->mainMenu = menu->mainMenu;
   shop->checkPrefab = checkMark();
   GameObject* box = menu->shopMenu;
-  ui::label(e, box, "Title", "SHOP", {0, 14}, {kShopW, 60}, 44);
+  keyed(ui::label(e, box, "Title", "SHOP", {0, 14}, {kShopW, 60}, 44), "shop_shop");
   ui::image(e, box, "CoinIcon", {"icon_coin"}, {820, 20}, {48, 48});
   shop->coinText =
       &ui::label(e, box, "coinText", "0", {876, 18}, {180, 52}, 36, Align::kLeft, palette::kGold);
@@ -241,19 +245,21 @@ void buildShopPanel(Engine& e, Parts& p) {
 
   buildKiteList(e, p, box);
   buildThreadList(e, p, box);
-  bigButton(
-      e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70}, [menu] { menu->MainMenuPress(); },
-      kRed, 30);
+  keyed(bigButton(
+            e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
+            [menu] { menu->MainMenuPress(); }, kRed, 30),
+        "shop_back");
   // From a list back to the landing.
   for (GameObject* list : {shop->KitesPanel, shop->ThreadShop}) {
-    bigButton(
-        e, list, "ShopLanding", "SHOP", {860, 440}, {190, 70},
-        [shop] {
-          hide(shop->KitesPanel);
-          hide(shop->ThreadShop);
-          shop->ShopParent->setActive(true);
-        },
-        palette::kButtonAlt, 30);
+    keyed(bigButton(
+              e, list, "ShopLanding", "SHOP", {860, 440}, {190, 70},
+              [shop] {
+                hide(shop->KitesPanel);
+                hide(shop->ThreadShop);
+                shop->ShopParent->setActive(true);
+              },
+              palette::kButtonAlt, 30),
+          "shop_shop");
   }
 }
 
@@ -266,7 +272,7 @@ void buildWheel(Engine& e, Parts& p) {
   // Under the top bar, so the balances and spins stay in sight while it turns.
   GameObject* box = &modal(e, p.canvas, "SpinWheelPanel", {960, 620}, &backdrop, 80).gameObject();
   p.panels->wheel = backdrop;
-  ui::label(e, box, "Title", "LUCKY SPIN", {500, 24}, {420, 60}, 44);
+  keyed(ui::label(e, box, "Title", "LUCKY SPIN", {500, 24}, {420, 60}, 44), "shop_lucky_spin");
 
   // The painted segments follow SpinWheel::prizeAt: the segment under the pointer at
   // angle a is the one painted a degrees clockwise from the top.
@@ -280,18 +286,22 @@ void buildWheel(Engine& e, Parts& p) {
   wheel->spinWheelSounds = {"wheel_spin", "prize", "coin"};
   ui::image(e, box, "Pointer", {"wheel_pointer"}, {270, 26}, {60, 76});
 
-  ui::label(e, box, "SpinsTitle", "SPINS LEFT", {600, 110}, {320, 44}, 30);
+  keyed(ui::label(e, box, "SpinsTitle", "SPINS LEFT", {600, 110}, {320, 44}, 30),
+        "shop_spins_left");
   wheel->SpinLeftText = &ui::label(e, box, "SpinLeftText", "0", {600, 150}, {320, 80}, 64,
                                    Align::kCenter, palette::kGold);
-  auto& spin = bigButton(
-      e, box, "StartSpin", "SPIN", {620, 250}, {280, 96}, [wheel] { wheel->StartSpin(); }, kGreen,
-      48);
+  auto& spin = keyed(bigButton(
+                         e, box, "StartSpin", "SPIN", {620, 250}, {280, 96},
+                         [wheel] { wheel->StartSpin(); }, kGreen, 48),
+                     "shop_spin");
   wheel->spinControls.push_back(&spin);
-  bigButton(e, box, "BuySpins", "BUY SPINS", {620, 366}, {280, 76}, p.openGemShop(),
-            palette::kButton, 30);
-  bigButton(
-      e, box, "SpinWheelAd", "FREE SPIN VIDEO", {620, 458}, {280, 76},
-      [menu] { menu->SpinWheelAd(); }, palette::kButtonAlt, 26);
+  keyed(bigButton(e, box, "BuySpins", "BUY SPINS", {620, 366}, {280, 76}, p.openGemShop(),
+                  palette::kButton, 30),
+        "shop_buy_spins");
+  keyed(bigButton(
+            e, box, "SpinWheelAd", "FREE SPIN VIDEO", {620, 458}, {280, 76},
+            [menu] { menu->SpinWheelAd(); }, palette::kButtonAlt, 26),
+        "shop_free_spin_video");
   auto& close = ui::button(
       e, box, "Close", "X", {892, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
   wheel->blockWhileSpinning.push_back(&close);
@@ -306,7 +316,7 @@ void buildGemShop(Engine& e, Parts& p) {
   p.panels->gemShop = backdrop;
   auto& manager = backdrop->add<ShopManager>();
   manager.MenuScript = menu;
-  ui::label(e, box, "Title", "GEM SHOP", {0, 18}, {1080, 60}, 44);
+  keyed(ui::label(e, box, "Title", "GEM SHOP", {0, 18}, {1080, 60}, 44), "shop_gem_shop");
   ui::button(
       e, box, "Close", "X", {1012, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
 
@@ -355,14 +365,16 @@ void buildGemShop(Engine& e, Parts& p) {
       &modal(e, p.canvas, "NotEnoughGemsPanel", {560, 260}, &backdrop).gameObject();
   manager.NotEnoughGemsPanel = backdrop;
   soundOnShow(backdrop, "click");
-  ui::label(e, poorBox, "Text", "Not enough gems", {0, 40}, {560, 70}, 38);
-  bigButton(
-      e, poorBox, "Close", "OK", {180, 160}, {200, 72},
-      [menu, backdrop] {
-        backdrop->setActive(false);
-        menu->DestroyRectangleBanner();
-      },
-      kGreen);
+  keyed(ui::label(e, poorBox, "Text", "Not enough gems", {0, 40}, {560, 70}, 38),
+        "shop_not_enough_gems");
+  keyed(bigButton(
+            e, poorBox, "Close", "OK", {180, 160}, {200, 72},
+            [menu, backdrop] {
+              backdrop->setActive(false);
+              menu->DestroyRectangleBanner();
+            },
+            kGreen),
+        "shop_ok");
 }
 
 // ---- the ways in from the top bar ----
@@ -377,38 +389,51 @@ void buildShopMessages(Engine& e, Parts& p) {
   auto& poor = modal(e, p.canvas, "notEnoughMenu", {560, 260}, &backdrop);
   shop->notEnoughMenu = backdrop;
   soundOnShow(backdrop, "click");
-  ui::label(e, &poor.gameObject(), "Text", "Not enough coins or gems", {0, 40}, {560, 70}, 34);
-  bigButton(
-      e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
-      [menu] { menu->notEnoughOkPress(); }, kGreen);
+  keyed(
+      ui::label(e, &poor.gameObject(), "Text", "Not enough coins or gems", {0, 40}, {560, 70}, 34),
+      "shop_not_enough_coins_or_gems");
+  keyed(bigButton(
+            e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
+            [menu] { menu->notEnoughOkPress(); }, kGreen),
+        "shop_ok");
 
   auto& kite = modal(e, p.canvas, "kitePurchasedMenu", {560, 260}, &backdrop);
   shop->kitePurchasedMenu = backdrop;
   soundOnShow(backdrop, "coin");
-  ui::label(e, &kite.gameObject(), "Text", "Kite unlocked!", {0, 30}, {560, 60}, 38);
-  ui::label(e, &kite.gameObject(), "Hint", "Tap it in the list to fly it", {0, 90}, {560, 44}, 26);
-  bigButton(
-      e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-      [menu] { menu->PurchaseOKPRess(); }, kGreen);
+  keyed(ui::label(e, &kite.gameObject(), "Text", "Kite unlocked!", {0, 30}, {560, 60}, 38),
+        "shop_kite_unlocked");
+  keyed(ui::label(e, &kite.gameObject(), "Hint", "Tap it in the list to fly it", {0, 90}, {560, 44},
+                  26),
+        "shop_tap_it_in_the_list_to_fly_it");
+  keyed(bigButton(
+            e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+            [menu] { menu->PurchaseOKPRess(); }, kGreen),
+        "shop_ok");
 
   auto& thread = modal(e, p.canvas, "ThreadPurchaseMenu", {560, 260}, &backdrop);
   shop->ThreadPurchaseMenu = backdrop;
   soundOnShow(backdrop, "coin");
-  ui::label(e, &thread.gameObject(), "Text", "Thread unlocked!", {0, 30}, {560, 60}, 38);
-  ui::label(e, &thread.gameObject(), "Hint", "Tap it in the list to fly with it", {0, 90},
-            {560, 44}, 26);
-  bigButton(
-      e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-      [menu] { menu->PurchaseOKPRess(); }, kGreen);
+  keyed(ui::label(e, &thread.gameObject(), "Text", "Thread unlocked!", {0, 30}, {560, 60}, 38),
+        "shop_thread_unlocked");
+  keyed(ui::label(e, &thread.gameObject(), "Hint", "Tap it in the list to fly with it", {0, 90},
+                  {560, 44}, 26),
+        "shop_tap_it_in_the_list_to_fly_wi");
+  keyed(bigButton(
+            e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+            [menu] { menu->PurchaseOKPRess(); }, kGreen),
+        "shop_ok");
 
   // A kite or thread won on the wheel.
   GameObject* win = &modal(e, p.canvas, "KiteWinPanel", {600, 440}, &backdrop).gameObject();
   shop->KiteWinPanel = backdrop;
-  ui::label(e, win, "Title", "YOU WON!", {0, 24}, {600, 60}, 46, Align::kCenter, palette::kGold);
+  keyed(ui::label(e, win, "Title", "YOU WON!", {0, 24}, {600, 60}, 46, Align::kCenter,
+                  palette::kGold),
+        "shop_you_won");
   shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {200, 100}, {200, 200});
-  bigButton(
-      e, win, "Close", "GREAT", {180, 330}, {240, 80}, [backdrop] { backdrop->setActive(false); },
-      kGreen);
+  keyed(bigButton(
+            e, win, "Close", "GREAT", {180, 330}, {240, 80},
+            [backdrop] { backdrop->setActive(false); }, kGreen),
+        "shop_great");
 }
 
 void buildDoors(Engine& e, Parts& p) {
@@ -419,7 +444,9 @@ void buildDoors(Engine& e, Parts& p) {
   ui::label(e, &plus.gameObject(), "Text", "+", {0, 0}, {44, 44}, 38);
   auto& spin =
       ui::button(e, p.topBar, "SpinWheelOpen", "", {636, 4}, {270, 72}, p.openWheel(), kClear);
-  ui::label(e, &spin.gameObject(), "Text", "LUCKY SPIN", {100, 16}, {166, 40}, 28, Align::kLeft);
+  keyed(ui::label(e, &spin.gameObject(), "Text", "LUCKY SPIN", {100, 16}, {166, 40}, 28,
+                  Align::kLeft),
+        "shop_lucky_spin");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Content.h"
+#include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/PlayRealFight.h"
 #include "scenes/PlayScene.h"
@@ -156,12 +157,13 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   health.lowColor = kRed;
 
   eng::Ref<PlayerRope> ref(&rope);
-  auto& cut = ui::button(
-      e, canvas, "CutButton", "CUT", {1040, 470}, {210, 210},
-      [ref] {
-        if (PlayerRope* r = ref.get()) r->CutButton();
-      },
-      kRed);
+  auto& cut = keyed(ui::button(
+                        e, canvas, "CutButton", "CUT", {1040, 470}, {210, 210},
+                        [ref] {
+                          if (PlayerRope* r = ref.get()) r->CutButton();
+                        },
+                        kRed),
+                    "play_cut");
   cut.picture = {"cut_button"};
   cut.fontSize = 44;
   cut.hotkey = "space";
@@ -183,8 +185,9 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   ui::panel(e, &warn.gameObject(), "Left", {0, 18}, {18, eng::kCanvasHeight - 36}, edge);
   ui::panel(e, &warn.gameObject(), "Right", {eng::kCanvasWidth - 18, 18},
             {18, eng::kCanvasHeight - 36}, edge);
-  ui::label(e, &warn.gameObject(), "Text", "Fly clear or you crash!", {340, 410}, {600, 60}, 44,
-            Align::kCenter, palette::kWarnText);
+  keyed(ui::label(e, &warn.gameObject(), "Text", "Fly clear or you crash!", {340, 410}, {600, 60},
+                  44, Align::kCenter, palette::kWarnText),
+        "play_fly_clear_or_you_crash");
   rope.CrashWarning = &warn.gameObject();
 
   for (eng::Button* b : {parts.moveButton, parts.dheelButton, parts.kheenchButton})
@@ -192,8 +195,9 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
 
   auto& collected =
       ui::panel(e, canvas, "KiteCollectedPanel", {440, 320}, {400, 80}, palette::kPanel, false);
-  ui::label(e, &collected.gameObject(), "Text", "Kite collected!", {0, 10}, {400, 60}, 40,
-            Align::kCenter, kGold);
+  keyed(ui::label(e, &collected.gameObject(), "Text", "Kite collected!", {0, 10}, {400, 60}, 40,
+                  Align::kCenter, kGold),
+        "play_kite_collected");
   rope.KiteCollectedPanel = &collected.gameObject();
 }
 
@@ -250,7 +254,8 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
   GameObject* panel = m ? m->OnlineWinPanel : nullptr;
   if (!panel) return;
   constexpr float w = 760;
-  ui::label(e, panel, "Title", "Time's up!", {0, 20}, {w, 70}, 56, Align::kCenter, kGold);
+  keyed(ui::label(e, panel, "Title", "Time's up!", {0, 20}, {w, 70}, 56, Align::kCenter, kGold),
+        "play_time_s_up");
   auto& r = panel->add<WinResults>();
   r.manager = m;
   r.playerImg = &ui::image(e, panel, "playerImg", {}, {110, 100}, {160, 160});
@@ -272,13 +277,15 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
   r.OpponenWinImg = outcome("OpponenWinImg", "You lose!", kRed);
   r.MatchTieText = outcome("MatchTieText", "It's a tie!", palette::kText);
   WinResults* results = &r;
-  ui::button(
-      e, panel, "ReMatch", "Rematch", {110, 440}, {250, 88}, [results] { results->ReMatch(); },
-      kGreen)
+  keyed(ui::button(
+            e, panel, "ReMatch", "Rematch", {110, 440}, {250, 88},
+            [results] { results->ReMatch(); }, kGreen),
+        "play_rematch")
       .fontSize = 36;
-  ui::button(
-      e, panel, "MainMenu", "Menu", {400, 440}, {250, 88}, [results] { results->MainMenu(); },
-      palette::kButtonAlt)
+  keyed(ui::button(
+            e, panel, "MainMenu", "Menu", {400, 440}, {250, 88}, [results] { results->MainMenu(); },
+            palette::kButtonAlt),
+        "play_menu")
       .fontSize = 36;
 }
 

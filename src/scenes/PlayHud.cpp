@@ -8,6 +8,7 @@
 #include "platform/ui/Widgets.h"
 #include "progress/SetScore.h"
 #include "scenes/Content.h"
+#include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/PlayReplayButton.h"
 #include "scenes/PlayScene.h"
@@ -101,11 +102,13 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   parts.canvas = canvas;
 
   // ---- top bar ----
-  eng::Button& pause = cornerButton(engine, canvas, "PausePress", "Pause", {20, 20}, "p",
-                                    call(m, &SPGameManager::PausePress));
+  eng::Button& pause = keyed(cornerButton(engine, canvas, "PausePress", "Pause", {20, 20}, "p",
+                                          call(m, &SPGameManager::PausePress)),
+                             "play_pause");
 
   auto& coins = ui::panel(engine, canvas, "CoinBox", {166, 20}, {200, 84});
-  ui::label(engine, &coins.gameObject(), "Caption", "Coins", {0, 4}, {200, 30}, 24);
+  keyed(ui::label(engine, &coins.gameObject(), "Caption", "Coins", {0, 4}, {200, 30}, 24),
+        "play_coins");
   m.scoreLabel = &ui::label(engine, &coins.gameObject(), "scoreLabel", "0", {0, 32}, {200, 48}, 40,
                             Align::kCenter, kGold);
 
@@ -115,7 +118,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   // Career level: kites cut so far out of the level's target.
   auto& offline = ui::panel(engine, canvas, "OfflineScorePanel", {490, 20}, {300, 84});
   m.OfflineScorePanel = &offline.gameObject();
-  ui::label(engine, m.OfflineScorePanel, "Caption", "Kites cut", {0, 4}, {300, 30}, 24);
+  keyed(ui::label(engine, m.OfflineScorePanel, "Caption", "Kites cut", {0, 4}, {300, 30}, 24),
+        "play_kites_cut");
   m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 32},
                               {300, 48}, 40, Align::kCenter, kGold);
 
@@ -136,69 +140,83 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
       &ui::image(engine, m.OnlineScorePanel, "OpponentAvatatImg", {}, {544, 8}, {88, 88});
 
   // Below the emoji bubbles that hang under the score panel.
-  m.CuttingText = &ui::label(engine, canvas, "CuttingText", "Cutting!", {440, 236}, {400, 70}, 52,
-                             Align::kCenter, kGold);
+  m.CuttingText = &keyed(ui::label(engine, canvas, "CuttingText", "Cutting!", {440, 236}, {400, 70},
+                                   52, Align::kCenter, kGold),
+                         "play_cutting");
   m.CuttingText->gameObject().setActive(false);
 
-  eng::Button& camera = cornerButton(engine, canvas, "CameraToggle", "Camera", {1130, 20}, "c",
-                                     call(m, &SPGameManager::CameraToggle));
+  eng::Button& camera = keyed(cornerButton(engine, canvas, "CameraToggle", "Camera", {1130, 20},
+                                           "c", call(m, &SPGameManager::CameraToggle)),
+                              "play_camera");
   // Opens the emoji picker of the timed match; the fight step binds it to its picker.
   m.ChatButton =
-      &cornerButton(engine, canvas, "ChatButton", "Chat", {1130, 116}, "", {}).gameObject();
+      &keyed(cornerButton(engine, canvas, "ChatButton", "Chat", {1130, 116}, "", {}), "play_chat")
+           .gameObject();
   m.ChatButton->setActive(false);
 
   // ---- flight buttons under the thumbs ----
-  parts.dheelButton = &thumbButton(engine, canvas, "Dheel", "Let out", {30, 520}, "a");
-  parts.kheenchButton = &thumbButton(engine, canvas, "Kheench", "Pull in", {220, 520}, "d");
-  parts.moveButton = &thumbButton(engine, canvas, "MoveCheck", "Fly", {1080, 520}, "w");
+  parts.dheelButton =
+      &keyed(thumbButton(engine, canvas, "Dheel", "Let out", {30, 520}, "a"), "play_let_out");
+  parts.kheenchButton =
+      &keyed(thumbButton(engine, canvas, "Kheench", "Pull in", {220, 520}, "d"), "play_pull_in");
+  parts.moveButton =
+      &keyed(thumbButton(engine, canvas, "MoveCheck", "Fly", {1080, 520}, "w"), "play_fly");
 
   // ---- cards ----
   {
     float w = 720, h = 400;
     m.Tutorial = card(engine, canvas, "Tutorial", w, h);
-    title(engine, m.Tutorial, "How to fight", w);
+    keyed(title(engine, m.Tutorial, "How to fight", w), "play_how_to_fight");
     ui::label(engine, m.Tutorial, "Text",
               "Hold FLY: your kite sweeps round the way its face shows. Let go and it turns "
               "over, to fly back the other way.\n"
               "LET OUT sends it farther, PULL IN brings it closer. Cross an opponent's "
               "string, then tap CUT six times, fast! Keep clear of the roofs.",
               {30, 100}, {w - 60, 170}, 26);
-    cardButton(engine, m.Tutorial, "SkipTurorial", "Got it!", w, 280, 0,
-               call(m, &SPGameManager::SkipTurorial), kGreen);
+    keyed(cardButton(engine, m.Tutorial, "SkipTurorial", "Got it!", w, 280, 0,
+                     call(m, &SPGameManager::SkipTurorial), kGreen),
+          "play_got_it");
   }
   {
     float w = 560, h = 470;
     m.PauseMenu = card(engine, canvas, "PauseMenu", w, h);
-    title(engine, m.PauseMenu, "Paused", w);
-    cardButton(engine, m.PauseMenu, "ResumePress", "Resume", w, 130, 0,
-               call(m, &SPGameManager::ResumePress), kGreen);
-    cardButton(engine, m.PauseMenu, "RetryPress", "Retry", w, 130, 1,
-               call(m, &SPGameManager::RetryPress));
-    cardButton(engine, m.PauseMenu, "MenuPress", "Menu", w, 130, 2,
-               call(m, &SPGameManager::MenuPress), palette::kButtonAlt);
+    keyed(title(engine, m.PauseMenu, "Paused", w), "play_paused");
+    keyed(cardButton(engine, m.PauseMenu, "ResumePress", "Resume", w, 130, 0,
+                     call(m, &SPGameManager::ResumePress), kGreen),
+          "play_resume");
+    keyed(cardButton(engine, m.PauseMenu, "RetryPress", "Retry", w, 130, 1,
+                     call(m, &SPGameManager::RetryPress)),
+          "play_retry");
+    keyed(cardButton(engine, m.PauseMenu, "MenuPress", "Menu", w, 130, 2,
+                     call(m, &SPGameManager::MenuPress), palette::kButtonAlt),
+          "play_menu");
     addSaveReplayButton(engine, m.PauseMenu, w);
   }
   {
     float w = 600, h = 430;
     m.GameOverMenu = card(engine, canvas, "GameOverMenu", w, h);
-    title(engine, m.GameOverMenu, "Game Over", w, kRed);
+    keyed(title(engine, m.GameOverMenu, "Game Over", w, kRed), "play_game_over");
     m.GameOverReason =
         &ui::label(engine, m.GameOverMenu, "Text", "Your kite was cut!", {0, 104}, {w, 50}, 32);
-    cardButton(engine, m.GameOverMenu, "RetryPress", "Retry", w, 188, 0,
-               call(m, &SPGameManager::RetryPress));
-    cardButton(engine, m.GameOverMenu, "MenuPress", "Menu", w, 188, 1,
-               call(m, &SPGameManager::MenuPress), palette::kButtonAlt);
+    keyed(cardButton(engine, m.GameOverMenu, "RetryPress", "Retry", w, 188, 0,
+                     call(m, &SPGameManager::RetryPress)),
+          "play_retry");
+    keyed(cardButton(engine, m.GameOverMenu, "MenuPress", "Menu", w, 188, 1,
+                     call(m, &SPGameManager::MenuPress), palette::kButtonAlt),
+          "play_menu");
   }
   {
     // The level result: the coins earned and the offer to double them.
     float w = 700, h = 560;
     m.PlayResultPanel = card(engine, canvas, "PlayResultPanel", w, h);
-    title(engine, m.PlayResultPanel, "Level Complete!", w);
-    ui::label(engine, m.PlayResultPanel, "Caption", "Coins earned", {0, 110}, {w, 40}, 30);
+    keyed(title(engine, m.PlayResultPanel, "Level Complete!", w), "play_level_complete");
+    keyed(ui::label(engine, m.PlayResultPanel, "Caption", "Coins earned", {0, 110}, {w, 40}, 30),
+          "play_coins_earned");
     m.GameCompltScoreLabel = &ui::label(engine, m.PlayResultPanel, "GameCompltScoreLabel", "0",
                                         {0, 150}, {w, 80}, 64, Align::kCenter, kGold);
-    cardButton(engine, m.PlayResultPanel, "DoubleCoinsAd", "Double coins (video)", w, 250, 0,
-               call(m, &SPGameManager::DoubleCoinsAd), kGreen);
+    keyed(cardButton(engine, m.PlayResultPanel, "DoubleCoinsAd", "Double coins (video)", w, 250, 0,
+                     call(m, &SPGameManager::DoubleCoinsAd), kGreen),
+          "play_double_coins_video");
     // Next, retry and menu side by side.
     constexpr float bw = 200, bh = 88, gap = 20;
     float left = (w - 3 * bw - 2 * gap) / 2;
@@ -220,13 +238,16 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     // After the coins were doubled.
     float w = 600, h = 520;
     m.GameCompleteMenu = card(engine, canvas, "GameCompleteMenu", w, h);
-    title(engine, m.GameCompleteMenu, "Coins doubled!", w, kGreen);
-    cardButton(engine, m.GameCompleteMenu, "NextPress", "Next level", w, 130, 0,
-               call(m, &SPGameManager::NextPress));
-    cardButton(engine, m.GameCompleteMenu, "RetryPress", "Retry", w, 130, 1,
-               call(m, &SPGameManager::RetryPress), palette::kButtonAlt);
-    cardButton(engine, m.GameCompleteMenu, "MenuPress", "Menu", w, 130, 2,
-               call(m, &SPGameManager::MenuPress), palette::kButtonAlt);
+    keyed(title(engine, m.GameCompleteMenu, "Coins doubled!", w, kGreen), "play_coins_doubled");
+    keyed(cardButton(engine, m.GameCompleteMenu, "NextPress", "Next level", w, 130, 0,
+                     call(m, &SPGameManager::NextPress)),
+          "play_next_level");
+    keyed(cardButton(engine, m.GameCompleteMenu, "RetryPress", "Retry", w, 130, 1,
+                     call(m, &SPGameManager::RetryPress), palette::kButtonAlt),
+          "play_retry");
+    keyed(cardButton(engine, m.GameCompleteMenu, "MenuPress", "Menu", w, 130, 2,
+                     call(m, &SPGameManager::MenuPress), palette::kButtonAlt),
+          "play_menu");
   }
   // The timed match's result; its content comes with the fight.
   m.OnlineWinPanel = card(engine, canvas, "OnlineWinPanel", 760, 560);

@@ -2,11 +2,13 @@
 
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
+#include "scenes/Languages.h"
 #include "scenes/Scenes.h"
 
 namespace kites {
 
 void buildPlayScene(eng::Engine& engine) {
+  addLanguageTable(engine);
   PlaySceneParts parts;
   buildPlayHud(engine, parts);
   buildPlayWorld(engine, parts);
