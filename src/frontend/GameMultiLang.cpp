@@ -99,3 +99,21 @@ std::string GameMultiLang::GetTraduction(const std::string& key) {
   eng::log::error("There is no key with name: [" + key + "] in your text files");
   return {};
 }
+
+std::string GameMultiLang::TextOr(const std::string& key, const std::string& fallback) {
+  if (Fields) {
+    auto it = Fields->find(key);
+    if (it != Fields->end()) return it->second;
+  }
+  return fallback;
+}
+
+std::string GameMultiLang::Fill(std::string text, const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    for (size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + args[i].size()))
+      text.replace(at, mark.size(), args[i]);
+  }
+  return text;
+}

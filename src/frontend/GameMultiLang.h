@@ -30,6 +30,11 @@ class GameMultiLang : public eng::Component {
   void LoadLanguage();
   // The text of `key`, or "" with an error line when the table has no such key.
   static std::string GetTraduction(const std::string& key);
+  // For texts a behaviour puts together while it runs: the text of `key`, or `fallback`
+  // (the English text) with no error line when no table holds it, as in a bare fixture.
+  static std::string TextOr(const std::string& key, const std::string& fallback);
+  // Puts args[i] where "{i}" stands, so each language orders its own words.
+  static std::string Fill(std::string text, const std::vector<std::string>& args);
 
   // Adds the entries of one file's text to `table`, in file order: "#" starts a comment
   // line, a line without "=" is skipped, the key is everything before the first "=" and

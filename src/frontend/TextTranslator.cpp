@@ -9,5 +9,7 @@ void TextTranslator::onStart() {
     label->text = GameMultiLang::GetTraduction(key);
   } else if (auto* button = gameObject().get<eng::Button>()) {
     button->caption = GameMultiLang::GetTraduction(key);
+  } else if (auto* field = gameObject().get<eng::TextField>()) {
+    field->placeholder = GameMultiLang::GetTraduction(key);
   }
 }

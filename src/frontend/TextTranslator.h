@@ -1,6 +1,6 @@
 #pragma once
 // Shows the translation of its key on the label of its object (or on its button's
-// caption), once, at its first frame.
+// caption, or a text field's placeholder), once, at its first frame.
 #include <string>
 
 #include "platform/Component.h"

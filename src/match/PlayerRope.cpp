@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "frontend/GameMultiLang.h"
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
 #include "match/KitesSpawner.h"
@@ -175,8 +176,9 @@ void PlayerRope::beginEntanglement(eng::GameObject& touched) {
 
 void PlayerRope::showTapsLeft() {
   if (TapsText)
-    TapsText->text = std::to_string(std::max(0, kCutPresses - count_)) + " of " +
-                     std::to_string(kCutPresses) + " left";
+    TapsText->text = GameMultiLang::Fill(
+        GameMultiLang::TextOr("play_taps_left", "{0} of {1} left"),
+        {std::to_string(std::max(0, kCutPresses - count_)), std::to_string(kCutPresses)});
 }
 
 void PlayerRope::playSound(const char* clip) {
@@ -202,7 +204,7 @@ void PlayerRope::loseEntanglement() {
     freeAfterLoss();
     return;
   }
-  if (GmScript) GmScript->GameOver("Your kite was cut!");
+  if (GmScript) GmScript->GameOver(GameMultiLang::TextOr("play_reason_cut", "Your kite was cut!"));
   count_ = 0;
   isPeach = false;
   show(PeachButton, false);
@@ -327,7 +329,8 @@ eng::Routine PlayerRope::InstentiatKite() {
 eng::Routine PlayerRope::CheckForGameOver() {
   co_await eng::WaitSeconds{kCrashSeconds};
   // Each entry runs its own check: leaving and coming back before it runs still counts.
-  if (isInCollider_ && GmScript) GmScript->GameOver("Your kite crashed!");
+  if (isInCollider_ && GmScript)
+    GmScript->GameOver(GameMultiLang::TextOr("play_reason_crash", "Your kite crashed!"));
 }
 
 // ---- catches ----

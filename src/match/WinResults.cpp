@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/GameMultiLang.h"
 #include "match/MatchSounds.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
@@ -53,7 +54,10 @@ void WinResults::decide() {
   show(OpponenWinImg, mine < theirs);
   show(MatchTieText, mine == theirs);
   if (ScoreText) ScoreText->text = std::to_string(mine) + " : " + std::to_string(theirs);
-  if (CoinsText) CoinsText->text = "Coins earned: " + std::to_string(SPGameManager::score);
+  if (CoinsText)
+    CoinsText->text =
+        GameMultiLang::Fill(GameMultiLang::TextOr("play_coins_earned_n", "Coins earned: {0}"),
+                            {std::to_string(SPGameManager::score)});
   if (auto* sounds = MatchSounds::find(*this))
     sounds->play(mine >= theirs ? MatchSounds::kWin : MatchSounds::kLose);
 }

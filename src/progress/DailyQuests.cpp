@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/GameMultiLang.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Widgets.h"
@@ -32,12 +33,13 @@ void DailyQuests::showStatus() {
     if (!status) continue;
     bool done = prefs::getInt(prefs::indexed(key::kQuestPrefix, static_cast<int>(i))) == 1;
     if (done) {
-      status->text = "Complete";
+      status->text = GameMultiLang::TextOr("rewards_quest_done", "Complete");
     } else if (i == 0) {
-      status->text = std::to_string(prefs::getInt(key::kScore)) + " / " +
-                     std::to_string(kQuest0Coins) + " coins";
+      status->text = GameMultiLang::Fill(
+          GameMultiLang::TextOr("rewards_quest_coins", "{0} / {1} coins"),
+          {std::to_string(prefs::getInt(key::kScore)), std::to_string(kQuest0Coins)});
     } else {
-      status->text = "Not yet";
+      status->text = GameMultiLang::TextOr("rewards_quest_not_yet", "Not yet");
     }
   }
 }

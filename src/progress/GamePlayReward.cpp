@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/AttentionPulse.h"
+#include "frontend/GameMultiLang.h"
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Countdown.h"
@@ -33,7 +34,10 @@ void GamePlayReward::onUpdate() {
   eng::Engine& engine = gameObject().engine();
   if (!gameServices) gameServices = engine.findObjectOfType<GameServices>();
   GamePlayTime = static_cast<float>(engine.realTime());
-  if (TimerText) TimerText->text = "Play Time: " + kites::countdown::minutesText(GamePlayTime);
+  if (TimerText)
+    TimerText->text =
+        GameMultiLang::Fill(GameMultiLang::TextOr("rewards_play_time", "Play Time: {0}"),
+                            {kites::countdown::minutesText(GamePlayTime)});
 
   bool coinCollected = prefs::getInt(key::kCoinRewardCollected) != 0;
   bool gemCollected = prefs::getInt(key::kGemRewardCollected) != 0;

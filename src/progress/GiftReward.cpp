@@ -1,6 +1,7 @@
 #include "progress/GiftReward.h"
 
 #include "frontend/AttentionPulse.h"
+#include "frontend/GameMultiLang.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -65,5 +66,6 @@ void GiftReward::RewardBtnClick() {
 
 void GiftReward::GiveFreeReward() {
   GiftLastOpen = 0;
-  if (RewardTimerText) RewardTimerText->text = "Free Reward";
+  if (RewardTimerText)
+    RewardTimerText->text = GameMultiLang::TextOr("rewards_free_reward", "Free Reward");
 }

@@ -81,11 +81,12 @@ Sounds buildSounds(Engine& e) {
 
 // One tile of an amount: icon, number, and what it is for.
 GameObject* amountTile(Engine& e, GameObject* parent, const std::string& name, const char* icon,
-                       const std::string& amount, const std::string& note, eng::Vec2 pos) {
+                       const std::string& amount, const std::string& note,
+                       const std::string& noteKey, eng::Vec2 pos) {
   GameObject* tile = &ui::panel(e, parent, name, pos, {180, 170}, kTile).gameObject();
   ui::image(e, tile, "Icon", {icon}, {58, 14}, {64, 64});
   ui::label(e, tile, "Amount", amount, {0, 84}, {180, 44}, 34, Align::kCenter, palette::kGold);
-  ui::label(e, tile, "Note", note, {0, 128}, {180, 32}, 22);
+  keyed(ui::label(e, tile, "Note", note, {0, 128}, {180, 32}, 22), noteKey);
   return tile;
 }
 
@@ -124,10 +125,12 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
   DailyGift& amounts = backdrop->add<DailyGift>();
   keyed(ui::label(e, box, "Title", "FREE GIFT", {0, 22}, {640, 60}, 44), "rewards_free_gift");
   amountTile(e, box, "Spins", "icon_spin", std::to_string(DailyGift::kSpinsPerUnit), "spin",
-             {20, 90});
-  GameObject* coins = amountTile(e, box, "Coins", "icon_coin", "", "coins", {230, 90});
+             "rewards_note_spin", {20, 90});
+  GameObject* coins =
+      amountTile(e, box, "Coins", "icon_coin", "", "coins", "rewards_note_coins", {230, 90});
   amounts.coinsText = coins->transform().children()[1]->gameObject().get<eng::Label>();
-  GameObject* gems = amountTile(e, box, "Gems", "icon_gem", "", "gems", {440, 90});
+  GameObject* gems =
+      amountTile(e, box, "Gems", "icon_gem", "", "gems", "rewards_note_gems", {440, 90});
   amounts.GemsText = gems->transform().children()[1]->gameObject().get<eng::Label>();
   auto& collect = keyed(bigButton(
                             e, box, "CollectGift(1)", "COLLECT", {60, 300}, {240, 84},
@@ -198,9 +201,9 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
       &ui::panel(e, box, "CoinGlow", {132, 122}, {196, 186}, kGlow, false).gameObject();
   reward.GemGlow = &ui::panel(e, box, "GemGlow", {372, 122}, {196, 186}, kGlow, false).gameObject();
   amountTile(e, box, "Coins", "icon_coin", std::to_string(GamePlayReward::kCoins),
-             "coins at 15 min", {140, 130});
+             "coins at 15 min", "rewards_note_coins_15", {140, 130});
   amountTile(e, box, "Gems", "icon_gem", std::to_string(GamePlayReward::kGems), "gems at 30 min",
-             {380, 130});
+             "rewards_note_gems_30", {380, 130});
   auto& collect = keyed(bigButton(
                             e, box, "CollectReward(1)", "COLLECT", {90, 340}, {240, 84},
                             [&reward] { reward.CollectReward(1); }, kGreen, 34),

@@ -107,8 +107,9 @@ void buildLogin(Engine& e, MenuParts& m) {
   GameObject* box = &dialogPanel(e, menu->LoginMenu, "Dialog", {190, 90}, {900, 580}).gameObject();
   keyed(ui::label(e, box, "Title", "ENTER YOUR NAME", {0, 24}, {900, 60}, 44),
         "menu_enter_your_name");
-  auto& field = ui::textField(e, box, "PlayerInputText", {200, 100}, {500, 72}, "Your name",
-                              MainMenu::kMaxNameLength);
+  auto& field = keyed(ui::textField(e, box, "PlayerInputText", {200, 100}, {500, 72}, "Your name",
+                                    MainMenu::kMaxNameLength),
+                      "menu_your_name");
   field.fontSize = 36;
   menu->PlayerInputText = &field;
   keyed(ui::label(e, box, "AvatarTitle", "Choose your avatar", {0, 196}, {900, 44}, 30),

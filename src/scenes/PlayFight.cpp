@@ -263,9 +263,11 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
   ui::label(e, panel, "Versus", "vs", {330, 150}, {100, 60}, 44);
   r.PlayerName = &ui::label(e, panel, "PlayerName", "", {40, 268}, {300, 50}, 32);
   r.OpName = &ui::label(e, panel, "OpName", "", {420, 268}, {300, 50}, 32);
-  auto outcome = [&](const std::string& name, const std::string& text, Color color) {
+  auto outcome = [&](const std::string& name, const std::string& text, const std::string& key,
+                     Color color) {
     GameObject* o =
-        &ui::label(e, panel, name, text, {0, 322}, {w, 64}, 50, Align::kCenter, color).gameObject();
+        &keyed(ui::label(e, panel, name, text, {0, 322}, {w, 64}, 50, Align::kCenter, color), key)
+             .gameObject();
     o->setActive(false);
     return o;
   };
@@ -273,9 +275,9 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
       &ui::label(e, panel, "ScoreText", "0 : 0", {280, 210}, {200, 56}, 44, Align::kCenter, kGold);
   r.CoinsText = &ui::label(e, panel, "CoinsText", "Coins earned: 0", {0, 390}, {w, 40}, 28,
                            Align::kCenter, kGold);
-  r.PlayerWinImg = outcome("PlayerWinImg", "You win!", kGreen);
-  r.OpponenWinImg = outcome("OpponenWinImg", "You lose!", kRed);
-  r.MatchTieText = outcome("MatchTieText", "It's a tie!", palette::kText);
+  r.PlayerWinImg = outcome("PlayerWinImg", "You win!", "play_you_win", kGreen);
+  r.OpponenWinImg = outcome("OpponenWinImg", "You lose!", "play_you_lose", kRed);
+  r.MatchTieText = outcome("MatchTieText", "It's a tie!", "play_tie", palette::kText);
   WinResults* results = &r;
   keyed(ui::button(
             e, panel, "ReMatch", "Rematch", {110, 440}, {250, 88},

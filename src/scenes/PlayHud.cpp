@@ -167,12 +167,13 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     float w = 720, h = 400;
     m.Tutorial = card(engine, canvas, "Tutorial", w, h);
     keyed(title(engine, m.Tutorial, "How to fight", w), "play_how_to_fight");
-    ui::label(engine, m.Tutorial, "Text",
-              "Hold FLY: your kite sweeps round the way its face shows. Let go and it turns "
-              "over, to fly back the other way.\n"
-              "LET OUT sends it farther, PULL IN brings it closer. Cross an opponent's "
-              "string, then tap CUT six times, fast! Keep clear of the roofs.",
-              {30, 100}, {w - 60, 170}, 26);
+    keyed(ui::label(engine, m.Tutorial, "Text",
+                    "Hold FLY: your kite sweeps round the way its face shows. Let go and it turns "
+                    "over, to fly back the other way.\n"
+                    "LET OUT sends it farther, PULL IN brings it closer. Cross an opponent's "
+                    "string, then tap CUT six times, fast! Keep clear of the roofs.",
+                    {30, 100}, {w - 60, 170}, 26),
+          "play_tutorial_text");
     keyed(cardButton(engine, m.Tutorial, "SkipTurorial", "Got it!", w, 280, 0,
                      call(m, &SPGameManager::SkipTurorial), kGreen),
           "play_got_it");

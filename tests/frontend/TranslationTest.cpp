@@ -180,7 +180,7 @@ TEST(Translation, EveryKeyTheScenesUseIsInEveryShippedFile) {
     GameMultiLang::parse(*text, "Languages/" + l.code, table);
     EXPECT_TRUE(log.errors.empty()) << l.code << ": " << log.errors.front();
 
-    for (int scene : {0, 2, 3}) {
+    for (int scene : {0, 1, 2, 3}) {
       eng::Engine engine;
       kites::registerScenes(engine);
       engine.store().setInt(key::kMenuCutScene, 1);  // the intro's labels too
