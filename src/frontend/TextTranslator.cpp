@@ -1,15 +1,22 @@
 #include "frontend/TextTranslator.h"
 
+#include <utility>
+
 #include "frontend/GameMultiLang.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Widgets.h"
 
+std::string TextTranslator::text() const {
+  std::string t = GameMultiLang::GetTraduction(key);
+  return args.empty() ? t : GameMultiLang::Fill(std::move(t), args);
+}
+
 void TextTranslator::onStart() {
   if (auto* label = gameObject().get<eng::Label>()) {
-    label->text = GameMultiLang::GetTraduction(key);
+    label->text = text();
   } else if (auto* button = gameObject().get<eng::Button>()) {
-    button->caption = GameMultiLang::GetTraduction(key);
+    button->caption = text();
   } else if (auto* field = gameObject().get<eng::TextField>()) {
-    field->placeholder = GameMultiLang::GetTraduction(key);
+    field->placeholder = text();
   }
 }

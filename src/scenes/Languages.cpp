@@ -6,7 +6,11 @@
 namespace kites {
 
 const std::vector<Language>& languages() {
-  static const std::vector<Language> list = {{"eng", "English"}};
+  static const std::vector<Language> list = {{"eng", "English"},
+                                             {"por", "Português"},
+                                             {"spa", "Español"},
+                                             {"fra", "Français"},
+                                             {"ind", "Bahasa Indonesia"}};
   return list;
 }
 

@@ -2,6 +2,7 @@
 // The languages this build ships (a file data/Languages/<code>.txt each) and the two
 // helpers every scene uses to carry translated labels.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/TextTranslator.h"
@@ -28,6 +29,15 @@ void addLanguageTable(eng::Engine& engine);
 template <class W>
 W& keyed(W& widget, const std::string& key) {
   widget.gameObject().template add<TextTranslator>().key = key;
+  return widget;
+}
+
+// The same for a text with numbers in it, put where "{0}", "{1}"... stand.
+template <class W>
+W& keyed(W& widget, const std::string& key, std::vector<std::string> args) {
+  auto& t = widget.gameObject().template add<TextTranslator>();
+  t.key = key;
+  t.args = std::move(args);
   return widget;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/AttentionPulse.h"
 #include "frontend/MainMenu.h"
@@ -160,14 +161,17 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
 
 void buildTimedReward(Engine& e, MainMenu* menu, const Sounds& sfx) {
   const std::string caption = "+" + std::to_string(kTimedRewardCoins) + " COINS";
-  auto& button = bigButton(e, menu->mainMenu, "TimeReward", caption, {830, 40}, {180, 76}, {},
-                           palette::kButton, 28);
+  const std::vector<std::string> coins = {std::to_string(kTimedRewardCoins)};
+  auto& button = keyed(bigButton(e, menu->mainMenu, "TimeReward", caption, {830, 40}, {180, 76}, {},
+                                 palette::kButton, 28),
+                       "rewards_timed_coins", coins);
   TimeReward& timed = button.gameObject().add<TimeReward>();
   button.gameObject().add<AttentionPulse>().setEnabled(false);
   // Covers the button while it waits, with the time still to go.
   auto& wait =
       ui::panel(e, &button.gameObject(), "TimeWaitPanel", {0, 0}, {180, 76}, palette::kNavy, false);
-  ui::label(e, &wait.gameObject(), "Caption", caption, {0, 6}, {180, 30}, 20);
+  keyed(ui::label(e, &wait.gameObject(), "Caption", caption, {0, 6}, {180, 30}, 20),
+        "rewards_timed_coins", coins);
   timed.RewardTimerText =
       &ui::label(e, &wait.gameObject(), "RewardTimerText", "", {0, 36}, {180, 32}, 24);
   timed.TimeWaitPanel = &wait.gameObject();
