@@ -13,6 +13,7 @@
 #include "frontend/RichTextTranslator.h"
 #include "frontend/TextTranslator.h"
 #include "platform/Engine.h"
+#include "platform/TextResources.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
@@ -192,6 +193,71 @@ TEST(Translation, EveryKeyTheScenesUseIsInEveryShippedFile) {
         EXPECT_TRUE(table.count(t->key))
             << l.code << " lacks " << t->key << " (scene " << scene << ")";
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanguageFile, FillPutsEachNumberWhereItsMarkStands) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"{0} of {1} left", {"4", "6"}, "4 of 6 left"},
+      {"sisa {1}: {0}", {"4", "6"}, "sisa 6: 4"},  // another word order
+      {"{0} and {0}", {"7"}, "7 and 7"},           // a mark used twice
+      {"{0}", {"{0}"}, "{0}"},                     // an argument is not read again
+      {"no marks", {"1"}, "no marks"},
+      {"{1} stays", {"1"}, "{1} stays"},  // a mark with no argument
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameMultiLang::Fill(c.text, c.args), c.expected) << c.text;
+}
+
+// The interface font atlas carries Latin with its accents (up to U+017F), Cyrillic and a
+// few signs; a letter outside it would show as a box.
+TEST(LanguageFile, EveryShippedFileKeepsToTheFontsLettersAndMarks) {
+  eng::TextResources files;
+  auto english = files.load("Languages/eng");
+  ASSERT_TRUE(english);
+  GameMultiLang::Table eng;
+  GameMultiLang::parse(*english, "Languages/eng", eng);
+  auto marks = [](const std::string& s) {
+    std::string m;
+    for (size_t at = s.find('{'); at != std::string::npos; at = s.find('{', at + 1))
+      m += s.substr(at, 3);
+    return m;
+  };
+  for (const kites::Language& l : kites::languages()) {
+    auto text = files.load("Languages/" + l.code);
+    ASSERT_TRUE(text) << l.code;
+    const std::string& t = *text;
+    for (size_t i = 0; i < t.size();) {
+      unsigned char c = static_cast<unsigned char>(t[i]);
+      char32_t cp = c;
+      size_t n = 1;
+      if (c >= 0xF0)
+        cp = c & 0x07, n = 4;
+      else if (c >= 0xE0)
+        cp = c & 0x0F, n = 3;
+      else if (c >= 0xC0)
+        cp = c & 0x1F, n = 2;
+      for (size_t k = 1; k < n && i + k < t.size(); ++k) cp = (cp << 6) | (t[i + k] & 0x3F);
+      const bool inAtlas = (cp >= 0x20 && cp <= 0x17F) || cp == '\n' || cp == '\r' ||
+                           (cp >= 0x400 && cp <= 0x45F) || (cp >= 0x2013 && cp <= 0x2026) ||
+                           cp == 0x20AC || cp == 0x2605 || cp == 0x2606;
+      EXPECT_TRUE(inAtlas) << l.code << " at byte " << i << ": U+" << std::hex
+                           << static_cast<uint32_t>(cp);
+      i += n;
+    }
+    // Each language keeps the English text's number marks.
+    GameMultiLang::Table table;
+    GameMultiLang::parse(t, "Languages/" + l.code, table);
+    for (const auto& [key, value] : eng)
+      if (table.count(key)) EXPECT_EQ(marks(table[key]), marks(value)) << l.code << " " << key;
   }
 }
 
