@@ -20,6 +20,7 @@
 #include "scenes/Languages.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuFront.h"
+#include "scenes/MenuLayout.h"
 #include "scenes/MenuRewards.h"
 #include "scenes/MenuShop.h"
 #include "scenes/Palette.h"
@@ -368,6 +369,7 @@ void buildMenuScene(Engine& engine) {
   buildMenuServiceButtons(engine, menu->mainMenu);
   buildMenuFront(engine, m.canvas, *m.menu);
   buildMenuIntro(engine, m.canvas);
+  layoutMainMenu(menu->mainMenu);
 }
 
 }  // namespace kites

@@ -225,20 +225,23 @@ void buildShopPanel(Engine& e, Parts& p) {
   struct Door {
     const char* name;
     const char* caption;
+    const char* key;
     const char* picture;
     std::function<void()> open;
   };
   const std::vector<Door> doors = {
-      {"KitesButton", "KITES", "kite_7", [shop] { shop->IndianFighterMenu(); }},
-      {"ThreadsButton", "THREADS", "thread_5", [shop] { shop->ThreadButtonPress(); }},
-      {"GemShopPress", "GEM SHOP", "icon_gem", p.openGemShop()},
-      {"LuckySpinPress", "LUCKY SPIN", "icon_spin", p.openWheel()},
+      {"KitesButton", "KITES", "shop_kites", "kite_7", [shop] { shop->IndianFighterMenu(); }},
+      {"ThreadsButton", "THREADS", "shop_threads", "thread_5",
+       [shop] { shop->ThreadButtonPress(); }},
+      {"GemShopPress", "GEM SHOP", "shop_gem_shop", "icon_gem", p.openGemShop()},
+      {"LuckySpinPress", "LUCKY SPIN", "shop_lucky_spin", "icon_spin", p.openWheel()},
   };
   for (size_t i = 0; i < doors.size(); ++i) {
     auto& b = ui::button(e, shop->ShopParent, doors[i].name, "", {10 + 250.0f * i, 20}, {230, 330},
                          doors[i].open, kCard);
     ui::image(e, &b.gameObject(), "Picture", {doors[i].picture}, {35, 30}, {160, 160});
-    ui::label(e, &b.gameObject(), "Text", doors[i].caption, {0, 232}, {230, 60}, 34);
+    keyed(ui::label(e, &b.gameObject(), "Text", doors[i].caption, {0, 232}, {230, 60}, 34),
+          doors[i].key);
   }
   shop->KitesButton = shop->ShopParent->findChild("KitesButton");
   shop->ThreadsButton = shop->ShopParent->findChild("ThreadsButton");
@@ -324,25 +327,26 @@ void buildGemShop(Engine& e, Parts& p) {
     std::string name;
     const char* icon;
     std::string amount;
+    std::string amountKey;  // empty for a plain number
     int32_t price;
     std::function<void()> buy;
   };
   ShopManager* shop = &manager;
   std::vector<Card> spins = {
-      {"Buy1LuckySpin", "icon_spin", "1 SPIN", ShopManager::kOneSpin.price,
+      {"Buy1LuckySpin", "icon_spin", "1 SPIN", "shop_one_spin", ShopManager::kOneSpin.price,
        [shop] { shop->Buy1LuckySpin(); }},
-      {"Buy3LuckySpin", "icon_spin", "3 SPINS", ShopManager::kThreeSpins.price,
+      {"Buy3LuckySpin", "icon_spin", "3 SPINS", "shop_three_spins", ShopManager::kThreeSpins.price,
        [shop] { shop->Buy3LuckySpin(); }},
   };
   std::vector<Card> coins;
   for (int i = 0; i < ShopManager::kCoinPacks; ++i)
     coins.push_back({"BuyCoinsWithGem(" + std::to_string(i) + ")", "icon_coin",
-                     std::to_string(ShopManager::kCoinPack[i].coins),
+                     std::to_string(ShopManager::kCoinPack[i].coins), "",
                      ShopManager::kCoinPack[i].price, [shop, i] { shop->BuyCoinsWithGem(i); }});
 
   constexpr float kCardW = 184, kCardH = 210, kGap = 20;
-  auto row = [&](const std::vector<Card>& cards, float y, const char* title) {
-    ui::label(e, box, std::string(title) + "Title", title, {0, y}, {1080, 36}, 28);
+  auto row = [&](const std::vector<Card>& cards, float y, const char* title, const char* key) {
+    keyed(ui::label(e, box, std::string(title) + "Title", title, {0, y}, {1080, 36}, 28), key);
     const float left = (1080 - (kCardW * cards.size() + kGap * (cards.size() - 1))) / 2;
     for (size_t i = 0; i < cards.size(); ++i) {
       const Card& c = cards[i];
@@ -350,16 +354,17 @@ void buildGemShop(Engine& e, Parts& p) {
                                     {kCardW, kCardH}, kOfferCard)
                               .gameObject();
       ui::image(e, card, "Icon", {c.icon}, {52, 10}, {80, 80});
-      ui::label(e, card, "Amount", c.amount, {0, 94}, {kCardW, 44}, 32, Align::kCenter,
-                palette::kButton);
+      auto& amount = ui::label(e, card, "Amount", c.amount, {0, 94}, {kCardW, 44}, 32,
+                               Align::kCenter, palette::kButton);
+      if (!c.amountKey.empty()) keyed(amount, c.amountKey);
       auto& b = bigButton(e, box, c.name, std::to_string(c.price),
                           {left + (kCardW + kGap) * i + 12, y + 40 + 134}, {kCardW - 24, 66}, c.buy,
                           kGreen, 30);
       ui::image(e, &b.gameObject(), "GemIcon", {"icon_gem"}, {12, 14}, {34, 34});
     }
   };
-  row(spins, 84, "LUCKY SPINS");
-  row(coins, 344, "COINS");
+  row(spins, 84, "LUCKY SPINS", "shop_lucky_spins");
+  row(coins, 344, "COINS", "shop_coins");
 
   GameObject* poorBox =
       &modal(e, p.canvas, "NotEnoughGemsPanel", {560, 260}, &backdrop).gameObject();
@@ -446,7 +451,7 @@ void buildDoors(Engine& e, Parts& p) {
       ui::button(e, p.topBar, "SpinWheelOpen", "", {636, 4}, {270, 72}, p.openWheel(), kClear);
   keyed(ui::label(e, &spin.gameObject(), "Text", "LUCKY SPIN", {100, 16}, {166, 40}, 28,
                   Align::kLeft),
-        "shop_lucky_spin");
+        "shop_wheel_bar");
 }
 
 }  // namespace
