@@ -195,9 +195,11 @@ void buildMainPanel(Engine& e, MenuParts& m) {
   const float left = (kW - (kGameW * others.size() + kGap * (others.size() - 1))) / 2;
   for (size_t i = 0; i < others.size(); ++i) {
     Op op = others[i].second;
-    bigButton(
-        e, p, others[i].first, "GAME " + std::to_string(i + 1), {left + (kGameW + kGap) * i, 492},
-        {kGameW, 90}, [menu, op] { (menu->*op)(); }, kGrey, 28);
+    keyed(bigButton(
+              e, p, others[i].first, "GAME " + std::to_string(i + 1),
+              {left + (kGameW + kGap) * i, 492}, {kGameW, 90}, [menu, op] { (menu->*op)(); }, kGrey,
+              28),
+          "menu_game_n", {std::to_string(i + 1)});
   }
 }
 
