@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/GameMultiLang.h"
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
 #include "match/PlayerRope.h"
@@ -33,14 +34,16 @@ void RealFight::lockBegan(eng::GameObject& touched) {
     if (b) b->setActive(true);
   if (edgeText) {
     std::string why;
-    auto add = [&why](const char* w) { why += (why.empty() ? "" : ", ") + std::string(w); };
-    if (rope->selectedThreadTex > kOpponentThread) add("sharper thread");
-    if (rope->selectedThreadTex < kOpponentThread) add("weaker thread");
-    if (me.y > them.y + 2) add("above them");
-    if (me.y < them.y - 2) add("below them");
-    if (upwind > 0.2f) add("upwind");
-    if (upwind < -0.2f) add("downwind");
-    edgeText->text = why.empty() ? "even strings" : why;
+    auto add = [&why](const char* key, const char* w) {
+      why += (why.empty() ? "" : ", ") + GameMultiLang::TextOr(key, w);
+    };
+    if (rope->selectedThreadTex > kOpponentThread) add("fight_edge_sharper", "sharper thread");
+    if (rope->selectedThreadTex < kOpponentThread) add("fight_edge_weaker", "weaker thread");
+    if (me.y > them.y + 2) add("fight_edge_above", "above them");
+    if (me.y < them.y - 2) add("fight_edge_below", "below them");
+    if (upwind > 0.2f) add("fight_edge_upwind", "upwind");
+    if (upwind < -0.2f) add("fight_edge_downwind", "downwind");
+    edgeText->text = why.empty() ? GameMultiLang::TextOr("fight_edge_even", "even strings") : why;
   }
   showMeter(true);
 }
@@ -70,7 +73,12 @@ void RealFight::onUpdate() {
   if (e.gameTime() >= nextMoveAt_) nextOpponentMove();
   const int result = contest_->step(playerMove(), opponentMove_, e.deltaTime());
   if (tensionBar) tensionBar->setValue((contest_->tension() + 1) * 0.5f);
-  if (opponentText) opponentText->text = std::string("Opponent ") + stringMoveName(opponentMove_);
+  if (opponentText) {
+    const std::string move = stringMoveName(opponentMove_);  // "pulls", "lets out", "waits"
+    std::string key = "fight_opponent_" + move;
+    if (key.find(' ') != std::string::npos) key[key.find(' ')] = '_';
+    opponentText->text = GameMultiLang::TextOr(key, "Opponent " + move);
+  }
   if (result != 0) finish(result);
 }
 

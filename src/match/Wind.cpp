@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "frontend/GameMultiLang.h"
 #include "match/RealFight.h"
 #include "platform/Engine.h"
 #include "platform/Transform.h"
@@ -109,9 +110,12 @@ void Wind::show() {
   const float depth = viewCamera ? glm::dot(d, viewCamera->transform().forward()) : d.z;
   const size_t n = 1 + static_cast<size_t>(strength_ * 2.99f);  // one to three marks
   if (std::fabs(side) >= 0.35f) {
-    indicator->text = side < 0 ? std::string(n, '<') + " WIND" : "WIND " + std::string(n, '>');
-  } else {
+    const std::string wind = GameMultiLang::TextOr("fight_wind", "WIND");
     indicator->text =
-        std::string(depth > 0 ? "WIND AWAY " : "WIND TOWARD YOU ") + std::string(n, '*');
+        side < 0 ? std::string(n, '<') + " " + wind : wind + " " + std::string(n, '>');
+  } else {
+    indicator->text = (depth > 0 ? GameMultiLang::TextOr("fight_wind_away", "WIND AWAY")
+                                 : GameMultiLang::TextOr("fight_wind_toward", "WIND TOWARD YOU")) +
+                      " " + std::string(n, '*');
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
+#include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/PlayWorldLayout.h"
 #include "scenes/RealFightSwitch.h"
@@ -85,8 +86,11 @@ void buildRealFight(eng::Engine& e, PlaySceneParts& parts) {
   fight.opponentText = &ui::label(e, m, "Opponent", "Opponent waits", {0, 6}, {620, 40}, 30,
                                   Align::kCenter, palette::kGold);
   // Toward the left end the player's string goes, toward the right the opponent's.
-  ui::label(e, m, "Lose", "LOSE", {10, 50}, {100, 30}, 24, Align::kCenter, palette::kWarnText);
-  ui::label(e, m, "Win", "WIN", {510, 50}, {100, 30}, 24, Align::kCenter, palette::kGreen);
+  keyed(
+      ui::label(e, m, "Lose", "LOSE", {10, 50}, {100, 30}, 24, Align::kCenter, palette::kWarnText),
+      "fight_lose");
+  keyed(ui::label(e, m, "Win", "WIN", {510, 50}, {100, 30}, 24, Align::kCenter, palette::kGreen),
+        "fight_win");
   auto& bar = ui::slider(e, m, "Tension", {120, 50}, {380, 30}, 0, 1, 0.5f);
   bar.interactable = false;
   bar.fill = palette::kGreen;

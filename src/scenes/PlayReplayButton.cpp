@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 
@@ -12,6 +13,7 @@ void addSaveReplayButton(eng::Engine& e, eng::GameObject* pauseCard, float cardW
   auto& b = ui::button(e, pauseCard, "SaveReplay", "Save replay", {cardWidth - w - margin, margin},
                        {w, h}, {}, palette::kButtonAlt);
   b.fontSize = 22;
+  keyed(b, "play_save_replay");
   b.onClick.subscribe([&e] { e.saveReplay(); });  // the scene gives it its click
 }
 
