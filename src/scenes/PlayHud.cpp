@@ -224,14 +224,16 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     const struct {
       const char* name;
       const char* caption;
+      const char* key;
       Op op;
-    } row[] = {{"NextPress", "Next", &SPGameManager::NextPress},
-               {"RetryPress", "Retry", &SPGameManager::RetryPress},
-               {"MenuPress", "Menu", &SPGameManager::MenuPress}};
+    } row[] = {{"NextPress", "Next", "play_next", &SPGameManager::NextPress},
+               {"RetryPress", "Retry", "play_retry", &SPGameManager::RetryPress},
+               {"MenuPress", "Menu", "play_menu", &SPGameManager::MenuPress}};
     for (int i = 0; i < 3; ++i) {
-      ui::button(engine, m.PlayResultPanel, row[i].name, row[i].caption,
-                 {left + i * (bw + gap), 420}, {bw, bh}, call(m, row[i].op),
-                 i == 0 ? palette::kButton : palette::kButtonAlt)
+      keyed(ui::button(engine, m.PlayResultPanel, row[i].name, row[i].caption,
+                       {left + i * (bw + gap), 420}, {bw, bh}, call(m, row[i].op),
+                       i == 0 ? palette::kButton : palette::kButtonAlt),
+            row[i].key)
           .fontSize = kButtonText;
     }
   }
