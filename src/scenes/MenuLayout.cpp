@@ -47,6 +47,7 @@ void column(GameObject* main, float x, const std::vector<const char*>& names) {
     GameObject* o = main->findChild(n);
     if (!o) continue;
     place(o, {x, y}, {kColW, kH});
+    font(o, 26);
     y += kStep;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/ServiceContent.h"
 #include "scenes/UiBuild.h"
@@ -49,12 +50,15 @@ void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
       palette::kGreen);
   coins.picture = {"button"};
   coins.fontSize = 24;
+  keyed(coins, "menu_coin_video", {"500"});
   auto services = [&engine]() { return engine.findObjectOfType<GameServices>(); };
   // Beside the left column, under the free-gift video.
   constexpr float kX = 262, kSideW = 190, kSideH = 76;
-  for (auto [name, caption, y, show] :
-       {std::tuple{"ShowAchievements", "ACHIEVEMENTS", 224.f, &GameServices::ShowAchievements},
-        std::tuple{"ShowLeaderboard", "LEADERBOARD", 316.f, &GameServices::ShowLeaderboard}}) {
+  for (auto [name, caption, key, y, show] :
+       {std::tuple{"ShowAchievements", "ACHIEVEMENTS", "menu_achievements", 224.f,
+                   &GameServices::ShowAchievements},
+        std::tuple{"ShowLeaderboard", "LEADERBOARD", "menu_leaderboard", 316.f,
+                   &GameServices::ShowLeaderboard}}) {
     auto& b = ui::button(
         engine, mainPanel, name, caption, {kX, y}, {kSideW, kSideH},
         [services, show = show] {
@@ -63,6 +67,7 @@ void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
         palette::kButtonAlt);
     b.picture = {"button"};
     b.fontSize = 22;
+    keyed(b, key);
   }
 }
 
