@@ -19,6 +19,7 @@ void addLanguageTable(eng::Engine& engine) {
   table.defaultLang = languages().front().code;
   table.shippedLangs.clear();
   for (const Language& l : languages()) table.shippedLangs.push_back(l.code);
+  addOverlayTranslator(engine);
 }
 
 }  // namespace kites

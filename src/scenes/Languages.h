@@ -25,6 +25,10 @@ const std::vector<Language>& languages();
 // The scene's language table object; the first one made stays, later copies reload it.
 void addLanguageTable(eng::Engine& engine);
 
+// Sets the texts of the screens that outlive scenes (house ads, game service) again in the
+// current language at the scene's first frame.
+void addOverlayTranslator(eng::Engine& engine);
+
 // Gives a label or a button the text of `key` in the current language.
 template <class W>
 W& keyed(W& widget, const std::string& key) {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/house/GameServiceScreens.h"
+#include "backend/house/HouseAdsView.h"
 #include "frontend/GameMultiLang.h"
 #include "frontend/LangDropDown.h"
+#include "frontend/OverlayTranslator.h"
 #include "frontend/RichTextTranslator.h"
 #include "frontend/TextTranslator.h"
 #include "platform/Engine.h"
@@ -192,6 +195,9 @@ TEST(Translation, EveryKeyTheScenesUseIsInEveryShippedFile) {
       for (RichTextTranslator* t : engine.findObjectsOfType<RichTextTranslator>(true))
         EXPECT_TRUE(table.count(t->key))
             << l.code << " lacks " << t->key << " (scene " << scene << ")";
+      for (OverlayTranslator* t : engine.findObjectsOfType<OverlayTranslator>(true))
+        for (const auto& [path, k] : t->texts)
+          EXPECT_TRUE(table.count(k)) << l.code << " lacks " << k << " (" << path << ")";
     }
   }
 }
@@ -258,6 +264,23 @@ TEST(LanguageFile, EveryShippedFileKeepsToTheFontsLettersAndMarks) {
     GameMultiLang::parse(t, "Languages/" + l.code, table);
     for (const auto& [key, value] : eng)
       if (table.count(key)) EXPECT_EQ(marks(table[key]), marks(value)) << l.code << " " << key;
+  }
+}
+
+// The screens that outlive scenes are found by path; a renamed object would keep its
+// English text without a word in the log.
+TEST(LanguageFile, OverlayTextsNameObjectsThatExist) {
+  eng::Engine engine;
+  eng::HouseAdsView::install(engine);
+  eng::GameServiceScreens::install(engine);
+  kites::registerScenes(engine);
+  engine.loadSceneNow(kites::kMenuScene);
+  auto* t = engine.findObjectOfType<OverlayTranslator>(true);
+  ASSERT_NE(t, nullptr);
+  for (const auto& [path, k] : t->texts) {
+    eng::GameObject* o = engine.findByPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    EXPECT_TRUE(o->get<eng::Label>() || o->get<eng::Button>()) << path;
   }
 }
 

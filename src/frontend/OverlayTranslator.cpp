@@ -1,0 +1,19 @@
+#include "frontend/OverlayTranslator.h"
+
+#include "frontend/GameMultiLang.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Widgets.h"
+
+void OverlayTranslator::onStart() {
+  eng::Engine& e = gameObject().engine();
+  for (const auto& [path, key] : texts) {
+    // Quiet about paths: a build without house ads simply has none of these.
+    eng::GameObject* o = e.findByPath(path);
+    if (!o) continue;
+    if (auto* label = o->get<eng::Label>())
+      label->text = GameMultiLang::TextOr(key, label->text);
+    else if (auto* button = o->get<eng::Button>())
+      button->caption = GameMultiLang::TextOr(key, button->caption);
+  }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Texts of the screens that stay across scene loads (our house ads, the game service's
+// screens), built before any language table loads: each scene that holds one of these sets
+// them again in the current language at its first frame.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+
+class OverlayTranslator : public eng::Component {
+ public:
+  // Object path from its root, and the key of its text (a label's or a button's).
+  std::vector<std::pair<std::string, std::string>> texts;
+
+  void onStart() override;
+};

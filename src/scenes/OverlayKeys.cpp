@@ -1,0 +1,47 @@
+// The keys of the house ads' and the game service's screens, which outlive every scene.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/OverlayTranslator.h"
+#include "platform/Engine.h"
+#include "scenes/Languages.h"
+
+namespace kites {
+
+void addOverlayTranslator(eng::Engine& engine) {
+  const std::string ads = "HouseAds/", gs = "GameServiceScreens/";
+  engine.create("OverlayTranslator")->add<OverlayTranslator>().texts = {
+      {ads + "TopBanner/Text", "ad_banner_text"},
+      {ads + "TopBanner/Small", "ad_banner_small"},
+      {ads + "TopBanner/AdTag", "ad_tag"},
+      {ads + "RectangleBanner/Text", "ad_rect_text"},
+      {ads + "RectangleBanner/Small", "ad_rect_small"},
+      {ads + "RectangleBanner/AdTag", "ad_tag"},
+      {ads + "Video/AdTag", "ad_video_tag"},
+      {ads + "Video/Skip", "ad_video_skip"},
+      {ads + "Video/Close", "common_close"},
+      {ads + "AppOpen/AdTag", "ad_tag"},
+      {ads + "AppOpen/Title", "ad_open_title"},
+      {ads + "AppOpen/Text", "ad_open_text"},
+      {ads + "AppOpen/Continue", "ad_open_continue"},
+      {ads + "Consent/Form/Title", "consent_title"},
+      {ads + "Consent/Form/Line0", "consent_line0"},
+      {ads + "Consent/Form/Line1", "consent_line1"},
+      {ads + "Consent/Form/Line2", "consent_line2"},
+      {ads + "Consent/Form/Line3", "consent_line3"},
+      {ads + "Consent/Form/DoNotConsent", "consent_no"},
+      {ads + "Consent/Form/Consent", "consent_yes"},
+      {gs + "Achievements/Title", "menu_achievements"},
+      {gs + "Achievements/Close", "common_close"},
+      {gs + "Leaderboard/Title", "menu_leaderboard"},
+      {gs + "Leaderboard/Close", "common_close"},
+      {gs + "Leaderboard/Header/Rank", "board_rank"},
+      {gs + "Leaderboard/Header/Player", "board_player"},
+      {gs + "Leaderboard/Header/Coins", "board_coins"},
+      {gs + "Leaderboard/Entry/Player", "board_you"},
+      {gs + "Leaderboard/Note", "board_note"},
+  };
+}
+
+}  // namespace kites
