@@ -263,7 +263,9 @@ TEST(LanguageFile, EveryShippedFileKeepsToTheFontsLettersAndMarks) {
     GameMultiLang::Table table;
     GameMultiLang::parse(t, "Languages/" + l.code, table);
     for (const auto& [key, value] : eng)
-      if (table.count(key)) EXPECT_EQ(marks(table[key]), marks(value)) << l.code << " " << key;
+      if (table.count(key)) {
+        EXPECT_EQ(marks(table[key]), marks(value)) << l.code << " " << key;
+      }
   }
 }
 
