@@ -1,5 +1,6 @@
 // The save warning line, laid over the bottom edge of any scene's canvas.
 #include "frontend/SaveWarning.h"
+#include "scenes/Languages.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
 
@@ -12,8 +13,9 @@ void addSaveWarning(eng::Engine& engine) {
   eng::GameObject* holder = ui::node(engine, canvas, "SaveWarning");
   auto& strip = ui::panel(engine, holder, "Text", {390, eng::kCanvasHeight - 24}, {500, 24},
                           eng::Color::rgb(0x8b0015, 0.9f));
-  ui::label(engine, &strip.gameObject(), "Label", "Progress cannot be saved on this device", {0, 0},
-            {500, 24}, 18);
+  keyed(ui::label(engine, &strip.gameObject(), "Label", "Progress cannot be saved on this device",
+                  {0, 0}, {500, 24}, 18),
+        "save_warning");
   strip.gameObject().setActive(false);
   holder->add<SaveWarning>().message = &strip;
 }
