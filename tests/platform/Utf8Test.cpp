@@ -34,7 +34,9 @@ TEST(Utf8, DecodesValidSequencesAndRefusesTheRest) {
   for (const Case& c : cases) {
     Utf8Char got = decodeUtf8(c.bytes, 0);
     EXPECT_EQ(got.length, c.length) << c.bytes;
-    if (c.length) EXPECT_EQ(got.codePoint, c.codePoint) << c.bytes;
+    if (c.length) {
+      EXPECT_EQ(got.codePoint, c.codePoint) << c.bytes;
+    }
   }
   // Counting and cutting go by whole characters.
   const std::string text = "a\xc3\xa9\xe2\x82\xac!";
