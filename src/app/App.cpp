@@ -161,6 +161,8 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
 #ifdef KITES_HAS_WINDOW
     eng::WindowOptions wo;
     wo.fullscreen = opts.fullscreen;
+    wo.width = opts.width;
+    wo.height = opts.height;
     wo.frames = opts.frames ? *opts.frames : -1;
     wo.screenshot = opts.screenshot;
     wo.benchFrames = opts.benchFrames;

@@ -18,7 +18,7 @@ const char* usageText() {
   return "usage: kites [--headless] [--frames N] [--seed S] [--store FILE]\n"
          "             [--set KEY=INT]... [--set-string KEY=TEXT]... [--script FILE]\n"
          "             [--dump FILE] [--offline] [--clock TIME] [--scene INDEX] [--strict]\n"
-         "             [--screenshot FILE.png] [--fullscreen] [--bench-frames N]\n"
+         "             [--screenshot FILE.png] [--fullscreen] [--size WxH] [--bench-frames N]\n"
          "             [--hash-every N] [--help]\n"
          "             [--primary-ads FILL] [--fallback-ads FILL] [--ad-videos auto|wait]\n"
          "             [--ad-consent STATUS] [--api-level N] [--sign-in auto|ok|fail]\n"
@@ -39,6 +39,7 @@ const char* usageText() {
          "  --strict              any script problem stops the run with status 1\n"
          "  --screenshot FILE.png save the last frame (window only)\n"
          "  --fullscreen          open the window full screen (window only)\n"
+         "  --size WxH            window size in pixels, 320x240 or more (window only)\n"
          "  --bench-frames N      run N frames and print frame times (window only)\n"
          "  --hash-every N        log a hash of the scene and store every N frames\n"
          "  --help                print this text\n"
@@ -131,7 +132,7 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
     static const std::set<std::string> known = {
         "--headless",   "--frames",       "--seed",       "--store", "--set",    "--set-string",
         "--script",     "--dump",         "--offline",    "--scene", "--strict", "--screenshot",
-        "--fullscreen", "--bench-frames", "--hash-every", "--help",  "--clock"};
+        "--fullscreen", "--bench-frames", "--hash-every", "--help",  "--clock",  "--size"};
     bool service = eng::PlatformServices::isSetting(flag.substr(2));
     if (!known.count(flag) && !service) return fail("unknown flag");
     if (!repeatable.count(flag) && !seen.insert(flag).second) return fail("given twice");
@@ -179,6 +180,14 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
         if (n < 1) return fail("must be 1 or more, not " + v);
         out.benchFrames = n;
       }
+    } else if (flag == "--size") {
+      size_t x = v.find('x');
+      int64_t w = 0, h = 0;
+      if (x == std::string::npos || !parseInt64(v.substr(0, x), w) ||
+          !parseInt64(v.substr(x + 1), h) || w < 320 || h < 240 || w > 16384 || h > 16384)
+        return fail("'" + v + "' is not WIDTHxHEIGHT from 320x240 to 16384x16384");
+      out.width = static_cast<int>(w);
+      out.height = static_cast<int>(h);
     } else if (flag == "--seed") {
       if (!parseInt64(v, n) || n < 0 || n > std::numeric_limits<uint32_t>::max())
         return fail("'" + v + "' is not a number from 0 to 4294967295");
@@ -224,7 +233,7 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
 
   if (out.help) return true;
   if (out.headless) {
-    for (const char* f : {"--screenshot", "--fullscreen", "--bench-frames"})
+    for (const char* f : {"--screenshot", "--fullscreen", "--size", "--bench-frames"})
       if (seen.count(f)) {
         error = std::string(f) + ": needs the window; not available with --headless";
         return false;

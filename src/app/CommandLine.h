@@ -35,6 +35,7 @@ struct AppOptions {
   bool strict = false;
   std::string screenshot;
   bool fullscreen = false;
+  int width = 1280, height = 720;  // window size in pixels (--size)
   int64_t benchFrames = 0;
   int64_t hashEvery = 0;  // > 0: log the state hash after every this many frames
   bool help = false;
