@@ -26,6 +26,7 @@ class PictureCache {
   PictureCache& operator=(const PictureCache&) = delete;
 
   const GlPicture& get(const std::string& name);
+  const std::string& folder() const { return dir_; }
 
  private:
   std::string dir_;

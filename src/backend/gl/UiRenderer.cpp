@@ -25,8 +25,9 @@ namespace {
 // Canvas sizes the fonts are baked at (times the canvas scale); text in between is
 // drawn from the next larger one.
 const float kFontSizes[] = {16, 22, 30, 42, 58};
-const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Shipped in the data folder, beside the pictures, so every platform draws the same letters.
+const char* kRegularFont = "fonts/DejaVuSans.ttf";
+const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
 
 ImU32 toU32(const Color& c, float alphaScale = 1, float shade = 1) {
   auto ch = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -225,8 +226,12 @@ void UiRenderer::rebuildFonts(float scale) {
   // phones (every glyph of every size lives in one texture).
   static const ImWchar kRanges[] = {0x0020, 0x017F, 0x0400, 0x045F, 0x2013, 0x2026,
                                     0x20AC, 0x20AC, 0x2605, 0x2606, 0};
-  bool haveFiles = std::filesystem::exists(kRegularFont) && std::filesystem::exists(kBoldFont);
-  if (!haveFiles) log::error("interface fonts not found under /usr/share/fonts/truetype/dejavu");
+  std::filesystem::path data = std::filesystem::path(pictures_.folder()).parent_path();
+  std::string regular = (data / kRegularFont).string(), bold = (data / kBoldFont).string();
+  bool haveFiles = std::filesystem::exists(regular) && std::filesystem::exists(bold);
+  if (!haveFiles)
+    log::error("interface fonts not found under " + (data / "fonts").string() +
+               "; drawing with the built-in font");
   for (float size : kFontSizes) {
     float px = std::max(8.0f, std::round(size * scale));
     ImFontConfig cfg;
@@ -234,8 +239,8 @@ void UiRenderer::rebuildFonts(float scale) {
     cfg.OversampleV = 1;
     cfg.PixelSnapH = false;
     if (haveFiles) {
-      regular_.push_back(io.Fonts->AddFontFromFileTTF(kRegularFont, px, &cfg, kRanges));
-      bold_.push_back(io.Fonts->AddFontFromFileTTF(kBoldFont, px, &cfg, kRanges));
+      regular_.push_back(io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &cfg, kRanges));
+      bold_.push_back(io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &cfg, kRanges));
     } else {
       cfg.SizePixels = px;
       ImFont* f = io.Fonts->AddFontDefault(&cfg);
