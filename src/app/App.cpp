@@ -142,6 +142,34 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     if (opts.hashEvery > 0 && ran > 0 && ran % opts.hashEvery == 0)
       eng::log::info(stateHashLine(e, ran));
   };
+  // What is left once the last frame has run: the replay's verdict and the dump.
+  auto finish = [&](int status) {
+    if (player) {
+      if (player->failed()) {
+        err << "kites: replay stopped at " << player->failure() << "\n";
+        status = kExitRunFailed;
+      } else if (player->pendingEvents() > 0) {
+        eng::log::info(std::to_string(player->pendingEvents()) +
+                       " replay events come after the last frame run and were not played");
+      }
+    }
+    if (player && player->failedWrites() > 0) status = std::max(status, kExitRunFailed);
+    if (!opts.dumpPath.empty()) {
+      std::string why;
+      if (writeSceneDump(engine, framesRun, opts.dumpPath, why)) {
+        eng::log::info("dump written to " + opts.dumpPath);
+      } else {
+        eng::log::error("--dump: " + why);
+        status = std::max(status, kExitRunFailed);
+      }
+    }
+    engine.store().flush();
+    if (engine.store().saveFailed()) {
+      eng::log::error("progress could not be saved to " + storePath + " (see the lines above)");
+      status = std::max(status, kExitRunFailed);
+    }
+    return status;
+  };
   if (opts.headless) {
     engine.inputPump = [&](eng::Engine& e) {
       if (player) player->runFrame(e, framesRun);
@@ -183,35 +211,12 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
       }
       framesRun = frame + 1;
     };
+    wo.onFinished = finish;
     status = eng::runWindowed(engine, wo);
 #endif
   }
 
-  if (player) {
-    if (player->failed()) {
-      err << "kites: replay stopped at " << player->failure() << "\n";
-      status = kExitRunFailed;
-    } else if (player->pendingEvents() > 0) {
-      eng::log::info(std::to_string(player->pendingEvents()) +
-                     " replay events come after the last frame run and were not played");
-    }
-  }
-  if (player && player->failedWrites() > 0) status = std::max(status, kExitRunFailed);
-  if (!opts.dumpPath.empty()) {
-    std::string why;
-    if (writeSceneDump(engine, framesRun, opts.dumpPath, why)) {
-      eng::log::info("dump written to " + opts.dumpPath);
-    } else {
-      eng::log::error("--dump: " + why);
-      status = std::max(status, kExitRunFailed);
-    }
-  }
-  engine.store().flush();
-  if (engine.store().saveFailed()) {
-    eng::log::error("progress could not be saved to " + storePath + " (see the lines above)");
-    status = std::max(status, kExitRunFailed);
-  }
-  return status;
+  return finish(status);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,9 +21,16 @@
 #include "backend/gl/UiRenderer.h"
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlDevice.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "backend/web/WebDevice.h"
+#include "backend/web/WebPage.h"
+#endif
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
+#include "platform/store/ProgressStore.h"
 #include "platform/ui/PointerRouter.h"
 
 namespace eng {
@@ -346,6 +354,9 @@ void pumpWindowInput(Engine& engine, Window& w) {
     } else {
       SDL_StopTextInput();
     }
+#ifdef __EMSCRIPTEN__
+    web::showKeyboard(focused != nullptr);
+#endif
     w.typingField = focused;
   }
 }
@@ -387,6 +398,150 @@ void reportFrameTimes(const std::vector<double>& wallMs, const std::vector<doubl
   std::fflush(stdout);
 }
 
+// What the frame loop carries from one frame to the next.
+struct Loop {
+  Engine& engine;
+  Window& w;
+  WindowOptions opts;
+  bool bench = false;
+  int64_t total = -1;
+  int64_t frame = 0;
+  bool running = true;
+  bool drawThisFrame = true;
+  uint64_t savedCommits = 0;  // store commits already handed to the browser's storage
+  std::vector<double> frameMs, cpuMs;
+  std::chrono::steady_clock::time_point clockStart;
+  int64_t clockMovedSeconds = 0;
+  // Frames are paced from here: frame n is due n/60 s after paceStart + paceFrame.
+  std::chrono::steady_clock::time_point paceStart;
+  int64_t paceFrame = 0;
+  std::function<void(Engine&)> previousPump, previousDraw;
+};
+
+void saveReplay(Loop& l, Engine& e) {
+  Window& w = l.w;
+  w.saveRequested = false;
+  w.noticeUntil = l.frame + kNoticeFrames;
+  if (!w.recorder) {
+    w.ui->notice = "Nothing is recorded while a replay plays";
+    log::info("no replay is being recorded in this run, so none was saved");
+    return;
+  }
+  std::string path, why;
+  if (w.recorder->save(l.opts.replayFolder, l.frame, e.device().localClockTicks(), path, why)) {
+    log::info("replay saved to " + path + " (" + std::to_string(l.frame) + " frames)");
+    w.ui->notice = "Replay saved: " + path;
+  } else {
+    log::error("replay not saved: " + why);
+    w.ui->notice = "Replay not saved: " + why;
+  }
+}
+
+// Polls events and runs the frames that are due; false once the run is over.
+bool runOneFrame(Loop& l) {
+  Engine& engine = l.engine;
+  Window& w = l.w;
+  const WindowOptions& opts = l.opts;
+#ifdef __EMSCRIPTEN__
+  web::pumpKeyboard();
+#endif
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev))
+    if (!handleEvent(engine, w, ev)) return false;
+  if (w.minimized && !l.bench && l.total < 0) {
+#ifndef __EMSCRIPTEN__
+    SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw; the game waits too
+#endif
+    l.paceStart = std::chrono::steady_clock::now();
+    l.paceFrame = l.frame;
+    return true;
+  }
+  int steps = 1;
+  if (!opts.fixedStep && !l.bench) {
+    double ahead = secondsSince(l.paceStart) - (l.frame - l.paceFrame) * Engine::kTickSeconds;
+    if (ahead < 0) {  // the next frame is not due yet
+#ifndef __EMSCRIPTEN__
+      SDL_Delay(1);
+#endif
+      return true;
+    }
+    steps = 1 + static_cast<int>(ahead / Engine::kTickSeconds);
+    if (steps > kMaxCatchUpFrames) {
+      steps = kMaxCatchUpFrames;
+      l.paceStart = std::chrono::steady_clock::now();
+      l.paceFrame = l.frame + steps;
+    }
+  }
+  auto start = std::chrono::steady_clock::now();
+  double cpuStart = l.bench ? processCpuSeconds() : 0;
+  bool running = true, lastFrame = false;
+  for (int i = 0; i < steps && running; ++i) {
+    // Only the newest of the frames run together is drawn.
+    l.drawThisFrame = i == steps - 1;
+    engine.runFrame(Engine::kTickSeconds);
+    lastFrame = l.total > 0 && l.frame + 1 >= l.total;
+    ++l.frame;
+    if (lastFrame || engine.quitRequested()) running = false;
+  }
+  l.drawThisFrame = true;
+#ifdef __EMSCRIPTEN__
+  // A closed tab runs no more code: every commit goes to the browser's storage at once.
+  if (engine.store().commits() != l.savedCommits) {
+    l.savedCommits = engine.store().commits();
+    web::saveFiles();
+  }
+#endif
+  if (!w.screenshot.empty()) {
+    captureFrame(w, w.screenshot, w.saveScreenshot);
+    w.screenshot.clear();
+    w.saveScreenshot = nullptr;
+  }
+  if (lastFrame && !opts.screenshot.empty())
+    captureFrame(w, opts.screenshot, [&](const std::string& png, std::string& error) {
+      return kites::app::writeOutputFile(opts.screenshot, png, error);
+    });
+  if (l.bench) glFinish();  // count the drawing itself, not just its submission
+  SDL_GL_SwapWindow(w.window);
+  if (l.bench && l.frame - 1 >= std::min<int64_t>(10, l.total / 5)) {  // after the warm-up
+    l.frameMs.push_back(secondsSince(start) * 1000.0);
+    l.cpuMs.push_back((processCpuSeconds() - cpuStart) * 1000.0);
+  }
+#ifdef __EMSCRIPTEN__
+  web::framesRun(l.frame);
+#endif
+  return running;
+}
+
+// Puts the headless backends back and closes the window; frees the loop.
+void closeWindow(Loop& l) {
+  Engine& engine = l.engine;
+  Window& w = l.w;
+  const WindowOptions& opts = l.opts;
+  if (l.bench) reportFrameTimes(l.frameMs, l.cpuMs, opts.benchResult);
+  engine.inputPump = l.previousPump;
+  engine.drawHook = l.previousDraw;
+  engine.replaySaver = nullptr;
+  w.router.observer = nullptr;
+  gWindow = nullptr;
+  w.router.releaseAll();
+  engine.setAudio(std::make_unique<NullAudio>());
+  auto headless = std::make_unique<HeadlessDevice>();
+  headless->reachable = !opts.offline;
+  headless->setClock(engine.device().localClockTicks());  // the run's clock goes on
+  engine.setDevice(std::move(headless));
+  if (w.uiInput) ImGui_ImplSDL2_Shutdown();
+  w.ui.reset();
+  w.scene.reset();
+  w.pictures.reset();
+  if (w.pad) SDL_GameControllerClose(w.pad);
+  engine.input().setStickAxis("Horizontal", 0);
+  engine.input().setStickAxis("Vertical", 0);
+  SDL_GL_DeleteContext(w.context);
+  SDL_DestroyWindow(w.window);
+  SDL_Quit();
+  delete &l;
+}
+
 }  // namespace
 
 bool requestScreenshot(const std::string& path) {
@@ -423,8 +578,12 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
   Window w;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int width = opts.width, height = opts.height;
+#ifdef __EMSCRIPTEN__
+  web::pageSize(width, height);  // the canvas fills the page
+#endif
   w.window = SDL_CreateWindow("Kites", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(opts.width, 64), std::max(opts.height, 64), flags);
+                              std::max(width, 64), std::max(height, 64), flags);
   if (!w.window || !createContext(w)) {
     log::error(std::string("no OpenGL 3.3 window can open: ") + SDL_GetError());
     if (w.window) SDL_DestroyWindow(w.window);
@@ -449,7 +608,11 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
 
   engine.setAudio(std::make_unique<SdlAudio>(dataDir + "/sounds"));
   resumeLoopingSources(engine);
+#ifdef __EMSCRIPTEN__
+  auto device = std::make_unique<WebDevice>(opts.offline);
+#else
   auto device = std::make_unique<SdlDevice>(opts.offline);
+#endif
   // The run's clock goes on from the one the first scene saw (--clock, or the system's).
   device->setClock(opts.clock ? *opts.clock : engine.device().localClockTicks());
   engine.setDevice(std::move(device));
@@ -462,50 +625,36 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
     };
     engine.replaySaver = [&w] { w.saveRequested = true; };
   }
-  int64_t frame = 0;
-  auto clockStart = std::chrono::steady_clock::now();
-  int64_t clockMovedSeconds = 0;
-  auto saveReplay = [&](Engine& e) {
-    w.saveRequested = false;
-    w.noticeUntil = frame + kNoticeFrames;
-    if (!w.recorder) {
-      w.ui->notice = "Nothing is recorded while a replay plays";
-      log::info("no replay is being recorded in this run, so none was saved");
-      return;
-    }
-    std::string path, why;
-    if (w.recorder->save(opts.replayFolder, frame, e.device().localClockTicks(), path, why)) {
-      log::info("replay saved to " + path + " (" + std::to_string(frame) + " frames)");
-      w.ui->notice = "Replay saved: " + path;
-    } else {
-      log::error("replay not saved: " + why);
-      w.ui->notice = "Replay not saved: " + why;
-    }
-  };
-  auto previousPump = engine.inputPump;
-  auto previousDraw = engine.drawHook;
-  engine.inputPump = [&](Engine& e) {
+  auto* loop = new Loop{engine, w, opts};
+  loop->bench = bench;
+  loop->total = bench ? opts.benchFrames : opts.frames;
+  loop->previousPump = engine.inputPump;
+  loop->previousDraw = engine.drawHook;
+  loop->clockStart = std::chrono::steady_clock::now();
+  engine.inputPump = [loop](Engine& e) {
+    Window& w = loop->w;
     if (w.recorder) {
-      w.recorder->setFrame(frame);
+      w.recorder->setFrame(loop->frame);
       // Frames cover 1/60 s each; time they did not cover (a stall, a minimised window)
       // moves the clock in whole seconds, and the replay moves it the same way.
-      double behind = secondsSince(clockStart) - frame * Engine::kTickSeconds - clockMovedSeconds;
+      double behind = secondsSince(loop->clockStart) - loop->frame * Engine::kTickSeconds -
+                      loop->clockMovedSeconds;
       if (behind >= 1) {
         int64_t n = static_cast<int64_t>(behind);
         e.device().moveClock(n * 10000000);
-        clockMovedSeconds += n;
+        loop->clockMovedSeconds += n;
         w.recorder->clockMoved(n);
       }
     }
-    if (w.saveRequested) saveReplay(e);
-    if (w.noticeUntil <= frame) w.ui->notice.clear();
+    if (w.saveRequested) saveReplay(*loop, e);
+    if (w.noticeUntil <= loop->frame) w.ui->notice.clear();
     pumpWindowInput(e, w);
-    if (opts.perFrame) opts.perFrame(e, frame);
-    if (previousPump) previousPump(e);
+    if (loop->opts.perFrame) loop->opts.perFrame(e, loop->frame);
+    if (loop->previousPump) loop->previousPump(e);
   };
-  bool drawThisFrame = true;
-  engine.drawHook = [&](Engine& e) {
-    if (!drawThisFrame) return;
+  engine.drawHook = [loop](Engine& e) {
+    if (!loop->drawThisFrame) return;
+    Window& w = loop->w;
     int dw = 1, dh = 1;
     SDL_GL_GetDrawableSize(w.window, &dw, &dh);
     if (w.ui->coversWindow(e, windowSize(w))) {
@@ -518,91 +667,41 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
     if (w.uiInput) ImGui_ImplSDL2_NewFrame();
     w.ui->draw(e, w.router, w.mouse, windowSize(w),
                {static_cast<float>(dw), static_cast<float>(dh)});
-    if (previousDraw) previousDraw(e);
+    if (loop->previousDraw) loop->previousDraw(e);
   };
-
-  const int64_t total = bench ? opts.benchFrames : opts.frames;
-  std::vector<double> frameMs, cpuMs;
-  // Frames are paced from here: frame n is due n/60 s after paceStart + paceFrame.
-  auto paceStart = std::chrono::steady_clock::now();
-  int64_t paceFrame = 0;
-  bool running = total != 0;
-  while (running) {
-    SDL_Event ev;
-    while (running && SDL_PollEvent(&ev)) running = handleEvent(engine, w, ev);
-    if (!running) break;
-    if (w.minimized && !bench && total < 0) {
-      SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw; the game waits too
-      paceStart = std::chrono::steady_clock::now();
-      paceFrame = frame;
-      continue;
-    }
-    int steps = 1;
-    if (!opts.fixedStep && !bench) {
-      double ahead = secondsSince(paceStart) - (frame - paceFrame) * Engine::kTickSeconds;
-      if (ahead < 0) {  // the next frame is not due yet
-        SDL_Delay(1);
-        continue;
-      }
-      steps = 1 + static_cast<int>(ahead / Engine::kTickSeconds);
-      if (steps > kMaxCatchUpFrames) {
-        steps = kMaxCatchUpFrames;
-        paceStart = std::chrono::steady_clock::now();
-        paceFrame = frame + steps;
-      }
-    }
-    auto start = std::chrono::steady_clock::now();
-    double cpuStart = bench ? processCpuSeconds() : 0;
-    bool lastFrame = false;
-    for (int i = 0; i < steps && running; ++i) {
-      // Only the newest of the frames run together is drawn.
-      drawThisFrame = i == steps - 1;
-      engine.runFrame(Engine::kTickSeconds);
-      lastFrame = total > 0 && frame + 1 >= total;
-      ++frame;
-      if (lastFrame || engine.quitRequested()) running = false;
-    }
-    drawThisFrame = true;
-    if (!w.screenshot.empty()) {
-      captureFrame(w, w.screenshot, w.saveScreenshot);
-      w.screenshot.clear();
-      w.saveScreenshot = nullptr;
-    }
-    if (lastFrame && !opts.screenshot.empty())
-      captureFrame(w, opts.screenshot, [&](const std::string& png, std::string& error) {
-        return kites::app::writeOutputFile(opts.screenshot, png, error);
-      });
-    if (bench) glFinish();  // count the drawing itself, not just its submission
-    SDL_GL_SwapWindow(w.window);
-    if (bench && frame - 1 >= std::min<int64_t>(10, total / 5)) {  // after the warm-up frames
-      frameMs.push_back(secondsSince(start) * 1000.0);
-      cpuMs.push_back((processCpuSeconds() - cpuStart) * 1000.0);
-    }
-  }
-  if (bench) reportFrameTimes(frameMs, cpuMs, opts.benchResult);
-
-  engine.inputPump = previousPump;
-  engine.drawHook = previousDraw;
-  engine.replaySaver = nullptr;
-  w.router.observer = nullptr;
-  gWindow = nullptr;
-  w.router.releaseAll();
-  engine.setAudio(std::make_unique<NullAudio>());
-  auto headless = std::make_unique<HeadlessDevice>();
-  headless->reachable = !opts.offline;
-  headless->setClock(engine.device().localClockTicks());  // the run's clock goes on
-  engine.setDevice(std::move(headless));
-  if (w.uiInput) ImGui_ImplSDL2_Shutdown();
-  w.ui.reset();
-  w.scene.reset();
-  w.pictures.reset();
-  if (w.pad) SDL_GameControllerClose(w.pad);
-  engine.input().setStickAxis("Horizontal", 0);
-  engine.input().setStickAxis("Vertical", 0);
-  SDL_GL_DeleteContext(w.context);
-  SDL_DestroyWindow(w.window);
-  SDL_Quit();
-  return w.failedScreenshots > 0 ? 1 : 0;
+  loop->paceStart = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: frames run from its animation frames. This call never
+  // returns; the stack below it stays alive, and the loop's end is reported through
+  // onFinished.
+  web::onVisibility([loop](bool hidden) {
+    log::info(hidden ? "tab hidden: the game goes to the background"
+                     : "tab shown: the game comes back to the foreground");
+    setPaused(loop->engine, loop->w, hidden);
+  });
+  loop->running = loop->total != 0;
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        Loop* l = static_cast<Loop*>(arg);
+        if (l->running) l->running = runOneFrame(*l);
+        if (l->running) return;
+        emscripten_cancel_main_loop();
+        auto finished = l->opts.onFinished;
+        int shots = l->w.failedScreenshots;
+        closeWindow(*l);
+        int status = finished ? finished(shots > 0 ? 1 : 0) : 0;
+        web::saveFiles();
+        web::runEnded(status);
+      },
+      loop, 0, 1);
+  return 0;
+#else
+  bool running = loop->total != 0;
+  while (running) running = runOneFrame(*loop);
+  int status = w.failedScreenshots > 0 ? 1 : 0;
+  closeWindow(*loop);
+  return status;
+#endif
 }
 
 }  // namespace eng

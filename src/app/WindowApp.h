@@ -45,6 +45,9 @@ struct WindowOptions {
   // Called in each frame's input phase, after the window's own events, with the number
   // of the frame about to run (0 for the first). Replays feed their events here.
   std::function<void(Engine&, int64_t frame)> perFrame;
+  // In the browser, where runWindowed returns at once and the page runs the frames:
+  // called with the window's exit status once the last frame has run; returns the run's.
+  std::function<int(int status)> onFinished;
 };
 
 // Exit status of runWindowed when no window with OpenGL 3.3 (or ES 3.0) can be opened.

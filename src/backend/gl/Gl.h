@@ -1,7 +1,11 @@
 #pragma once
 // OpenGL for the window backend: core 3.3 on the desktop, kept within what OpenGL ES
 // 3.0 and WebGL 2 offer, so that only a shader's #version line changes between them.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 

@@ -438,6 +438,7 @@ void ProgressStore::flush() {
   failing_ = false;
   dirty_.clear();
   clearPending_ = false;
+  ++commits_;
 }
 
 std::string ProgressStore::defaultPath() {

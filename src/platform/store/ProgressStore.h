@@ -42,6 +42,8 @@ class ProgressStore {
   // Some progress could not be written to the file since open(): it could not be used
   // for saving, or a commit failed. Never true for a store without a file.
   bool saveFailed() const { return saveFailed_; }
+  // Transactions committed so far; a platform whose files need saving watches it.
+  uint64_t commits() const { return commits_; }
 
   const std::map<std::string, int32_t>& ints() const { return ints_; }
   const std::map<std::string, std::string>& strings() const { return strings_; }
@@ -59,6 +61,7 @@ class ProgressStore {
   bool clearPending_ = false;    // deleteAll() since the last flush
   bool saveFailed_ = false;
   bool failing_ = false;  // the last commit failed
+  uint64_t commits_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+// Device services in a browser: vibration where the browser offers it, links in a new
+// tab, reachability from the browser's own online flag, and the local clock.
+#include <string>
+
+#include "platform/Device.h"
+
+namespace eng {
+
+class WebDevice : public DeviceServices {
+ public:
+  explicit WebDevice(bool offline = false) : offline_(offline) {}
+
+  void vibrate() override;
+  bool networkReachable() const override;
+  // Web and store links only, as on the desktop.
+  void openUrl(const std::string& url) override;
+
+ protected:
+  uint64_t deviceClockTicks() const override { return systemLocalClockTicks(); }
+
+ private:
+  bool offline_;
+};
+
+}  // namespace eng

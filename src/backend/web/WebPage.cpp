@@ -1,0 +1,122 @@
+#include "backend/web/WebPage.h"
+
+#include <SDL2/SDL.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace eng::web {
+
+namespace {
+
+std::function<void(bool)> gVisibility;
+std::string gTyped;              // typed since the last frame
+int gBackspaces = 0;             // pressed since the last frame
+bool gReleaseBackspace = false;  // pressed last frame, released this one
+
+void pushKey(Uint32 type) {
+  SDL_Event ev{};
+  ev.type = type;
+  ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  ev.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+  ev.key.keysym.sym = SDLK_BACKSPACE;
+  SDL_PushEvent(&ev);
+}
+
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* ev, void*) {
+  if (gVisibility) gVisibility(ev->hidden != 0);
+  return EM_FALSE;
+}
+
+// clang-format off
+EM_JS(void, jsSaveFiles, (), {
+  if (!Module.kitesSaveFolder) return;
+  if (Module.kitesSaving) { Module.kitesSaveAgain = true; return; }
+  Module.kitesSaving = true;
+  FS.syncfs(false, function(err) {
+    Module.kitesSaving = false;
+    if (err) console.error("kites: progress could not be saved to IndexedDB: " + err);
+    else Module.kitesSaves = (Module.kitesSaves || 0) + 1;
+    if (Module.kitesSaveAgain) { Module.kitesSaveAgain = false; _kitesWebSaveFiles(); }
+  });
+});
+
+EM_JS(void, jsShowKeyboard, (int show), {
+  var input = document.getElementById("kites-text");
+  if (!input) return;
+  if (show) input.focus({preventScroll: true});
+  else input.blur();
+});
+
+EM_JS(void, jsFramesRun, (double frames), {
+  Module.kitesFrames = frames;
+});
+
+EM_JS(void, jsRunEnded, (int status), {
+  Module.kitesExitStatus = status;
+  if (Module.onKitesEnded) Module.onKitesEnded(status);
+});
+// clang-format on
+
+}  // namespace
+
+void pageSize(int& width, int& height) {
+  width = EM_ASM_INT({ return window.innerWidth; });
+  height = EM_ASM_INT({ return window.innerHeight; });
+}
+
+void onVisibility(std::function<void(bool)> changed) {
+  gVisibility = std::move(changed);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+}
+
+void saveFiles() { jsSaveFiles(); }
+
+void showKeyboard(bool show) { jsShowKeyboard(show ? 1 : 0); }
+
+void pumpKeyboard() {
+  if (gReleaseBackspace) {
+    pushKey(SDL_KEYUP);
+    gReleaseBackspace = false;
+  } else if (gBackspaces > 0) {
+    pushKey(SDL_KEYDOWN);
+    --gBackspaces;
+    gReleaseBackspace = true;
+  }
+  // SDL's text event holds 31 bytes: longer text goes in pieces cut between characters.
+  size_t at = 0;
+  while (at < gTyped.size()) {
+    size_t n = std::min<size_t>(gTyped.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    while (n > 0 && at + n < gTyped.size() &&
+           (static_cast<unsigned char>(gTyped[at + n]) & 0xc0) == 0x80)
+      --n;
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    std::memcpy(ev.text.text, gTyped.data() + at, n);
+    SDL_PushEvent(&ev);
+    at += n;
+  }
+  gTyped.clear();
+}
+
+void framesRun(int64_t frames) { jsFramesRun(static_cast<double>(frames)); }
+
+void runEnded(int status) {
+  log::info("run ended with status " + std::to_string(status));
+  jsRunEnded(status);
+}
+
+}  // namespace eng::web
+
+// Called from the page's JavaScript.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void kitesWebSaveFiles() { eng::web::saveFiles(); }
+EMSCRIPTEN_KEEPALIVE void kitesWebTyped(const char* text) { eng::web::gTyped += text; }
+EMSCRIPTEN_KEEPALIVE void kitesWebBackspace() { ++eng::web::gBackspaces; }
+}

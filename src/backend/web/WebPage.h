@@ -1,0 +1,27 @@
+#pragma once
+// The page the browser build runs in: its size, its visibility, the saved files on
+// IndexedDB and the hidden text input that brings up a phone's keyboard.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace eng::web {
+
+// The page's size in CSS pixels.
+void pageSize(int& width, int& height);
+// Called with true when the tab is hidden and false when it is shown again.
+void onVisibility(std::function<void(bool hidden)> changed);
+// Copies the saved-files folder to IndexedDB; a save asked for while one runs follows it.
+void saveFiles();
+// Shows or hides the phone's keyboard (the page's hidden text input takes the focus).
+void showKeyboard(bool show);
+// Hands what was typed on the phone's keyboard to SDL as text and key events; called
+// once a frame before the events are read, so a key's release comes a frame after its
+// press as the interface expects.
+void pumpKeyboard();
+// The page learns how many frames have run (tests wait for a frame).
+void framesRun(int64_t frames);
+// The page learns that the run is over and with which exit status.
+void runEnded(int status);
+
+}  // namespace eng::web

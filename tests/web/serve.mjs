@@ -1,0 +1,39 @@
+// A small static file server for the browser build: `node serve.mjs DIR [PORT]`.
+// Also imported by the checks, which serve the build on a free port.
+import {createServer} from "node:http";
+import {readFile} from "node:fs/promises";
+import {extname, join, normalize, resolve, sep} from "node:path";
+import {pathToFileURL} from "node:url";
+
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
+  ".wasm": "application/wasm", ".data": "application/octet-stream", ".json": "application/json",
+  ".png": "image/png", ".css": "text/css",
+};
+
+export function serve(dir, port = 0) {
+  const root = resolve(dir);
+  const server = createServer(async (req, res) => {
+    const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = normalize(join(root, path === "/" ? "index.html" : path));
+    if (file !== root && !file.startsWith(root + sep)) {  // no way out of the folder
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, {"Content-Type": types[extname(file)] || "application/octet-stream",
+                          "Cache-Control": "no-cache"});
+      res.end(body);
+    } catch {
+      res.writeHead(404).end("not found");
+    }
+  });
+  return new Promise((ok) => server.listen(port, "127.0.0.1", () => ok(server)));
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const dir = process.argv[2] || "build-web";
+  const server = await serve(dir, Number(process.argv[3] || 8080));
+  console.log(`serving ${dir} at http://127.0.0.1:${server.address().port}/`);
+}
