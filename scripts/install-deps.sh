@@ -3,6 +3,7 @@
 # Safe to run again; uses sudo when not root.
 #   scripts/install-deps.sh        the build, the tests and the screenshots
 #   scripts/install-deps.sh fuzz   also clang and libFuzzer, for the fuzz preset
+#   scripts/install-deps.sh web    also the browser build and its checks in headless Chromium
 set -euo pipefail
 
 packages=(
@@ -11,10 +12,14 @@ packages=(
   libbullet-dev libsqlite3-dev libglm-dev libstb-dev libimgui-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
   python3
 )
 if [ "${1:-}" = "fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
+if [ "${1:-}" = "web" ]; then
+  # tcl and dpkg-dev make SQLite's single source file and unpack the source packages.
+  packages+=(emscripten node-acorn chromium tcl dpkg-dev xz-utils)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

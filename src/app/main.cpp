@@ -4,8 +4,15 @@
 
 #include "app/App.h"
 #include "scenes/Scenes.h"
+#ifdef __EMSCRIPTEN__
+#include "backend/web/WebPage.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return kites::app::runApp(args, kites::registerScenes);
+  int status = kites::app::runApp(args, kites::registerScenes);
+#ifdef __EMSCRIPTEN__
+  eng::web::runEnded(status);  // a run in the page never gets here; a refused one does
+#endif
+  return status;
 }

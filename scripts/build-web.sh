@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the browser version (WebAssembly + WebGL 2) into build-web/ and, with --serve,
+# serves it at http://127.0.0.1:PORT/ (default 8080).
+# Usage: scripts/build-web.sh [--serve [PORT]]
+# The libraries are built once into ~/.cache/kites-web (KITES_WEB_DEPS=DIR for another
+# folder) by scripts/build-web-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh web
+deps="${KITES_WEB_DEPS:-$HOME/.cache/kites-web}"
+KITES_WEB_DEPS="$deps" bash scripts/build-web-deps.sh
+# Emscripten's JavaScript optimiser needs Debian's acorn, which a node from elsewhere
+# does not look for.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+cmake --preset web -DKITES_WEB_PREFIX="$deps/prefix" >/dev/null
+cmake --build --preset web
+echo "build-web: $(du -h build-web/kites.wasm | cut -f1) of code, $(du -h build-web/kites.data | cut -f1) of data in build-web/"
+if [ "${1:-}" = "--serve" ]; then
+  exec node tests/web/serve.mjs build-web "${2:-8080}"
+fi

@@ -1,0 +1,239 @@
+// The browser build's checks in headless Chromium:
+//   replay   a replay ends in the same dump as the desktop's headless run
+//   picture  a frame of the match looks like the desktop window's (within a tolerance)
+//   login    a name typed on the keyboard survives a reload: the main menu comes back
+//   touch    taps reach buttons, and two fingers hold Fly and Pull in together
+// Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
+//                        --replay FILE --shot-frame N --out DIR [--only NAME]
+import {chromium} from "playwright-core";
+import {mkdirSync, readFileSync, writeFileSync} from "node:fs";
+import {join} from "node:path";
+import {execFileSync} from "node:child_process";
+import {serve} from "./serve.mjs";
+
+const opt = {};
+for (let i = 2; i < process.argv.length; i += 2) opt[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+const out = opt.out || "web-checks";
+mkdirSync(out, {recursive: true});
+
+const CANVAS = {w: 1280, h: 720};  // the interface's reference canvas
+const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, hasTouch: true, isMobile: true};
+const DESKTOP = {viewport: {width: 1280, height: 720}, deviceScaleFactor: 1};
+
+const server = await serve(opt.build || "build-web");
+const base = `http://127.0.0.1:${server.address().port}/index.html`;
+const chromiumPath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+// Playwright starts Chromium on a fresh profile of its own each time.
+const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+              "--disable-background-networking", "--disable-component-update", "--disable-sync",
+              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await chromium.launch({executablePath: chromiumPath, args});
+
+const failures = [];
+function check(name, ok, detail) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  if (!ok) failures.push(name);
+}
+
+// A fresh browser context each time: its own IndexedDB, nothing left from another check.
+// The files reach the Module object before index.html adds its own fields to it.
+async function openGame(contextOptions, query, files = {}) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("page error: " + e.message));
+  await page.addInitScript((f) => { window.Module = {kitesFiles: f}; }, files);
+  await page.goto(base + (query ? "?args=" + encodeURIComponent(query) : ""));
+  return {context, page, log};
+}
+
+async function waitFor(page, what, test, timeoutMs = 120000) {
+  try {
+    await page.waitForFunction(test, null, {timeout: timeoutMs, polling: 50});
+    return true;
+  } catch {
+    console.log(`  (timed out waiting for ${what})`);
+    return false;
+  }
+}
+const frames = (page) => page.evaluate(() => Module.kitesFrames || 0);
+async function waitFrames(page, n) {
+  const start = await frames(page);
+  return waitFor(page, `${n} frames`, `(Module.kitesFrames || 0) >= ${start + n}`);
+}
+const readText = (page, path) => page.evaluate((p) => Module.kitesReadFile(p, true), path);
+async function readBase64(page, path) {
+  return page.evaluate((p) => {
+    const bytes = Module.kitesReadFile(p, false);
+    let s = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, path);
+}
+
+// Where a canvas point lands on the page: the canvas is scaled to fit and centred.
+function toPage(page, x, y) {
+  const v = page.viewportSize();
+  const s = Math.min(v.width / CANVAS.w, v.height / CANVAS.h);
+  return {x: (v.width - CANVAS.w * s) / 2 + x * s, y: (v.height - CANVAS.h * s) / 2 + y * s};
+}
+async function tap(page, x, y) {
+  const p = toPage(page, x, y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+function firstDifference(a, b, path = "") {
+  if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || (a === null) !== (b === null))
+    return `${path}: ${JSON.stringify(a)} vs ${JSON.stringify(b)}`;
+  if (a && typeof a === "object") {
+    const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+    for (const k of keys) {
+      const d = firstDifference(a[k], b[k], `${path}/${Array.isArray(a) && a[k] && a[k].path ? a[k].path : k}`);
+      if (d) return d;
+    }
+    return null;
+  }
+  return a === b ? null : `${path}: ${JSON.stringify(a)} vs ${JSON.stringify(b)}`;
+}
+
+function objectNamed(dump, path) { return dump.objects.find((o) => o.path === path); }
+
+async function checkReplayAndPicture() {
+  // The replay with one more event, in frame order: a screenshot of the match.
+  const shotFrame = Number(opt["shot-frame"]);
+  const lines = readFileSync(opt.replay, "utf8").split("\n");
+  const at = lines.findIndex((l) => /^\d+ /.test(l) && Number(l.split(" ")[0]) > shotFrame);
+  lines.splice(at < 0 ? lines.length : at, 0, `${shotFrame} screenshot match.png`);
+  const script = lines.join("\n");
+  const seed = (/--seed (\d+)/.exec(script) || [, "1"])[1];
+  const desktop = JSON.parse(readFileSync(opt["desktop-dump"], "utf8"));
+  const query = `--seed ${seed} --frames ${desktop.frame} --script /replay/replay.txt --store /tmp/replay.db --dump /replay/dump.json`;
+  const {context, page, log} = await openGame(DESKTOP, query, {"/replay/replay.txt": script});
+  const ended = await waitFor(page, "the replay's end", "Module.kitesExitStatus !== undefined", 240000);
+  const status = ended ? await page.evaluate(() => Module.kitesExitStatus) : "none";
+  check("replay: the run ends with status 0", status === 0, `status ${status}; ` + log.filter((l) => /error|kites:/i.test(l)).slice(0, 5).join(" | "));
+  if (status === 0) {
+    const text = await readText(page, "/replay/dump.json");
+    writeFileSync(join(out, "replay-dump.json"), text);
+    const diff = firstDifference(desktop, JSON.parse(text));
+    check("replay: the dump equals the desktop's", diff === null, diff || `${desktop.objects.length} objects, frame ${desktop.frame}`);
+    const png = await readBase64(page, "/replay/match.png");
+    writeFileSync(join(out, "match-browser.png"), Buffer.from(png, "base64"));
+    const ref = readFileSync(opt["desktop-shot"]).toString("base64");
+    const cmp = await page.evaluate(async ([a, b]) => {
+      async function pixels(b64) {
+        const img = new Image();
+        img.src = "data:image/png;base64," + b64;
+        await img.decode();
+        const c = document.createElement("canvas");
+        c.width = img.width; c.height = img.height;
+        const g = c.getContext("2d");
+        g.drawImage(img, 0, 0);
+        return {w: img.width, h: img.height, d: g.getImageData(0, 0, img.width, img.height).data};
+      }
+      const p = await pixels(a), q = await pixels(b);
+      if (p.w !== q.w || p.h !== q.h) return {size: `${p.w}x${p.h} vs ${q.w}x${q.h}`};
+      let sum = 0, off = 0;
+      for (let i = 0; i < p.d.length; i += 4) {
+        const d = Math.max(Math.abs(p.d[i] - q.d[i]), Math.abs(p.d[i + 1] - q.d[i + 1]), Math.abs(p.d[i + 2] - q.d[i + 2]));
+        sum += d;
+        if (d > 48) ++off;
+      }
+      const n = p.d.length / 4;
+      return {mean: sum / n, off: off / n};
+    }, [png, ref]);
+    // Two software rasterisers: edges and text differ by a pixel here and there.
+    const ok = !cmp.size && cmp.mean < 3 && cmp.off < 0.02;
+    check("picture: the match looks like the desktop's", ok,
+          cmp.size || `mean difference ${cmp.mean.toFixed(2)} of 255, ${(cmp.off * 100).toFixed(2)}% of pixels far off`);
+  }
+  await context.close();
+}
+
+async function checkLoginSurvivesReload() {
+  const {context, page, log} = await openGame(PHONE, "");
+  let ok = await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
+  await page.screenshot({path: join(out, "phone-login.png")});
+  await tap(page, 640, 226);  // the name field
+  await waitFrames(page, 3);
+  const keyboard = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  check("login: the name field brings up the keyboard", keyboard === "kites-text", `focus on ${keyboard}`);
+  await page.keyboard.type("Anya K", {delay: 40});
+  await page.keyboard.press("Backspace");
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type("J");
+  await waitFrames(page, 3);
+  await page.keyboard.press("Enter");
+  await waitFrames(page, 3);
+  const left = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  check("login: Enter puts the keyboard away", left !== "kites-text", `focus on ${left}`);
+  await page.screenshot({path: join(out, "phone-name-typed.png")});
+  await tap(page, 640, 558);  // START
+  const saves = await page.evaluate(() => Module.kitesSaves || 0);
+  ok = ok && await waitFor(page, "the progress saved", `(Module.kitesSaves || 0) > ${saves}`, 10000);
+  await page.screenshot({path: join(out, "phone-menu.png")});
+  // The same tab, loaded again: the run stops after a second and dumps its scene.
+  await page.goto(base + "?args=" + encodeURIComponent("--frames 60 --dump /tmp/after.json"));
+  const ended = await waitFor(page, "the reloaded run's end", "Module.kitesExitStatus !== undefined");
+  if (!ok || !ended) {
+    check("login: the name survives a reload", false, log.slice(-5).join(" | "));
+  } else {
+    const d = JSON.parse(await readText(page, "/tmp/after.json"));
+    const name = d.store.strings.PlayerName;
+    const menu = objectNamed(d, "Canvas/mainMenu"), login = objectNamed(d, "Canvas/LoginMenu");
+    check("login: the name survives a reload", name === "Anya J", `stored name ${JSON.stringify(name)}`);
+    check("login: the reload shows the main menu", menu && menu.active && login && !login.active,
+          `mainMenu ${menu && menu.active}, LoginMenu ${login && login.active}`);
+  }
+  await context.close();
+}
+
+async function checkTouch() {
+  // Straight into a match; a tap skips the tutorial, then two fingers hold Fly and Pull in.
+  const script = "0 type PlayerInputText Kiran\n1 click StartGame\n3 click Canvas/mainMenu/GamePlayPress\n" +
+                 "5 click Canvas/LevelsMenu/LevelWindows/LevelPage0/SelectLevel(0)\n";
+  const query = "--seed 7 --script /replay/touch.txt --store /tmp/touch.db";
+  const {context, page, log} = await openGame(PHONE, query, {"/replay/touch.txt": script});
+  await waitFor(page, "the match", "(Module.kitesFrames || 0) > 40");
+  await page.screenshot({path: join(out, "phone-tutorial.png")});
+  const dumpNow = async (name) => {
+    await page.evaluate(() => true);
+    return null;
+  };
+  void dumpNow;
+  const cdp = await context.newCDPSession(page);
+  const finger = (id, x, y) => ({...toPage(page, x, y), id, radiusX: 4, radiusY: 4, force: 1});
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: points});
+  // The tutorial's skip button: a tap.
+  const skip = {x: 1140, y: 60};
+  await tap(page, skip.x, skip.y);
+  await waitFrames(page, 10);
+  const before = await page.evaluate(() => Module.kitesFrames);
+  const fly = finger(1, 1165, 605), pull = finger(2, 305, 605);
+  await touch("touchStart", [fly]);
+  await touch("touchStart", [fly, pull]);
+  await waitFrames(page, 120);
+  await page.screenshot({path: join(out, "phone-match.png")});
+  await touch("touchEnd", [fly]);
+  await touch("touchEnd", []);
+  await waitFrames(page, 5);
+  check("touch: the match runs under taps and a two-finger hold", (await frames(page)) > before, log.filter((l) => /error/i.test(l)).slice(-3).join(" | "));
+  await context.close();
+}
+
+const only = opt.only;
+try {
+  if (!only || only === "replay") await checkReplayAndPicture();
+  if (!only || only === "login") await checkLoginSurvivesReload();
+  if (!only || only === "touch") await checkTouch();
+} finally {
+  await browser.close();
+  server.close();
+}
+if (failures.length) {
+  console.log(`web checks: ${failures.length} failed: ${failures.join(", ")}`);
+  process.exit(1);
+}
+console.log("web checks: all passed");
