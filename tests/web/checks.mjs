@@ -163,7 +163,7 @@ async function checkLoginSurvivesReload() {
   await page.keyboard.type("Anya K", {delay: 40});
   await page.keyboard.press("Backspace");
   await page.keyboard.press("Backspace");
-  await page.keyboard.type("J");
+  await page.keyboard.type(" J");
   await waitFrames(page, 3);
   await page.keyboard.press("Enter");
   await waitFrames(page, 3);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <utility>
 
@@ -16,16 +17,22 @@ namespace eng::web {
 namespace {
 
 std::function<void(bool)> gVisibility;
-std::string gTyped;              // typed since the last frame
-int gBackspaces = 0;             // pressed since the last frame
-bool gReleaseBackspace = false;  // pressed last frame, released this one
+// Typed text and keys in the order they came. A key is pressed and released on the next
+// frame (the interface misses a key that goes down and up between two frames), and what
+// came after it waits for that.
+struct Edit {
+  std::string text;
+  SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+};
+std::deque<Edit> gEdits;
+SDL_Scancode gRelease = SDL_SCANCODE_UNKNOWN;
 
-void pushKey(Uint32 type) {
+void pushKey(Uint32 type, SDL_Scancode key) {
   SDL_Event ev{};
   ev.type = type;
   ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  ev.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
-  ev.key.keysym.sym = SDLK_BACKSPACE;
+  ev.key.keysym.scancode = key;
+  ev.key.keysym.sym = SDL_GetKeyFromScancode(key);
   SDL_PushEvent(&ev);
 }
 
@@ -81,28 +88,34 @@ void saveFiles() { jsSaveFiles(); }
 void showKeyboard(bool show) { jsShowKeyboard(show ? 1 : 0); }
 
 void pumpKeyboard() {
-  if (gReleaseBackspace) {
-    pushKey(SDL_KEYUP);
-    gReleaseBackspace = false;
-  } else if (gBackspaces > 0) {
-    pushKey(SDL_KEYDOWN);
-    --gBackspaces;
-    gReleaseBackspace = true;
+  if (gRelease != SDL_SCANCODE_UNKNOWN) {
+    pushKey(SDL_KEYUP, gRelease);
+    gRelease = SDL_SCANCODE_UNKNOWN;
+    return;
   }
-  // SDL's text event holds 31 bytes: longer text goes in pieces cut between characters.
-  size_t at = 0;
-  while (at < gTyped.size()) {
-    size_t n = std::min<size_t>(gTyped.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
-    while (n > 0 && at + n < gTyped.size() &&
-           (static_cast<unsigned char>(gTyped[at + n]) & 0xc0) == 0x80)
-      --n;
-    SDL_Event ev{};
-    ev.type = SDL_TEXTINPUT;
-    std::memcpy(ev.text.text, gTyped.data() + at, n);
-    SDL_PushEvent(&ev);
-    at += n;
+  while (!gEdits.empty()) {
+    Edit edit = std::move(gEdits.front());
+    gEdits.pop_front();
+    if (edit.key != SDL_SCANCODE_UNKNOWN) {
+      pushKey(SDL_KEYDOWN, edit.key);
+      gRelease = edit.key;
+      return;
+    }
+    const std::string& text = edit.text;
+    // SDL's text event holds 31 bytes: longer text goes in pieces cut between characters.
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t n = std::min<size_t>(text.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+      while (n > 0 && at + n < text.size() &&
+             (static_cast<unsigned char>(text[at + n]) & 0xc0) == 0x80)
+        --n;
+      SDL_Event ev{};
+      ev.type = SDL_TEXTINPUT;
+      std::memcpy(ev.text.text, text.data() + at, n);
+      SDL_PushEvent(&ev);
+      at += n;
+    }
   }
-  gTyped.clear();
 }
 
 void framesRun(int64_t frames) { jsFramesRun(static_cast<double>(frames)); }
@@ -117,6 +130,15 @@ void runEnded(int status) {
 // Called from the page's JavaScript.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void kitesWebSaveFiles() { eng::web::saveFiles(); }
-EMSCRIPTEN_KEEPALIVE void kitesWebTyped(const char* text) { eng::web::gTyped += text; }
-EMSCRIPTEN_KEEPALIVE void kitesWebBackspace() { ++eng::web::gBackspaces; }
+EMSCRIPTEN_KEEPALIVE void kitesWebTyped(const char* text) {
+  if (text && *text) eng::web::gEdits.push_back({text});
+}
+// 8 = backspace, 13 = enter, 27 = escape.
+EMSCRIPTEN_KEEPALIVE void kitesWebKey(int code) {
+  SDL_Scancode key = code == 8    ? SDL_SCANCODE_BACKSPACE
+                     : code == 13 ? SDL_SCANCODE_RETURN
+                     : code == 27 ? SDL_SCANCODE_ESCAPE
+                                  : SDL_SCANCODE_UNKNOWN;
+  if (key != SDL_SCANCODE_UNKNOWN) eng::web::gEdits.push_back({"", key});
+}
 }
