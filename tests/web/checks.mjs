@@ -99,6 +99,7 @@ function firstDifference(a, b, path = "") {
 }
 
 function objectNamed(dump, path) { return dump.objects.find((o) => o.path === path); }
+const SKIP = {x: 640, y: 482};  // the tutorial's "Got it!"
 
 async function checkReplayAndPicture() {
   // The replay with one more event, in frame order: a screenshot of the match.
@@ -190,37 +191,55 @@ async function checkLoginSurvivesReload() {
   await context.close();
 }
 
-async function checkTouch() {
-  // Straight into a match; a tap skips the tutorial, then two fingers hold Fly and Pull in.
+// One match from the level list, its tutorial put away by a tap; with `hold`, two fingers
+// then hold Fly and Pull in together for four seconds. Returns the player's kite at the end.
+async function touchRun(hold) {
+  const end = 420;
   const script = "0 type PlayerInputText Kiran\n1 click StartGame\n3 click Canvas/mainMenu/GamePlayPress\n" +
-                 "5 click Canvas/LevelsMenu/LevelWindows/LevelPage0/SelectLevel(0)\n";
-  const query = "--seed 7 --script /replay/touch.txt --store /tmp/touch.db";
+                 "5 click Canvas/LevelsMenu/LevelWindows/LevelPage0/SelectLevel(0)\n" +
+                 `${end} dump touch.json\n`;
+  const query = `--seed 7 --frames ${end + 1} --script /replay/touch.txt --store /tmp/touch.db`;
   const {context, page, log} = await openGame(PHONE, query, {"/replay/touch.txt": script});
-  await waitFor(page, "the match", "(Module.kitesFrames || 0) > 40");
+  await waitFor(page, "the tutorial", "(Module.kitesFrames || 0) >= 40");
   await page.screenshot({path: join(out, "phone-tutorial.png")});
-  const dumpNow = async (name) => {
-    await page.evaluate(() => true);
-    return null;
-  };
-  void dumpNow;
+  await tap(page, SKIP.x, SKIP.y);
   const cdp = await context.newCDPSession(page);
-  const finger = (id, x, y) => ({...toPage(page, x, y), id, radiusX: 4, radiusY: 4, force: 1});
+  const finger = (id, x, y) => ({...toPage(page, x, y), id, radiusX: 6, radiusY: 6, force: 1});
   const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: points});
-  // The tutorial's skip button: a tap.
-  const skip = {x: 1140, y: 60};
-  await tap(page, skip.x, skip.y);
-  await waitFrames(page, 10);
-  const before = await page.evaluate(() => Module.kitesFrames);
-  const fly = finger(1, 1165, 605), pull = finger(2, 305, 605);
-  await touch("touchStart", [fly]);
-  await touch("touchStart", [fly, pull]);
-  await waitFrames(page, 120);
-  await page.screenshot({path: join(out, "phone-match.png")});
-  await touch("touchEnd", [fly]);
-  await touch("touchEnd", []);
-  await waitFrames(page, 5);
-  check("touch: the match runs under taps and a two-finger hold", (await frames(page)) > before, log.filter((l) => /error/i.test(l)).slice(-3).join(" | "));
+  await waitFor(page, "the match", "(Module.kitesFrames || 0) >= 80");
+  let heldFrom = 0, heldTo = 0;
+  if (hold) {
+    const fly = finger(1, 1165, 605), pull = finger(2, 305, 605);
+    await touch("touchStart", [fly]);
+    await touch("touchStart", [fly, pull]);
+    heldFrom = await frames(page);
+    await waitFor(page, "the hold", `(Module.kitesFrames || 0) >= ${heldFrom + 240}`);
+    await page.screenshot({path: join(out, "phone-match.png")});
+    heldTo = await frames(page);
+    await touch("touchEnd", [pull]);
+    await touch("touchEnd", []);
+  }
+  const ended = await waitFor(page, "the run's end", "Module.kitesExitStatus !== undefined");
+  const d = ended ? JSON.parse(await readText(page, "/replay/touch.json")) : null;
   await context.close();
+  if (hold && heldTo >= end) console.log(`  (the hold ran past frame ${end}: ${heldFrom}..${heldTo})`);
+  const string = d && d.objects.find((o) => o.active && / MT$/.test(o.text || ""));
+  return d && {kite: objectNamed(d, "PlayerKite"), tutorial: objectNamed(d, "Canvas/Tutorial"),
+               string: string ? parseFloat(string.text) : NaN, log};
+}
+
+async function checkTouch() {
+  const calm = await touchRun(false), held = await touchRun(true);
+  check("touch: a tap puts the tutorial away", calm && calm.tutorial && !calm.tutorial.active,
+        calm ? `Tutorial active ${calm.tutorial && calm.tutorial.active}` : "no dump");
+  if (calm && held) {
+    const a = calm.kite.position, b = held.kite.position;
+    check("touch: two fingers fly the kite", Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) > 1,
+          `kite at ${a.map((v) => v.toFixed(1))} without touches, at ${b.map((v) => v.toFixed(1))} after the hold`);
+    // Pull in is the second finger: only it takes string back.
+    check("touch: the second finger pulls the string in", held.string < calm.string,
+          `${calm.string} m of string without touches, ${held.string} m after the hold`);
+  }
 }
 
 const only = opt.only;
