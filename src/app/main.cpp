@@ -4,14 +4,14 @@
 
 #include "app/App.h"
 #include "scenes/Scenes.h"
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) && defined(KITES_HAS_WINDOW)
 #include "backend/web/WebPage.h"
 #endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = kites::app::runApp(args, kites::registerScenes);
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) && defined(KITES_HAS_WINDOW)
   eng::web::runEnded(status);  // a run in the page never gets here; a refused one does
 #endif
   return status;

@@ -68,6 +68,7 @@ TEST(ShopManager, ACoinPackPastTheListDoesNothingAtAll) {
   EXPECT_FALSE(f.shown(kPoor));
 }
 
+#if GTEST_HAS_DEATH_TEST  // a kill needs a process of its own (not under WebAssembly)
 // A purchase, then the process is killed before anything else runs: reopening the
 // store finds the spend and the goods together.
 TEST(ShopManagerDeathTest, AKillRightAfterAPurchaseKeepsSpendAndGoodsTogether) {
@@ -132,3 +133,4 @@ TEST(ShopManagerDeathTest, AKillRightAfterAPurchaseKeepsSpendAndGoodsTogether) {
     fs::remove_all(dir);
   }
 }
+#endif

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# CI for the browser version: builds it (libraries cached in KITES_WEB_DEPS, default
+# ~/.cache/kites-web), runs the headless tests under node, then checks the game in
+# headless Chromium against the desktop build: a replay's final dump, a picture of the
+# match, a name that survives a reload, taps and a two-finger hold.
+# Needs the desktop build in build-ci/ (scripts/test.sh under CI=true makes it).
+# Usage: scripts/ci-web.sh [OUT_DIR]   (screenshots and dumps land there)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-build-web/checks}"
+desktop="${KITES_DESKTOP_BUILD:-build-ci}"
+start=$(date +%s)
+deps="${KITES_WEB_DEPS:-$HOME/.cache/kites-web}"
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+
+echo "== browser: packages and libraries"
+bash scripts/install-deps.sh web
+KITES_WEB_DEPS="$deps" bash scripts/build-web-deps.sh
+
+echo "== browser: the headless tests under node"
+cmake --preset web-tests -DKITES_WEB_PREFIX="$deps/prefix" >/dev/null
+cmake --build --preset web-tests
+ctest --preset web-tests
+
+echo "== browser: the game"
+cmake --preset web -DKITES_WEB_PREFIX="$deps/prefix" >/dev/null
+cmake --build --preset web
+echo "kites.wasm $(stat -c %s build-web/kites.wasm) bytes ($(gzip -9c build-web/kites.wasm | wc -c) gzipped), kites.data $(stat -c %s build-web/kites.data) bytes"
+
+echo "== browser: desktop references"
+rm -rf "$out"
+mkdir -p "$out"
+replay=replays/career_level0.txt
+seed=$(sed -n 's/^# --seed \([0-9]*\).*/\1/p' "$replay" | head -1)
+shot_frame=240
+"$desktop/kites" --headless --frames 560 --seed "$seed" --script "$replay" \
+  --store "$out/desktop.db" --dump "$out/desktop-dump.json" 2>"$out/desktop.log"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop/kites" --seed "$seed" --script "$replay" \
+  --frames $((shot_frame + 1)) --store "$out/desktop-shot.db" --screenshot "$out/match-desktop.png" \
+  2>>"$out/desktop.log"
+
+echo "== browser: checks in headless Chromium"
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/checks.mjs --build build-web --out "$out" --replay "$replay" --shot-frame "$shot_frame" \
+  --desktop-dump "$out/desktop-dump.json" --desktop-shot "$out/match-desktop.png"
+echo "== browser CI finished in $(($(date +%s) - start)) s"
