@@ -175,6 +175,18 @@ async function checkLoginSurvivesReload() {
   const saves = await page.evaluate(() => Module.kitesSaves || 0);
   ok = ok && await waitFor(page, "the progress saved", `(Module.kitesSaves || 0) > ${saves}`, 10000);
   await page.screenshot({path: join(out, "phone-menu.png")});
+  // A hidden tab is the game going to the background, a shown one coming back.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", {value: h, configurable: true});
+    Object.defineProperty(document, "visibilityState", {value: h ? "hidden" : "visible", configurable: true});
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await setHidden(false);
+  await waitFrames(page, 2);
+  const lines = log.filter((l) => /tab (hidden|shown)/.test(l));
+  check("login: a hidden tab goes to the background and comes back", lines.length === 2 &&
+        /hidden/.test(lines[0]) && /shown/.test(lines[1]), lines.join(" | ") || "no log line");
   // The same tab, loaded again: the run stops after a second and dumps its scene.
   await page.goto(base + "?args=" + encodeURIComponent("--frames 60 --dump /tmp/after.json"));
   const ended = await waitFor(page, "the reloaded run's end", "Module.kitesExitStatus !== undefined");
