@@ -158,22 +158,25 @@ async function checkLoginSurvivesReload() {
   let ok = await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
   await page.screenshot({path: join(out, "phone-login.png")});
   await tap(page, 640, 226);  // the name field
-  await waitFrames(page, 3);
+  await waitFrames(page, 6);
   const keyboard = await page.evaluate(() => document.activeElement && document.activeElement.id);
   check("login: the name field brings up the keyboard", keyboard === "kites-text", `focus on ${keyboard}`);
   await page.keyboard.type("Anya K", {delay: 40});
   await page.keyboard.press("Backspace");
   await page.keyboard.press("Backspace");
   await page.keyboard.type(" J");
-  await waitFrames(page, 3);
+  await waitFrames(page, 6);
   await page.keyboard.press("Enter");
-  await waitFrames(page, 3);
+  await waitFrames(page, 6);
   const left = await page.evaluate(() => document.activeElement && document.activeElement.id);
   check("login: Enter puts the keyboard away", left !== "kites-text", `focus on ${left}`);
   await page.screenshot({path: join(out, "phone-name-typed.png")});
-  await tap(page, 640, 558);  // START
   const saves = await page.evaluate(() => Module.kitesSaves || 0);
-  ok = ok && await waitFor(page, "the progress saved", `(Module.kitesSaves || 0) > ${saves}`, 10000);
+  await tap(page, 640, 558);  // START
+  // A save after START, then half a second for any later commit, and no save under way.
+  ok = ok && await waitFor(page, "the progress saved", `(Module.kitesSaves || 0) > ${saves}`, 20000);
+  await waitFrames(page, 30);
+  ok = ok && await waitFor(page, "the saves to settle", "!Module.kitesSaving && !Module.kitesSaveAgain", 20000);
   await page.screenshot({path: join(out, "phone-menu.png")});
   // A hidden tab is the game going to the background, a shown one coming back.
   const setHidden = (hidden) => page.evaluate((h) => {
@@ -206,7 +209,7 @@ async function checkLoginSurvivesReload() {
 // One match from the level list, its tutorial put away by a tap; with `hold`, two fingers
 // then hold Fly and Pull in together for four seconds. Returns the player's kite at the end.
 async function touchRun(hold) {
-  const end = 420;
+  const end = 520;  // well after the hold, however late it starts
   const script = "0 type PlayerInputText Kiran\n1 click StartGame\n3 click Canvas/mainMenu/GamePlayPress\n" +
                  "5 click Canvas/LevelsMenu/LevelWindows/LevelPage0/SelectLevel(0)\n" +
                  `${end} dump touch.json\n`;
