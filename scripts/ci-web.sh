@@ -33,8 +33,9 @@ mkdir -p "$out"
 replay=replays/career_level0.txt
 seed=$(sed -n 's/^# --seed \([0-9]*\).*/\1/p' "$replay" | head -1)
 shot_frame=240
-"$desktop/kites" --headless --frames 560 --seed "$seed" --script "$replay" \
-  --store "$out/desktop.db" --dump "$out/desktop-dump.json" 2>"$out/desktop.log"
+# The desktop's window, as the browser's: a window adds objects of its own (house ads).
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop/kites" --frames 560 --seed "$seed" \
+  --script "$replay" --store "$out/desktop.db" --dump "$out/desktop-dump.json" 2>"$out/desktop.log"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop/kites" --seed "$seed" --script "$replay" \
   --frames $((shot_frame + 1)) --store "$out/desktop-shot.db" --screenshot "$out/match-desktop.png" \
   2>>"$out/desktop.log"

@@ -1,5 +1,5 @@
 // The browser build's checks in headless Chromium:
-//   replay   a replay ends in the same dump as the desktop's headless run
+//   replay   a replay ends in the same dump as the desktop window's run
 //   picture  a frame of the match looks like the desktop window's (within a tolerance)
 //   login    a name typed on the keyboard survives a reload: the main menu comes back
 //   touch    taps reach buttons, and two fingers hold Fly and Pull in together
