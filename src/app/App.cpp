@@ -132,6 +132,10 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   if (!opts.headless && !player && opts.benchFrames == 0) {
     recorder.emplace();
     recorder->begin(engine, seed, opts.scene, opts.offline);
+    // As in this window: a video that has run waits for the player's close.
+    recorder->service("ad-videos", "wait");
+    for (const ServiceSetting& s : opts.serviceSettings) recorder->service(s.name, s.value);
+    services.houseAds().onPlayerAction = [&recorder](const char* a) { recorder->adAction(a); };
   }
 
   engine.loadSceneNow(opts.scene);
@@ -144,6 +148,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   };
   // What is left once the last frame has run: the replay's verdict and the dump.
   auto finish = [&](int status) {
+    services.houseAds().onPlayerAction = nullptr;  // the recorder ends with this run
     if (player) {
       if (player->failed()) {
         err << "kites: replay stopped at " << player->failure() << "\n";

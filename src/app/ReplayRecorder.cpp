@@ -77,6 +77,10 @@ void ReplayRecorder::add(const std::string& event) {
 }
 
 void ReplayRecorder::routerAction(eng::RouterAction a, const std::string& path, float value) {
+  // The window's own ad and game-service screens exist in no headless run: what their
+  // controls did reaches the replay as `ad` events instead.
+  for (const char* windowOnly : {"HouseAds/", "GameServiceScreens/"})
+    if (path.rfind(windowOnly, 0) == 0) return;
   switch (a) {
     case eng::RouterAction::kPress:
       return add("press " + path);
@@ -101,6 +105,12 @@ void ReplayRecorder::stick(const std::string& axis, float value) {
 
 void ReplayRecorder::typed(const std::string& path, const std::string& text) {
   add("type-exact " + path + " " + escapeScriptText(text));
+}
+
+void ReplayRecorder::adAction(const std::string& action) { add("ad " + action); }
+
+void ReplayRecorder::service(const std::string& name, const std::string& value) {
+  add("service " + name + " " + value);
 }
 
 void ReplayRecorder::appPause(bool paused) { add(paused ? "background" : "foreground"); }

@@ -29,6 +29,10 @@ class ReplayRecorder {
   void typed(const std::string& path, const std::string& text);
   void appPause(bool paused);
   void clockMoved(int64_t seconds);
+  // The player's skip, close or click on a house ad, and the ad services' settings of the
+  // run: headless, ads are drawn by no overlay and a video closes itself unless told.
+  void adAction(const std::string& action);
+  void service(const std::string& name, const std::string& value);
 
   // The replay of the first `framesRun` frames.
   std::string text(int64_t framesRun) const;

@@ -18,6 +18,8 @@
 #include "app/SceneDump.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
+#include "platform/Services.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/Widgets.h"
@@ -234,4 +236,72 @@ TEST_F(RecordedRun, ASavedReplayWithABadLineIsRefusedAsAnyScript) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir_ / "x.json")) << "nothing ran";
   }
+}
+
+// A house video the player skipped in the window: headless there is no overlay to press, so
+// the replay holds the skip itself, and a video that has run waits for a close there too.
+TEST_F(RecordedRun, AHouseVideoSkippedInTheWindowIsSkippedOnPlayback) {
+  LogCapture log;
+  SPGameManager::score = 0;
+  const int64_t frames = 400;
+  std::string why, path;
+  {
+    eng::Engine engine;
+    kites::registerScenes(engine);
+    engine.store().open((dir_ / "own.db").string());
+    engine.random().seed(3);
+    eng::ads::HouseAds& house = engine.services().houseAds();
+    house.script.waitForPlayer = true;  // as in a window
+
+    ReplayRecorder rec;
+    rec.begin(engine, 3, 0, false);
+    rec.service("ad-videos", "wait");
+    house.onPlayerAction = [&rec](const char* a) { rec.adAction(a); };
+    eng::PointerRouter router;
+    router.observer = [&](eng::RouterAction a, const std::string& p, float v) {
+      rec.routerAction(a, p, v);
+    };
+    engine.loadSceneNow(0);
+
+    int64_t frame = 0;
+    auto tap = [&](eng::Engine& e, const std::string& p) {
+      eng::Vec2 at = centreOf(e, p);
+      router.pointerDown(e, eng::PointerRouter::kMouse, at);
+      router.pointerUp(e, eng::PointerRouter::kMouse, at);
+    };
+    engine.inputPump = [&](eng::Engine& e) {
+      rec.setFrame(frame);
+      if (frame == 1) {
+        auto* f = e.findByPath("Canvas/LoginMenu/Dialog/PlayerInputText")->get<eng::TextField>();
+        rec.typed(f->gameObject().path(), "Kiran");
+        f->setText("Kiran");
+      }
+      if (frame == 2) tap(e, "Canvas/LoginMenu/Dialog/StartGame");
+      if (frame == 60) tap(e, "Canvas/mainMenu/CoinRewardedVideo");
+      if (frame == 120) {
+        ASSERT_NE(house.shown(), nullptr) << "the coin video is on screen";
+        // What the overlay's SKIP does in the window: the press reaches the recorder
+        // through the router, the skip through the network.
+        rec.routerAction(eng::RouterAction::kPress, "HouseAds/Video/Skip", 0);
+        EXPECT_TRUE(house.skip());
+      }
+    };
+    for (; frame < frames; ++frame) engine.runFrame(eng::Engine::kTickSeconds);
+    EXPECT_TRUE(kites::app::writeSceneDump(engine, frames, (dir_ / "window.json").string(), why));
+    EXPECT_TRUE(
+        rec.save((dir_ / "replays").string(), frames, engine.device().localClockTicks(), path, why))
+        << why;
+    engine.inputPump = nullptr;
+    house.onPlayerAction = nullptr;
+  }
+  const std::string text = readFile(path);
+  EXPECT_NE(text.find("\n0 service ad-videos wait\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n120 ad skip\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("HouseAds/"), std::string::npos) << "no press on a window-only control";
+
+  std::string err;
+  ASSERT_EQ(playHeadless(path, dir_ / "replayed.json", err), 0) << err;
+  const std::string window = readFile(dir_ / "window.json");
+  EXPECT_TRUE(readFile(dir_ / "replayed.json") == window);
+  EXPECT_EQ(window.find("\"Score\": 500"), std::string::npos) << "a skipped video pays nothing";
 }

@@ -205,6 +205,7 @@ std::vector<ShownBanner> HouseAds::banners() const {
 
 bool HouseAds::skip() {
   if (!shown_ || shown_->view.ran) return false;
+  if (onPlayerAction) onPlayerAction("skip");
   closeShown();
   return true;
 }
@@ -218,12 +219,14 @@ bool HouseAds::complete() {
 
 bool HouseAds::close() {
   if (!shown_ || (!shown_->view.ran && shown_->view.kind != ShownAd::Kind::kAppOpen)) return false;
+  if (onPlayerAction) onPlayerAction("close");
   closeShown();
   return true;
 }
 
 bool HouseAds::click() {
   if (!shown_) return false;
+  if (onPlayerAction) onPlayerAction("click");
   if (FallbackListener* l = shown_->listener) {
     std::string placement = shown_->placement;
     queue_.post([l, placement] { l->onShowClick(placement); }, l);

@@ -5,6 +5,7 @@
 // In the window a view draws what is on screen and its controls call skip(), close()
 // and answerConsent(); headless, a video closes itself once it has run, unless the
 // script asks to wait for an "ad" verb.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,6 +90,9 @@ class HouseAds : public PrimaryAdNetwork, public ConsentService, public Fallback
   std::vector<ShownBanner> banners() const;
   bool consentFormShown() const { return static_cast<bool>(consentClosed_); }
   // Each returns false when there is nothing it can act on.
+  // Told "skip", "close" or "click" each time one of these acts (the window's replay
+  // recorder writes them as the script's `ad` events).
+  std::function<void(const char* action)> onPlayerAction;
   bool skip();      // closes a video before its end: no reward
   bool complete();  // runs the video to its end now, then closes it
   bool close();     // closes a video that has run, or the app-open card
