@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 using kites::app::runApp;
@@ -108,13 +109,6 @@ void buildFixture(eng::Engine& e) {
 void registerFixture(eng::Engine& e) {
   e.addScene("Fixture", buildFixture);
   e.addScene("Empty", [](eng::Engine&) {});
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 void writeFile(const fs::path& p, const std::string& text) {

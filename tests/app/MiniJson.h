@@ -302,4 +302,11 @@ inline std::optional<Value> parse(std::string_view text, std::string* error = nu
   return Reader(text).document(error);
 }
 
+// The dumped object at `path` in a scene dump, or null.
+inline const Value* objectAt(const Value& dump, const std::string& path) {
+  for (const auto& o : dump["objects"].items)
+    if (o["path"].s == path) return &o;
+  return nullptr;
+}
+
 }  // namespace testjson

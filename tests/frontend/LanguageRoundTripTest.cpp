@@ -21,17 +21,11 @@
 #include "platform/Log.h"
 #include "platform/TextResources.h"
 #include "scenes/Scenes.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 GameMultiLang::Table table(const std::string& code) {
   eng::TextResources files;

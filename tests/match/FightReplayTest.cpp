@@ -22,19 +22,13 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #include "scenes/Scenes.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kReplays = fs::path(KITES_REPO_DIR) / "replays";
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The flags a replay was recorded with, from its first line: "# --seed 7 --scene 1 ...".
 std::vector<std::string> recordedFlags(const fs::path& script) {
@@ -48,12 +42,6 @@ std::vector<std::string> recordedFlags(const fs::path& script) {
   std::vector<std::string> flags;
   while (words >> w) flags.push_back(w);
   return flags;
-}
-
-const testjson::Value* object(const testjson::Value& dump, const std::string& path) {
-  for (const auto& o : dump["objects"].items)
-    if (o["path"].s == path) return &o;
-  return nullptr;
 }
 
 class FightReplay : public ::testing::Test {
@@ -105,11 +93,11 @@ TEST_F(FightReplay, CareerLevelZeroIsWonFromAFreshStoreAndNextOpensTheLevelList)
   EXPECT_EQ(ints["Score"].n, 10) << "the wallet banks the cut kite's coins";
   EXPECT_FALSE(ints.has("FailedTimes"));
   EXPECT_EQ(d["store"]["strings"]["PlayerName"].s, "Kiran");
-  const testjson::Value* levels = object(d, "Canvas/LevelsMenu");
+  const testjson::Value* levels = testjson::objectAt(d, "Canvas/LevelsMenu");
   ASSERT_NE(levels, nullptr);
   EXPECT_TRUE((*levels)["active"].b);
   const testjson::Value* next =
-      object(d, "Canvas/LevelsMenu/LevelWindows/LevelPage0/SelectLevel(1)");
+      testjson::objectAt(d, "Canvas/LevelsMenu/LevelWindows/LevelPage0/SelectLevel(1)");
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE((*next)["interactable"].b) << "level 1 is open";
 }
@@ -120,12 +108,12 @@ TEST_F(FightReplay, ATimedMatchPlaysToItsResultPanel) {
   const testjson::Value d = play("timed_match.txt", 7260);
   EXPECT_EQ(d["scene"]["index"].n, kites::kPlayScene);
   auto active = [&](const std::string& path) {
-    const testjson::Value* o = object(d, path);
+    const testjson::Value* o = testjson::objectAt(d, path);
     EXPECT_NE(o, nullptr) << path;
     return o && o->has("active") && (*o)["active"].b;
   };
   auto text = [&](const std::string& path) {
-    const testjson::Value* o = object(d, path);
+    const testjson::Value* o = testjson::objectAt(d, path);
     return o ? (*o)["text"].s : std::string("<missing>");
   };
   // "Name: points"

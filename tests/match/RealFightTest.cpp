@@ -15,17 +15,11 @@
 #include "match/SPGameManager.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct RealRun {
   testjson::Value mid, end;

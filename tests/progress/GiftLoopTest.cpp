@@ -15,23 +15,11 @@
 #include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-const testjson::Value* object(const testjson::Value& dump, const std::string& path) {
-  for (const auto& o : dump["objects"].items)
-    if (o["path"].s == path) return &o;
-  return nullptr;
-}
 
 // The career replay with the gift collected between the name entry and the level list:
 // its events from frame 4 on move 4 frames later.
@@ -95,7 +83,7 @@ TEST(GiftLoop, CollectPlayComeBackWaitCollectFromAScript) {
     return v ? *v : testjson::Value{};
   };
   auto gift = [](const testjson::Value& d, const std::string& part) {
-    const testjson::Value* o = object(d, "Canvas/mainMenu/GiftButton" + part);
+    const testjson::Value* o = testjson::objectAt(d, "Canvas/mainMenu/GiftButton" + part);
     EXPECT_NE(o, nullptr) << part;
     return o ? *o : testjson::Value{};
   };

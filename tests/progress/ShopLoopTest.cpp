@@ -16,25 +16,11 @@
 #include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-const testjson::Value* object(const testjson::Value& dump, const std::string& path) {
-  for (const auto& o : dump["objects"].items)
-    if (o["path"].s == path) return &o;
-  return nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(ShopLoop, CoinsBuyAKiteGemsBuySpinsAndTheMatchFliesThem) {
   const fs::path script = fs::path(KITES_REPO_DIR) / "replays" / "shop_loop.txt";
@@ -76,13 +62,13 @@ TEST(ShopLoop, CoinsBuyAKiteGemsBuySpinsAndTheMatchFliesThem) {
   EXPECT_EQ(ints["ThreadTexture"].n, 1);
   EXPECT_EQ(ints["Score"].n, 2000 - 300 + 200 + 100);
 
-  const testjson::Value* kite = object(*d, "PlayerKite/Kite Picture");
+  const testjson::Value* kite = testjson::objectAt(*d, "PlayerKite/Kite Picture");
   ASSERT_NE(kite, nullptr);
   EXPECT_EQ((*kite)["picture"].s, "kite_1");
-  const testjson::Value* tail = object(*d, "PlayerKite/Kite Picture/Red Tail");
+  const testjson::Value* tail = testjson::objectAt(*d, "PlayerKite/Kite Picture/Red Tail");
   ASSERT_NE(tail, nullptr);
   EXPECT_TRUE((*tail)["active"].b);
-  const testjson::Value* health = object(*d, "Canvas/healthSlider");
+  const testjson::Value* health = testjson::objectAt(*d, "Canvas/healthSlider");
   ASSERT_NE(health, nullptr);
   const auto [lo, hi] = PlayerHealth::healthRange(1);
   EXPECT_GE((*health)["value"].n, lo);

@@ -17,19 +17,13 @@
 #include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kRewards = fs::path(KITES_REPO_DIR) / "replays" / "rewards";
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct Played {
   std::map<std::string, double> ints;
