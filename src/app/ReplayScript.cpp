@@ -185,7 +185,7 @@ const VerbShape kVerbs[] = {
     {"clock", ReplayVerb::kClock, 1, 1, "clock [+|-]SECONDS"},
     {"stick", ReplayVerb::kStick, 2, 2, "stick Horizontal|Vertical VALUE"},
     {"service", ReplayVerb::kService, 2, 2, "service NAME VALUE"},
-    {"ad", ReplayVerb::kAd, 1, 1, "ad complete|skip|close|click"},
+    {"ad", ReplayVerb::kAd, 1, 1, "ad complete|skip|close|click|agree|decline"},
 };
 
 }  // namespace

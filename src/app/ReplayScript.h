@@ -23,7 +23,7 @@ enum class ReplayVerb {
   kClock,
   kStick,    // a gamepad stick's position on one axis
   kService,  // service NAME VALUE: a scripted outcome from now on
-  kAd,       // ad complete|skip|close|click: the ad on screen
+  kAd,       // ad complete|skip|close|click|agree|decline: the ad or consent form on screen
 };
 
 struct ReplayEvent {

@@ -1,8 +1,11 @@
 #include "platform/Services.h"
 
 #include <charconv>
+#include <optional>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/ProgressStore.h"
 
 namespace eng {
 
@@ -111,21 +114,45 @@ bool PlatformServices::applySetting(const std::string& name, const std::string& 
 }
 
 bool PlatformServices::isAdAction(const std::string& action) {
-  return action == "complete" || action == "skip" || action == "close" || action == "click";
+  return action == "complete" || action == "skip" || action == "close" || action == "click" ||
+         action == "agree" || action == "decline";
 }
 
 bool PlatformServices::adAction(const std::string& action, std::string& why) {
-  bool done = action == "complete" ? house_.complete()
-              : action == "skip"   ? house_.skip()
-              : action == "close"  ? house_.close()
-              : action == "click"  ? house_.click()
-                                   : false;
+  bool done = action == "complete"  ? house_.complete()
+              : action == "skip"    ? house_.skip()
+              : action == "close"   ? house_.close()
+              : action == "click"   ? house_.click()
+              : action == "agree"   ? house_.answerConsent(true)
+              : action == "decline" ? house_.answerConsent(false)
+                                    : false;
   if (done) return true;
-  if (!house_.shown())
+  if (action == "agree" || action == "decline")
+    why = "no consent form is on screen";
+  else if (!house_.shown())
     why = "no ad is on screen";
   else
     why = "the ad on screen cannot " + action + " now";
   return false;
+}
+
+// The consent answer lives in the player's store, so that the form asks once, not at every
+// launch; a progress reset does not take it, as the network still knows it.
+void PlatformServices::keepConsent(ProgressStore& store) {
+  if (!consentRestored_) {
+    consentRestored_ = true;
+    if (store.hasKey(kConsentKey)) {
+      int32_t v = store.getInt(kConsentKey);
+      if (v == 0 || v == 1)
+        house_.restoreConsent(v == 1);
+      else
+        log::error(std::string("stored ") + kConsentKey + " is " + std::to_string(v) +
+                   ", not 0 or 1: the consent form asks again");
+    }
+  }
+  std::optional<bool> answer = house_.consentAnswer();
+  if (answer && (!store.hasKey(kConsentKey) || store.getInt(kConsentKey) != (*answer ? 1 : 0)))
+    store.setInt(kConsentKey, *answer ? 1 : 0);
 }
 
 uint64_t PlatformServices::nextSerial() {
@@ -134,6 +161,7 @@ uint64_t PlatformServices::nextSerial() {
 }
 
 void PlatformServices::pump(Engine& engine) {
+  keepConsent(engine.store());
   bool online = engine.device().networkReachable();
   house_.pump(engine.realTime(), online);
   gameService_.pump(engine.realTime(), online, engine.device().localClockTicks());

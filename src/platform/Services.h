@@ -13,6 +13,7 @@
 namespace eng {
 
 class Engine;
+class ProgressStore;
 
 class PlatformServices {
  public:
@@ -44,11 +45,17 @@ class PlatformServices {
   // Both return false with a message naming the value when it is not one of the setting's.
   static bool checkSetting(const std::string& name, const std::string& value, std::string& error);
   bool applySetting(const std::string& name, const std::string& value, std::string& error);
-  // "complete", "skip", "close" or "click" on the ad on screen.
+  // "complete", "skip", "close" or "click" on the ad on screen; "agree" or "decline" on
+  // the consent form.
   static bool isAdAction(const std::string& action);
   bool adAction(const std::string& action, std::string& why);
 
+  // Where the player's consent answer is kept: 1 agreed, 0 declined.
+  static constexpr const char* kConsentKey = "HouseAdsConsent";
+
  private:
+  void keepConsent(ProgressStore& store);
+  bool consentRestored_ = false;
   ads::HouseAds house_;
   gameservice::LocalGameService gameService_;
   int apiLevel_ = 34;

@@ -269,6 +269,38 @@ TEST(Ads, TheConsentFormShowsOnlyWhileConsentIsRequired) {
   EXPECT_EQ(offline.count("Consent information could not be updated: code 2: no network"), 1);
 }
 
+// The answer is kept with the player's progress: the next launch does not ask again, a
+// stored value that is not an answer asks again with an error line.
+TEST(Ads, TheConsentAnswerIsKeptForTheNextLaunch) {
+  const std::string k = eng::PlatformServices::kConsentKey;
+  {
+    AdsFixture f;
+    f.set("ad-consent", "required");
+    f.launch();
+    std::string why;
+    ASSERT_TRUE(f.services().adAction("decline", why)) << why;
+    f.frames(2);
+    EXPECT_EQ(f.store().getInt(k, -1), 0);
+    EXPECT_FALSE(f.services().adAction("agree", why)) << "no form on screen now";
+    EXPECT_EQ(why, "no consent form is on screen");
+  }
+  struct Case {
+    int stored;
+    bool asks;
+  };
+  for (Case c : {Case{0, false}, Case{1, false}, Case{7, true}}) {
+    SCOPED_TRACE(c.stored);
+    AdsFixture f;
+    f.set("ad-consent", "required");
+    f.store().setInt(k, c.stored);
+    f.launch();
+    EXPECT_EQ(f.house().consentFormShown(), c.asks);
+    EXPECT_EQ(f.house().consentGiven(), c.stored == 1);
+    int errors = f.count("stored HouseAdsConsent is 7, not 0 or 1: the consent form asks again");
+    EXPECT_EQ(errors, c.asks ? 1 : 0);
+  }
+}
+
 // Kite 5 with no rewarded ad: through the rewarded interstitial when one is loaded, else
 // through the fallback; either way both primary formats are asked for again.
 TEST(Ads, TheKiteVideoFallsToTheInterstitialThenToTheFallback) {

@@ -303,8 +303,14 @@ bool HouseAds::answerConsent(bool agreed) {
   consentAnswered_ = true;
   consentGiven_ = agreed;
   consentStatus_ = ConsentStatus::kObtained;
+  if (onPlayerAction) onPlayerAction(agreed ? "agree" : "decline");
   queue_.post([closed] { closed(nullptr); });
   return true;
+}
+
+void HouseAds::restoreConsent(bool agreed) {
+  consentAnswered_ = true;
+  consentGiven_ = agreed;
 }
 
 // ---- fallback network ----

@@ -90,8 +90,8 @@ class HouseAds : public PrimaryAdNetwork, public ConsentService, public Fallback
   std::vector<ShownBanner> banners() const;
   bool consentFormShown() const { return static_cast<bool>(consentClosed_); }
   // Each returns false when there is nothing it can act on.
-  // Told "skip", "close" or "click" each time one of these acts (the window's replay
-  // recorder writes them as the script's `ad` events).
+  // Told "skip", "close", "click", "agree" or "decline" each time one of these acts (the window's
+  // replay recorder writes them as the script's `ad` events).
   std::function<void(const char* action)> onPlayerAction;
   bool skip();      // closes a video before its end: no reward
   bool complete();  // runs the video to its end now, then closes it
@@ -99,6 +99,12 @@ class HouseAds : public PrimaryAdNetwork, public ConsentService, public Fallback
   bool click();
   bool answerConsent(bool agreed);
   bool consentGiven() const { return consentGiven_; }
+  // The player's answer, once given (this run or an earlier one); kept by the platform.
+  std::optional<bool> consentAnswer() const {
+    return consentAnswered_ ? std::optional<bool>(consentGiven_) : std::nullopt;
+  }
+  // An answer given in an earlier run: the form does not ask again.
+  void restoreConsent(bool agreed);
 
   // For the ads themselves.
   struct Ad;
