@@ -305,3 +305,47 @@ TEST_F(RecordedRun, AHouseVideoSkippedInTheWindowIsSkippedOnPlayback) {
   EXPECT_TRUE(readFile(dir_ / "replayed.json") == window);
   EXPECT_EQ(window.find("\"Score\": 500"), std::string::npos) << "a skipped video pays nothing";
 }
+
+// The consent form exists only in the window: the player's answer is recorded as an ad
+// event, and the replay ends with the same answer kept in the store.
+TEST_F(RecordedRun, AConsentAnswerInTheWindowIsAnsweredOnPlayback) {
+  LogCapture log;
+  const int64_t frames = 120;
+  std::string why, path;
+  {
+    eng::Engine engine;
+    kites::registerScenes(engine);
+    engine.store().open((dir_ / "own.db").string());
+    engine.random().seed(3);
+    ASSERT_TRUE(engine.services().applySetting("ad-consent", "required", why)) << why;
+    eng::ads::HouseAds& house = engine.services().houseAds();
+    ReplayRecorder rec;
+    rec.begin(engine, 3, 0, false);
+    rec.service("ad-consent", "required");
+    house.onPlayerAction = [&rec](const char* a) { rec.adAction(a); };
+    engine.loadSceneNow(0);
+    int64_t frame = 0;
+    engine.inputPump = [&](eng::Engine&) {
+      rec.setFrame(frame);
+      if (frame == 90) {
+        ASSERT_TRUE(house.consentFormShown());
+        EXPECT_TRUE(house.answerConsent(false));
+      }
+    };
+    for (; frame < frames; ++frame) engine.runFrame(eng::Engine::kTickSeconds);
+    EXPECT_EQ(engine.store().getInt(eng::PlatformServices::kConsentKey, -1), 0);
+    EXPECT_TRUE(kites::app::writeSceneDump(engine, frames, (dir_ / "window.json").string(), why));
+    EXPECT_TRUE(
+        rec.save((dir_ / "replays").string(), frames, engine.device().localClockTicks(), path, why))
+        << why;
+    engine.inputPump = nullptr;
+    house.onPlayerAction = nullptr;
+  }
+  const std::string text = readFile(path);
+  EXPECT_NE(text.find("\n90 ad decline\n"), std::string::npos) << text;
+  std::string err;
+  ASSERT_EQ(playHeadless(path, dir_ / "replayed.json", err), 0) << err;
+  const std::string window = readFile(dir_ / "window.json");
+  EXPECT_TRUE(readFile(dir_ / "replayed.json") == window);
+  EXPECT_NE(window.find("\"HouseAdsConsent\": 0"), std::string::npos);
+}
