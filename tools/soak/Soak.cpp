@@ -6,7 +6,12 @@
 //
 // A quit starts the game again on the same store until the run's frames are played.
 // With --store every run plays on that file, so progress piles up across runs.
-// Exit status 0 when no run got stuck, 1 when one did, 2 for a bad command line.
+// It also watches resident memory with the engine up at the end of each run: past two
+// warm-up runs, more than 16 MB over them is taken for a leak.
+// Exit status 0 when no run got stuck or leaked, 1 when one did, 2 for a bad command line.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +24,20 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #include "scenes/Scenes.h"
+
+namespace {
+
+// Resident memory of this process in MB; 0 where /proc does not tell.
+double residentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int64_t runs = 20, frames = 20000, seed = 1;
@@ -59,11 +78,15 @@ int main(int argc, char** argv) {
     store = (scratch / "progress.db").string();
   }
   int64_t totalFrames = 0;
+  const int kWarmUpRuns = 2;
+  const double kGrowthMb = 16;
+  double settled = 0;
   for (int64_t run = 0; run < runs; ++run) {
     auto s = static_cast<uint32_t>(seed + run);
     // A quit is a way out too: the player starts the game again, on the same store.
     int64_t played = 0;
     int launches = 0, actions = 0;
+    double live = 0;
     if (ownStore) std::filesystem::remove(store);
     while (played < frames) {
       eng::Engine engine;
@@ -77,6 +100,7 @@ int main(int argc, char** argv) {
       kites::app::RandomPlayResult r = kites::app::randomPlay(engine, o);
       played += r.framesRun;
       actions += r.actions;
+      live = std::max(live, residentMb());  // with the engine and its scene still up
       ++launches;
       if (r.stuck()) {
         std::printf("seed %u, launch %d: stuck from frame %lld in scene %d on: %s\n", s, launches,
@@ -88,11 +112,21 @@ int main(int argc, char** argv) {
       if (!r.quit) break;
     }
     totalFrames += played;
-    std::printf("seed %u: %lld frames, %d actions, %d launches\n", s,
-                static_cast<long long>(played), actions, launches);
+    std::printf("seed %u: %lld frames, %d actions, %d launches, %.1f MB resident\n", s,
+                static_cast<long long>(played), actions, launches, live);
+    // The first runs fill caches and the allocator's pools; past them, memory that keeps
+    // growing run after run is a leak.
+    if (run < kWarmUpRuns) {
+      settled = std::max(settled, live);
+    } else if (live > settled + kGrowthMb) {
+      std::printf("memory grew from %.1f MB after %d runs to %.1f MB after run %lld\n", settled,
+                  kWarmUpRuns, live, static_cast<long long>(run + 1));
+      if (ownStore) std::filesystem::remove_all(scratch);
+      return 1;
+    }
   }
   if (ownStore) std::filesystem::remove_all(scratch);
-  std::printf("soak: %lld runs, %lld frames, no stuck screen\n", static_cast<long long>(runs),
-              static_cast<long long>(totalFrames));
+  std::printf("soak: %lld runs, %lld frames, no stuck screen, no memory growth\n",
+              static_cast<long long>(runs), static_cast<long long>(totalFrames));
   return 0;
 }
