@@ -198,6 +198,7 @@ HelicopterController& buildPlayerKite(eng::Engine& e, PlaySceneParts& parts, Hou
   const float a = world::kStartAngle * eng::kDeg2Rad;
   const Vec3 along{std::cos(a), std::sin(a), 0};  // from the anchor to the kite
   GameObject* kite = e.create("PlayerKite");
+  kite->setLayer(world::kPlayerKiteLayer);
   kite->transform().setPosition(world::kPlayerAnchor +
                                 along * (world::kStartLength + kKitePointBelow));
   // Facing the flyer, top along the string: a climb then turns it about the anchor in
@@ -472,6 +473,7 @@ void buildPlayWorld(eng::Engine& engine, PlaySceneParts& parts, const WorldOptio
 
   const eng::Template cutKite = cutKiteTemplate();
   engine.physics().setLayersMeet(world::kOpponentLayer, world::kOpponentLayer, false);
+  engine.physics().setLayersMeet(world::kPlayerKiteLayer, world::kOpponentLayer, false);
   Vec3 lowest{0}, highest{0};  // block offsets, for the walls
   std::vector<House> extraHouses;
   extraHouses.reserve(static_cast<size_t>(std::max(0, options.opponents)));

@@ -37,8 +37,11 @@ inline constexpr float kRoofTopMaxY = 11;
 
 // Physics layers. Opponents fight only the player, and crash zones only ever count for the
 // player's kite: an opponent's kite and string test neither another opponent's nor a zone.
+// The fight is string against string: an opponent's string brushing the player's kite
+// itself must not shove it out of its flight.
 inline constexpr int kOpponentLayer = 8;
 inline constexpr int kCrashLayer = 9;
+inline constexpr int kPlayerKiteLayer = 10;
 
 struct WorldOptions {
   int opponents = 4;  // the match flies 4; benchmarks fly more, each on its own rooftop

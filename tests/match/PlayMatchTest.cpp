@@ -2,6 +2,8 @@
 // back key and retry with the coins they must not lose, and what a cut leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "match/DestroyCutKite.h"
@@ -101,6 +103,25 @@ TEST_F(PlayMatch, HoldingFlyFromTheStartClimbsAndNeverCrashesInTenSeconds) {
       ASSERT_GT(y, kites::world::kRoofTopMaxY + 4) << "at frame " << frame;
     }
     EXPECT_NE(at("Canvas/GameOverMenu/Text")->get<Label>()->text, "Your kite crashed!");
+  }
+}
+
+// The fight is string against string: an opponent's string brushing the player's kite
+// does not shove it out of the plane it flies in.
+TEST_F(PlayMatch, OpponentStringsNeverPushThePlayersKiteOutOfItsPlane) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    e.random().seed(seed);
+    e.loadSceneNow(kites::kPlayScene);
+    GameObject* kite = at("PlayerKite");
+    const float startZ = kite->transform().position().z;
+    ASSERT_TRUE(button("Canvas/MoveCheck")->press());
+    float worst = 0;
+    for (int frame = 1; frame <= 900; ++frame) {
+      e.runFrame();
+      worst = std::max(worst, std::abs(kite->transform().position().z - startZ));
+    }
+    EXPECT_LT(worst, 0.5f);
   }
 }
 
