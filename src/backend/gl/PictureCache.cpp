@@ -1,6 +1,8 @@
 #include "backend/gl/PictureCache.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "backend/gl/Png.h"
@@ -10,18 +12,42 @@ namespace eng {
 
 namespace {
 
-GLuint upload(int w, int h, const uint8_t* rgba, bool mipmaps) {
+void setFilters(bool smooth, int levels) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+}
+
+GLuint uploadPlain(int w, int h, const uint8_t* rgba) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mipmaps ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  setFilters(false, 1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return t;
+}
+
+// The mip chain is halved here rather than by glGenerateMipmap: a software driver
+// compiles blit shaders for that on first use, which costs more than the whole chain.
+GLuint uploadWithMips(PixelImage img) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  int level = 0;
+  for (;;) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, img.rgba.data());
+    if (img.width == 1 && img.height == 1) break;
+    img = halvedPicture(img);
+    ++level;
+  }
+  setFilters(true, level + 1);
   glBindTexture(GL_TEXTURE_2D, 0);
   return t;
 }
@@ -72,10 +98,29 @@ bool safeName(const std::string& name) {
 
 }  // namespace
 
+PixelImage halvedPicture(const PixelImage& img) {
+  PixelImage out;
+  out.width = std::max(1, img.width / 2);
+  out.height = std::max(1, img.height / 2);
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  // Each pixel is the mean of the 2x2 block under it; a side of one pixel is not halved.
+  int stepX = img.width > 1 ? 1 : 0, stepY = img.height > 1 ? 1 : 0;
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const uint8_t* a = img.at(x * 2, y * 2);
+      const uint8_t* b = img.at(x * 2 + stepX, y * 2);
+      const uint8_t* c = img.at(x * 2, y * 2 + stepY);
+      const uint8_t* d = img.at(x * 2 + stepX, y * 2 + stepY);
+      uint8_t* o = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  return out;
+}
+
 PictureCache::PictureCache(std::string picturesDir) : dir_(std::move(picturesDir)) {
   // A 2x2 checker so that a missing picture is obvious on screen.
   const uint8_t magenta[16] = {255, 0, 255, 255, 60, 0, 60, 255, 60, 0, 60, 255, 255, 0, 255, 255};
-  placeholder_.texture = upload(2, 2, magenta, false);
+  placeholder_.texture = uploadPlain(2, 2, magenta);
   placeholder_.width = placeholder_.height = 2;
   placeholder_.missing = true;
   placeholder_.mean = {1, 0, 1, 1};
@@ -110,9 +155,9 @@ const GlPicture& PictureCache::get(const std::string& name) {
                     static_cast<float>(sum[1] / weight / 255),
                     static_cast<float>(sum[2] / weight / 255), 1};
       bleedEdges(img);
-      pic.texture = upload(img.width, img.height, img.rgba.data(), true);
       pic.width = img.width;
       pic.height = img.height;
+      pic.texture = uploadWithMips(std::move(img));
       pic.missing = false;
     }
   }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "backend/gl/Gl.h"
+#include "backend/gl/Png.h"
 #include "platform/ui/Widgets.h"
 
 namespace eng {
@@ -18,6 +19,12 @@ struct GlPicture {
   float aspect() const { return height > 0 ? static_cast<float>(width) / height : 1.0f; }
 };
 
+// The next level of a mip chain: half the size (a side of one pixel stays), each pixel the
+// mean of the 2x2 block it covers.
+PixelImage halvedPicture(const PixelImage& img);
+
+// Pictures live on the GPU only: what drawing needs besides the texture (size, mean
+// colour) is kept as numbers.
 class PictureCache {
  public:
   explicit PictureCache(std::string picturesDir);
