@@ -12,7 +12,11 @@ namespace eng {
 
 namespace {
 constexpr int kChannels = 32;
-}
+// The game's clips are made at 22050 Hz: mixing at their rate spares resampling each
+// one as it loads (tens of milliseconds and several times its size for the music, on
+// the frame that starts it), and a device at another rate is resampled as it plays.
+constexpr int kMixRate = 22050;
+}  // namespace
 
 SdlAudio::SdlAudio(std::string soundsDir) : dir_(std::move(soundsDir)) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -20,7 +24,7 @@ SdlAudio::SdlAudio(std::string soundsDir) : dir_(std::move(soundsDir)) {
     return;
   }
   ownsSubsystem_ = true;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
     log::info(std::string("no sound device, the game stays silent: ") + Mix_GetError());
     return;
   }
