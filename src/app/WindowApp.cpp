@@ -2,14 +2,21 @@
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_sdl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "app/AppFiles.h"
@@ -386,15 +393,55 @@ double percentile(std::vector<double> v, double q) {
   return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))];
 }
 
+const auto kLoadedAt = std::chrono::steady_clock::now();
+
+// Milliseconds since the process started: from the kernel's start time (in steps of a
+// clock tick, 10 ms), so that loading the libraries counts too; from when this file's
+// statics were set up where that cannot be read.
+double msSinceProcessStart() {
+#ifdef __linux__
+  std::ifstream f("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  size_t close = stat.rfind(')');
+  timespec now{};
+  long hz = sysconf(_SC_CLK_TCK);
+  if (close != std::string::npos && hz > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i)  // field 22: start time, in ticks since boot
+      if (i == 22)
+        return (now.tv_sec + now.tv_nsec * 1e-9 - std::stod(field) / static_cast<double>(hz)) *
+               1000.0;
+  }
+#endif
+  return secondsSince(kLoadedAt) * 1000.0;
+}
+
+// The most memory the process has held at once, in MB (0 where it cannot be read).
+double peakResidentMb() {
+#ifdef __EMSCRIPTEN__
+  return 0;
+#else
+  rusage u{};
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+  return u.ru_maxrss / 1024.0;  // kilobytes on Linux
+#endif
+}
+
 void reportFrameTimes(const std::vector<double>& wallMs, const std::vector<double>& cpuMs,
                       FrameTimes* out) {
   if (wallMs.empty()) return;
-  if (out) *out = {percentile(wallMs, 0.5), percentile(wallMs, 0.99), percentile(cpuMs, 0.5)};
+  if (out) {
+    out->medianMs = percentile(wallMs, 0.5);
+    out->p99Ms = percentile(wallMs, 0.99);
+    out->cpuMedianMs = percentile(cpuMs, 0.5);
+  }
   std::printf(
       "frame time over %zu frames: median %.2f ms, p99 %.2f ms (cpu time: median %.2f ms, p99 %.2f "
       "ms)\n",
       wallMs.size(), percentile(wallMs, 0.5), percentile(wallMs, 0.99), percentile(cpuMs, 0.5),
       percentile(cpuMs, 0.99));
+  std::printf("peak memory: %.1f MB\n", peakResidentMb());
   std::fflush(stdout);
 }
 
@@ -416,7 +463,34 @@ struct Loop {
   std::chrono::steady_clock::time_point paceStart;
   int64_t paceFrame = 0;
   std::function<void(Engine&)> previousPump, previousDraw;
+  bool firstFrameShown = false;
+  double firstFrameMs = 0;  // since the process started
+#ifndef __EMSCRIPTEN__
+  GLsync previousFrameDone = nullptr;  // fence after the last swap
+#endif
 };
+
+// Waits until the GPU has finished the frame before this one, so that at most one
+// frame is queued: a software driver otherwise keeps taking frames (and memory) for as
+// long as the loop outruns it. The browser paces the frames itself.
+void waitForPreviousFrame(Loop& l) {
+#ifndef __EMSCRIPTEN__
+  if (!l.previousFrameDone) return;
+  glClientWaitSync(l.previousFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);  // 1 s
+  glDeleteSync(l.previousFrameDone);
+  l.previousFrameDone = nullptr;
+#else
+  (void)l;
+#endif
+}
+
+void fenceThisFrame(Loop& l) {
+#ifndef __EMSCRIPTEN__
+  l.previousFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#else
+  (void)l;
+#endif
+}
 
 void saveReplay(Loop& l, Engine& e) {
   Window& w = l.w;
@@ -500,8 +574,18 @@ bool runOneFrame(Loop& l) {
     captureFrame(w, opts.screenshot, [&](const std::string& png, std::string& error) {
       return kites::app::writeOutputFile(opts.screenshot, png, error);
     });
-  if (l.bench) glFinish();  // count the drawing itself, not just its submission
+  // Count the drawing itself, not just its submission.
+  if (l.bench || !l.firstFrameShown) glFinish();
+  waitForPreviousFrame(l);
   SDL_GL_SwapWindow(w.window);
+  fenceThisFrame(l);
+  if (!l.firstFrameShown) {
+    l.firstFrameShown = true;
+    l.firstFrameMs = msSinceProcessStart();
+    char line[64];
+    std::snprintf(line, sizeof line, "first frame drawn after %.0f ms", l.firstFrameMs);
+    log::info(line);
+  }
   if (l.bench && l.frame - 1 >= std::min<int64_t>(10, l.total / 5)) {  // after the warm-up
     l.frameMs.push_back(secondsSince(start) * 1000.0);
     l.cpuMs.push_back((processCpuSeconds() - cpuStart) * 1000.0);
@@ -518,6 +602,11 @@ void closeWindow(Loop& l) {
   Window& w = l.w;
   const WindowOptions& opts = l.opts;
   if (l.bench) reportFrameTimes(l.frameMs, l.cpuMs, opts.benchResult);
+  if (opts.benchResult) {
+    opts.benchResult->firstFrameMs = l.firstFrameMs;
+    opts.benchResult->peakMb = peakResidentMb();
+  }
+  waitForPreviousFrame(l);
   engine.inputPump = l.previousPump;
   engine.drawHook = l.previousDraw;
   engine.replaySaver = nullptr;
@@ -599,7 +688,6 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
 
   const std::string dataDir = engine.resources().dataDir();
   w.pictures = std::make_unique<PictureCache>(dataDir + "/pictures");
-  w.scene = std::make_unique<SceneRenderer>(*w.pictures);
   w.ui = std::make_unique<UiRenderer>(*w.pictures);
   // ImGui's platform side: keys, typed text and the clock, from SDL.
   w.uiInput = ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
@@ -662,6 +750,8 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
+      // Built at the first frame that shows the scene: the menu never does.
+      if (!w.scene) w.scene = std::make_unique<SceneRenderer>(*w.pictures);
       w.scene->draw(e, dw, dh);
     }
     if (w.uiInput) ImGui_ImplSDL2_NewFrame();

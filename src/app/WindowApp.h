@@ -19,6 +19,8 @@ class Engine;
 struct FrameTimes {
   double medianMs = 0, p99Ms = 0;  // wall time of runFrame, drawing and swap (vsync off)
   double cpuMedianMs = 0;          // CPU time of every thread of the process
+  double firstFrameMs = 0;         // from the process's start to the first frame drawn
+  double peakMb = 0;               // the most resident memory the process has held
 };
 
 struct WindowOptions {
