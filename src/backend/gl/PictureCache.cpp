@@ -53,41 +53,68 @@ GLuint uploadWithMips(PixelImage img) {
 }
 
 // Fully transparent pixels take the colour of an opaque neighbour, so that filtering
-// at a picture's edge does not pull in dark fringes.
+// at a picture's edge does not pull in dark fringes. Four passes, each filling the holes
+// next to what is known; only the holes on the edge are visited, as a picture's open
+// areas cost a full scan per pass (most of its load time) otherwise.
 void bleedEdges(PixelImage& img) {
-  int w = img.width, h = img.height;
-  std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+  const int w = img.width, h = img.height;
+  const size_t count = static_cast<size_t>(w) * h;
+  std::vector<uint8_t> known(count);
   bool anyHole = false;
-  for (size_t i = 0; i < known.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     known[i] = img.rgba[i * 4 + 3] > 0;
     anyHole |= !known[i];
   }
   if (!anyHole) return;
-  for (int pass = 0; pass < 4; ++pass) {
-    std::vector<uint8_t> next = known;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        size_t i = static_cast<size_t>(y) * w + x;
-        if (known[i]) continue;
-        int r = 0, g = 0, b = 0, n = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            size_t j = static_cast<size_t>(ny) * w + nx;
-            if (!known[j]) continue;
-            r += img.rgba[j * 4];
-            g += img.rgba[j * 4 + 1];
-            b += img.rgba[j * 4 + 2];
-            ++n;
-          }
-        if (n == 0) continue;
-        img.rgba[i * 4] = static_cast<uint8_t>(r / n);
-        img.rgba[i * 4 + 1] = static_cast<uint8_t>(g / n);
-        img.rgba[i * 4 + 2] = static_cast<uint8_t>(b / n);
-        next[i] = 1;
-      }
-    known.swap(next);
+  // The first pass's holes: those with a known pixel in their 3x3 block.
+  std::vector<uint8_t> nearKnown(count);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* k = &known[static_cast<size_t>(y) * w];
+    uint8_t* n = &nearKnown[static_cast<size_t>(y) * w];
+    for (int x = 0; x < w; ++x) n[x] = k[x] | (x > 0 ? k[x - 1] : 0) | (x + 1 < w ? k[x + 1] : 0);
+  }
+  std::vector<uint32_t> holes, filled;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      size_t i = static_cast<size_t>(y) * w + x;
+      if (known[i]) continue;
+      if (nearKnown[i] | (y > 0 ? nearKnown[i - w] : 0) | (y + 1 < h ? nearKnown[i + w] : 0))
+        holes.push_back(static_cast<uint32_t>(i));
+    }
+  std::vector<uint8_t> queued(count);  // pass + 1 in which a hole was listed
+  for (int pass = 0; pass < 4 && !holes.empty(); ++pass) {
+    filled.clear();
+    for (uint32_t i : holes) {
+      int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+          size_t j = static_cast<size_t>(ny) * w + nx;
+          if (!known[j]) continue;
+          r += img.rgba[j * 4];
+          g += img.rgba[j * 4 + 1];
+          b += img.rgba[j * 4 + 2];
+          ++n;
+        }
+      if (n == 0) continue;
+      img.rgba[i * 4] = static_cast<uint8_t>(r / n);
+      img.rgba[i * 4 + 1] = static_cast<uint8_t>(g / n);
+      img.rgba[i * 4 + 2] = static_cast<uint8_t>(b / n);
+      filled.push_back(i);
+    }
+    for (uint32_t i : filled) known[i] = 1;
+    // A hole of the next pass touches one filled in this one.
+    holes.clear();
+    for (uint32_t i : filled) {
+      int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+          size_t j = static_cast<size_t>(ny) * w + nx;
+          if (known[j] || queued[j] == pass + 2) continue;
+          queued[j] = static_cast<uint8_t>(pass + 2);
+          holes.push_back(static_cast<uint32_t>(j));
+        }
+    }
   }
 }
 
@@ -144,16 +171,16 @@ const GlPicture& PictureCache::get(const std::string& name) {
     if (!readPng(path, img)) {
       log::error("picture not found: " + name + " (" + path + ")");
     } else {
-      double sum[3] = {0, 0, 0}, weight = 0;
+      uint64_t sum[3] = {0, 0, 0}, weight = 0;
       for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
-        double a = img.rgba[i + 3] / 255.0;
+        uint32_t a = img.rgba[i + 3];
         for (int k = 0; k < 3; ++k) sum[k] += img.rgba[i + k] * a;
         weight += a;
       }
       if (weight > 0)
-        pic.mean = {static_cast<float>(sum[0] / weight / 255),
-                    static_cast<float>(sum[1] / weight / 255),
-                    static_cast<float>(sum[2] / weight / 255), 1};
+        pic.mean = {static_cast<float>(static_cast<double>(sum[0]) / weight / 255),
+                    static_cast<float>(static_cast<double>(sum[1]) / weight / 255),
+                    static_cast<float>(static_cast<double>(sum[2]) / weight / 255), 1};
       bleedEdges(img);
       pic.width = img.width;
       pic.height = img.height;
