@@ -44,6 +44,13 @@ namespace eng {
 
 namespace {
 
+// The software GL driver takes and frees buffers of a frame's size (a few MB) every
+// frame. With glibc's sliding defaults each came from a fresh mapping or from the top of
+// a heap just trimmed: a thousand page faults a frame. Fixed thresholds above that size
+// keep those buffers in the heap.
+constexpr int kMmapThresholdBytes = 8 << 20;
+constexpr int kTrimThresholdBytes = 16 << 20;
+
 // Frames run to catch up with the clock in one go; a longer stall is not made up.
 constexpr int kMaxCatchUpFrames = 6;
 constexpr int64_t kNoticeFrames = 300;  // how long the window's notice shows
@@ -651,6 +658,10 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
     log::error("a window is already open");
     return 1;
   }
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+  mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+  mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
