@@ -5,7 +5,9 @@
 //   BM_StartToFirstFrame process start to the first menu frame drawn, seen from outside
 //                        (the time) and as the game logs it (a counter)
 //   BM_PeakMemory        peak resident memory of a run of the menu and of the match, as
-//                        the kernel counts it for the process and as the game reports it
+//                        the kernel counts it for the process and as the game reports it,
+//                        and of a replay played without --bench-frames (as fast as it
+//                        draws), which must stay bounded
 // Each is skipped with a message when no OpenGL window can open here.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -103,12 +105,26 @@ std::vector<std::string> sceneArgs(int scene) {
           "--scene",         "0",        "--seed",       "11", "--set", "Login=1", "--set-string",
           "PlayerName=Asha", "--script", script.string()};
     }
-    default:  // the timed match
+    case 2:  // the timed match
       return {"--scene", "1", "--seed", "11", "--set", "GameMode=1", "--set", "TutorialWatched=1"};
+    default:  // the recorded timed match, played as fast as the window draws it
+      return {"--scene",      "1",
+              "--seed",       "11",
+              "--set",        "GameMode=1",
+              "--set",        "TutorialWatched=1",
+              "--set",        "PlayerAvatar=1",
+              "--set",        "OpImgNmbr=2",
+              "--set-string", "PlayerName=Asha",
+              "--set-string", "OpName=Kabir",
+              "--script",     KITES_REPO_DIR "/replays/timed_match.txt",
+              "--frames",     "1200"};
   }
 }
 
-const char* sceneName(int scene) { return scene == 0 ? "menu" : scene == 1 ? "dialog" : "match"; }
+const char* sceneName(int scene) {
+  const char* names[] = {"menu", "dialog", "match", "replay"};
+  return names[scene];
+}
 
 bool skipWithoutWindow(benchmark::State& state, const Run& r) {
   if (r.status == kNoWindow) {
@@ -171,7 +187,7 @@ void BM_PeakMemory(benchmark::State& state) {
   double kernelMb = 0, loggedMb = 0;
   for (auto _ : state) {
     std::vector<std::string> args = sceneArgs(scene);
-    args.insert(args.end(), {"--bench-frames", std::to_string(kFrames)});
+    if (scene != 3) args.insert(args.end(), {"--bench-frames", std::to_string(kFrames)});
     Run r = runGame(args);
     if (skipWithoutWindow(state, r)) return;
     kernelMb = r.peakMb;
@@ -180,6 +196,6 @@ void BM_PeakMemory(benchmark::State& state) {
   state.counters["peak_mb"] = kernelMb;
   state.counters["logged_peak_mb"] = loggedMb;
 }
-BENCHMARK(BM_PeakMemory)->ArgName("scene")->Arg(0)->Arg(2)->Iterations(1);
+BENCHMARK(BM_PeakMemory)->ArgName("scene")->Arg(0)->Arg(2)->Arg(3)->Iterations(1);
 
 }  // namespace
