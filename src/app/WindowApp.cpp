@@ -762,7 +762,14 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
       // Built at the first frame that shows the scene: the menu never does.
-      if (!w.scene) w.scene = std::make_unique<SceneRenderer>(*w.pictures);
+      if (!w.scene) {
+        auto start = std::chrono::steady_clock::now();
+        w.scene = std::make_unique<SceneRenderer>(*w.pictures);
+        char line[64];
+        std::snprintf(line, sizeof line, "3D drawing set up in %.0f ms",
+                      secondsSince(start) * 1000.0);
+        log::info(line);
+      }
       w.scene->draw(e, dw, dh);
     }
     if (w.uiInput) ImGui_ImplSDL2_NewFrame();
