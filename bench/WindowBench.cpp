@@ -141,16 +141,18 @@ bool skipWithoutWindow(benchmark::State& state, const Run& r) {
 void BM_WindowFrame(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
   state.SetLabel(sceneName(scene));
-  double p99 = 0, cpu = 0;
+  double median = 0, p99 = 0, cpu = 0;
   for (auto _ : state) {
     std::vector<std::string> args = sceneArgs(scene);
     args.insert(args.end(), {"--bench-frames", std::to_string(kFrames)});
     Run r = runGame(args);
     if (skipWithoutWindow(state, r)) return;
-    state.SetIterationTime(numberAfter(r.output, "frames: median ") / 1000.0);
+    median = numberAfter(r.output, "frames: median ");
+    state.SetIterationTime(median / 1000.0);
     p99 = numberAfter(r.output, "ms, p99 ");
     cpu = numberAfter(r.output, "(cpu time: median ");
   }
+  state.counters["median_ms"] = median;
   state.counters["p99_ms"] = p99;
   state.counters["cpu_median_ms"] = cpu;
 }
