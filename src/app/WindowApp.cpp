@@ -44,12 +44,14 @@ namespace eng {
 
 namespace {
 
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
 // The software GL driver takes and frees buffers of a frame's size (a few MB) every
 // frame. With glibc's sliding defaults each came from a fresh mapping or from the top of
 // a heap just trimmed: a thousand page faults a frame. Fixed thresholds above that size
 // keep those buffers in the heap.
 constexpr int kMmapThresholdBytes = 8 << 20;
 constexpr int kTrimThresholdBytes = 16 << 20;
+#endif
 
 // Frames run to catch up with the clock in one go; a longer stall is not made up.
 constexpr int kMaxCatchUpFrames = 6;
