@@ -14,7 +14,8 @@ namespace {
 constexpr int kChannels = 32;
 // The game's clips are made at 22050 Hz: mixing at their rate spares resampling each
 // one as it loads (tens of milliseconds and several times its size for the music, on
-// the frame that starts it), and a device at another rate is resampled as it plays.
+// the frame that starts it). The rate is held even where the device runs at another:
+// SDL then resamples the mixed stream as it plays.
 constexpr int kMixRate = 22050;
 }  // namespace
 
@@ -24,7 +25,8 @@ SdlAudio::SdlAudio(std::string soundsDir) : dir_(std::move(soundsDir)) {
     return;
   }
   ownsSubsystem_ = true;
-  if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+  if (Mix_OpenAudioDevice(kMixRate, MIX_DEFAULT_FORMAT, 2, 512, nullptr,
+                          SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     log::info(std::string("no sound device, the game stays silent: ") + Mix_GetError());
     return;
   }
