@@ -67,7 +67,6 @@ GameObject* buildKite(eng::Engine& e, const std::string& name, int kite, float s
   const auto& kites = content::kitePictures();
   sprite.picture = kites[static_cast<size_t>(kite) % kites.size()];
   sprite.size = {size, size};
-  sprite.castShadows = true;
   root->add<eng::Animator>().bend = shapes::kKiteFlap;
   return root;
 }

@@ -90,7 +90,6 @@ eng::Template fallingKite(eng::MaterialRef threadLook) {
     GameObject* picture = e.create("Kite Picture", root);
     auto& sprite = picture->add<eng::SpriteRenderer>();
     sprite.size = {kKiteSize, kKiteSize};
-    sprite.castShadows = true;
     auto& body = root->add<eng::RigidBody>();
     body.mass = 0.2f;
     body.drag = 2.5f;

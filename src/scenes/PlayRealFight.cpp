@@ -60,11 +60,13 @@ void buildRealFight(eng::Engine& e, PlaySceneParts& parts) {
   stick->transform().setLocalScale({0.08f, 3, 0.08f});
   auto& stickLook = stick->add<eng::MeshRenderer>();
   stickLook.materials = {eng::makeMaterial("flag_pole", palette::kFlagPole)};
+  stickLook.castShadows = false;  // it turns with the wind: the shadow map holds still things
   GameObject* cloth = e.create("Cloth", pole);
   cloth->transform().setLocalPosition({0.8f, 2.6f, 0});
   cloth->transform().setLocalScale({1.6f, 0.8f, 0.04f});
   auto& clothLook = cloth->add<eng::MeshRenderer>();
   clothLook.materials = {eng::makeMaterial("flag_cloth", palette::kFlagCloth)};
+  clothLook.castShadows = false;
   wind.flag = pole;
   wind.flagCloth = cloth;
   wind.kites = parts.enemyKites;

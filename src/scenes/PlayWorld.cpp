@@ -211,7 +211,6 @@ HelicopterController& buildPlayerKite(eng::Engine& e, PlaySceneParts& parts, Hou
   auto& sprite = picture->add<eng::SpriteRenderer>();
   sprite.picture = content::kitePictures()[0];
   sprite.size = {kKiteSize, kKiteSize};
-  sprite.castShadows = true;
   auto& looks = picture->add<KiteTextures>();
   looks.isPlayerTex = true;
   looks.kiteTextures = content::kitePictures();
@@ -338,7 +337,6 @@ GameObject* buildOpponent(eng::Engine& e, int i, const OpponentDesign& d, House&
   auto& sprite = picture->add<eng::SpriteRenderer>();
   sprite.picture = content::kitePictures()[0];
   sprite.size = {kKiteSize, kKiteSize};
-  sprite.castShadows = true;
   picture->add<RandomKites>().Kites = content::kitePictures();
 
   auto& body = kite->add<eng::RigidBody>();

@@ -123,7 +123,6 @@ void buildPracticeScene(eng::Engine& engine) {
   auto& sprite = picture->add<eng::SpriteRenderer>();
   sprite.picture = content::kitePictures()[0];
   sprite.size = {4.5f, 4.5f};
-  sprite.castShadows = true;
   kite->add<eng::Animator>().bend = shapes::kKiteFlap;
   auto& body = kite->add<eng::RigidBody>();
   body.useGravity = false;
