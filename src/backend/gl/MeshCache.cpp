@@ -1,5 +1,6 @@
 #include "backend/gl/MeshCache.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace eng {
@@ -34,6 +35,7 @@ void upload(const MeshData& m, GpuMesh& g) {
   g.parts = m.parts;
   g.indexCount = static_cast<int>(m.indices.size());
   g.closed = m.closed;
+  for (const MeshVertex& v : m.vertices) g.radius = std::max(g.radius, glm::length(v.position));
 }
 
 void release(GpuMesh& g) {

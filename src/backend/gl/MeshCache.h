@@ -15,6 +15,7 @@ struct GpuMesh {
   std::vector<MeshPart> parts;
   int indexCount = 0;
   bool closed = true;  // back faces can be culled
+  float radius = 0;    // of a sphere about the mesh's origin that holds every vertex
 };
 
 class MeshCache {

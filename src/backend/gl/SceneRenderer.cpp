@@ -1,10 +1,12 @@
 #include "backend/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "backend/gl/Png.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Renderers.h"
@@ -15,10 +17,92 @@ namespace {
 
 // ---- shaders (bodies only: the #version line is added per platform) ----
 
-const char* kLitVs = R"(
+// Meshes: flat faces get the same light at every pixel, so the light, the ambient and
+// the haze are worked out per vertex; a pixel adds at most one shadow lookup, and faces
+// turned from the sun are drawn by a variant without it.
+const char* kMeshVs = R"(
 precision highp float;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+#if BATCHED
+layout(location = 3) in vec4 aColor;  // already in the world, coloured per vertex
+#define COLOR aColor
+#define MODEL(p) (p)
+#else
+uniform mat4 uModel;
+uniform vec4 uColor;
+#define COLOR uColor
+#define MODEL(p) (uModel * (p))
+#endif
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uCamPos;
+uniform float uFogDensity;
+uniform float uFogMax;
+uniform float uShadowOffset;  // world units along the normal: keeps surfaces off their own shadow
+uniform float uTwoSided;      // open meshes light the side the camera sees
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+out vec3 vBase;  // ambient share, hazed
+out vec3 vSun;   // sunlit share, hazed: what a shadow takes away
+out vec3 vHaze;
+out vec2 vUv;
+out vec3 vLight;
+out float vAlpha;
+void main() {
+  vec4 w = MODEL(vec4(aPos, 1.0));
+  vec3 n = normalize(MODEL(vec4(aNormal, 0.0)).xyz);
+  vLight = (uLightViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
+  if (uTwoSided > 0.5 && dot(n, uCamPos - w.xyz) < 0.0) n = -n;
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  vec3 amb = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  float fog = min(1.0 - exp(-length(w.xyz - uCamPos) * uFogDensity), uFogMax);
+  vBase = COLOR.rgb * amb * (1.0 - fog);
+  vSun = COLOR.rgb * uLightColor * (ndl * (1.0 - fog));
+  vAlpha = COLOR.a;
+  vHaze = uFogColor * fog;
+  vUv = aUv;
+  gl_Position = uViewProj * w;
+}
+)";
+
+// The shadow map's outermost texels stay clear, so that a lookup outside it is lit
+// without a test of its own.
+const char* kMeshFs = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vBase;
+in vec3 vSun;
+in vec3 vHaze;
+in vec2 vUv;
+in vec3 vLight;
+in float vAlpha;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+out vec4 fragColor;
+void main() {
+#if TEXTURED
+  vec4 t = texture(uTex, vUv);
+#else
+  vec4 t = vec4(1.0);
+#endif
+#if SHADOWED
+  vec3 sun = vSun * texture(uShadow, vLight);
+#else
+  vec3 sun = vSun;
+#endif
+  fragColor = vec4(t.rgb * (vBase + sun) + vHaze, t.a * vAlpha);
+}
+)";
+
+// Pictures: unlit but for a touch of shadow, cut out where they are clear.
+const char* kSpriteVs = R"(
+precision highp float;
+layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -27,71 +111,41 @@ uniform vec2 uBend;  // x: bend of the sides, y: squeeze of the height
 uniform vec3 uCamPos;
 uniform float uFogDensity;
 uniform float uFogMax;
-uniform float uShadowOffset;  // world units along the normal: keeps surfaces off their own shadow
-out vec3 vNormal;
+uniform float uShadowOffset;
 out vec2 vUv;
-out vec4 vLight;
+out vec3 vLight;
 out float vFog;
 void main() {
   vec3 p = aPos;
   p.z += uBend.x * p.x * p.x * 4.0;
   p.y *= 1.0 + uBend.y;
   vec4 w = uModel * vec4(p, 1.0);
-  vNormal = mat3(uModel) * aNormal;
   vUv = aUv;
-  vLight = uLightViewProj * vec4(w.xyz + normalize(vNormal) * uShadowOffset, 1.0);
+  vec3 n = normalize(mat3(uModel) * vec3(0.0, 0.0, -1.0));
+  vLight = (uLightViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
   vFog = min(1.0 - exp(-length(w.xyz - uCamPos) * uFogDensity), uFogMax);
   gl_Position = uViewProj * w;
 }
 )";
 
-// Shared by meshes and pictures: one light, hemisphere ambient, a shadow map looked up
-// with the hardware's 2x2 filter, and haze towards the horizon colour.
-const char* kLitFsHead = R"(
+const char* kSpriteFs = R"(
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLight;
+in vec3 vLight;
 in float vFog;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadow;
 uniform vec4 uColor;
 uniform float uShadowOn;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+uniform float uAlphaCut;
 uniform vec3 uFogColor;
 out vec4 fragColor;
-float shadowAt(vec4 lp) {
-  vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
-  if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
-    return 1.0;
-  return texture(uShadow, p);
-}
-vec3 hazed(vec3 c) { return mix(c, uFogColor, vFog); }
-)";
-
-const char* kLitFsMain = R"(
-void main() {
-  vec4 c = TEXEL * uColor;
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float ndl = max(dot(n, -uLightDir), 0.0);
-  vec3 amb = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 lit = c.rgb * (amb + uLightColor * ndl * shadowAt(vLight));
-  fragColor = vec4(hazed(lit), c.a);
-}
-)";
-
-// Pictures: unlit but for a touch of shadow, cut out where they are clear.
-const char* kSpriteFsMain = R"(
-uniform float uAlphaCut;
 void main() {
   vec4 c = texture(uTex, vUv) * uColor;
   if (c.a < uAlphaCut) discard;
-  fragColor = vec4(hazed(c.rgb * mix(0.8, 1.0, shadowAt(vLight))), c.a);
+  float sh = uShadowOn > 0.5 ? texture(uShadow, vLight) : 1.0;
+  fragColor = vec4(mix(c.rgb * mix(0.8, 1.0, sh), uFogColor, vFog), c.a);
 }
 )";
 
@@ -132,40 +186,64 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// The sky behind everything: a dome coloured per vertex, drawn after the opaque things
-// at the far plane so that only uncovered pixels pay for it.
-const char* kSkyVs = R"(
-precision highp float;
-layout(location = 0) in vec3 aDir;
-uniform mat4 uViewProj;
-uniform vec3 uCamPos;
-uniform float uDistance;
+// The sky's colour by direction, shared by the dome and the clouds that fade into it.
+const char* kSkyColor = R"(
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-out vec3 vColor;
-void main() {
-  float e = max(aDir.y, 0.0);
+vec3 skyColor(vec3 dir) {
+  float e = max(dir.y, 0.0);
   vec3 col = mix(uHorizon, uZenith, sqrt(e));
-  float s = max(dot(aDir, uSunDir), 0.0);
+  float s = max(dot(dir, uSunDir), 0.0);
   float s4 = s * s;
   s4 *= s4;
   float s16 = s4 * s4;
   s16 *= s16;
   col += uSunColor * (s4 * 0.05 + s16 * 0.25);
   float haze = 1.0 / (1.0 + e * 40.0);
-  vColor = mix(col, uHorizon, haze * haze * 0.6);
+  return mix(col, uHorizon, haze * haze * 0.6);
+}
+)";
+
+// The sky behind everything: a dome coloured per vertex, drawn after the opaque things
+// at the far plane so that only uncovered pixels pay for it.
+const char* kSkyVs = R"(
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform float uDistance;
+out vec3 vColor;
+void main() {
+  vColor = skyColor(aDir);
   gl_Position = uViewProj * vec4(uCamPos + aDir * uDistance, 1.0);
   gl_Position.z = gl_Position.w * 0.9999999;  // behind the hills, inside the far plane
 }
 )";
 
-const char* kSkyFs = R"(
+const char* kColorFs = R"(
 precision highp float;
 in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// Clouds as solid meshes whose colour fades into the sky's at their rims: no texel and
+// no blending per pixel, and the sky is not drawn under them.
+const char* kCloudVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec4 aColor;  // rgb, and a: how much of it covers the sky
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform float uOpacity;
+out vec3 vColor;
+void main() {
+  vec4 w = uModel * vec4(aPos, 0.0, 1.0);
+  vColor = mix(skyColor(normalize(w.xyz - uCamPos)), aColor.rgb, aColor.a * uOpacity);
+  gl_Position = uViewProj * w;
+  gl_Position.z = gl_Position.w * 0.9999999;  // the sky's depth: the hills stand in front
+}
 )";
 
 // The endless ground: flat, so its light is worked out once; haze comes per vertex
@@ -182,14 +260,14 @@ uniform float uTile;
 uniform float uFogDensity;
 uniform float uShadowOffset;
 out vec2 vUv;
-out vec4 vLight;
+out vec3 vLight;
 out float vFog;
 void main() {
   vec2 off = aPos * uRadius;
   vec4 w = vec4(uCamPos.x + off.x, uGroundY, uCamPos.z + off.y, 1.0);
   // Texture coordinates from the camera's offset kept small, so that precision holds.
   vUv = (mod(uCamPos.xz, uTile) + off) / uTile;
-  vLight = uLightViewProj * (w + vec4(0.0, uShadowOffset, 0.0, 0.0));
+  vLight = (uLightViewProj * (w + vec4(0.0, uShadowOffset, 0.0, 0.0))).xyz * 0.5 + 0.5;
   vFog = 1.0 - exp(-length(w.xyz - uCamPos) * uFogDensity);
   gl_Position = uViewProj * w;
 }
@@ -199,7 +277,7 @@ const char* kGroundFs = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec2 vUv;
-in vec4 vLight;
+in vec3 vLight;
 in float vFog;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadow;
@@ -209,10 +287,7 @@ uniform vec3 uShaded;  // colour in shadow
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-  float sh = 1.0;
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (uShadowOn > 0.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-    sh = texture(uShadow, p);
+  float sh = uShadowOn > 0.5 ? texture(uShadow, vLight) : 1.0;
   vec3 c = texture(uTex, vUv).rgb * mix(uShaded, uLit, sh);
   fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
 }
@@ -244,31 +319,6 @@ void main() {
 }
 )";
 
-const char* kCloudVs = R"(
-precision highp float;
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec2 vUv;
-void main() {
-  vUv = aUv;
-  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
-  gl_Position.z = gl_Position.w * 0.999999;
-}
-)";
-
-const char* kCloudFs = R"(
-precision highp float;
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() {
-  fragColor = texture(uTex, vUv) * uColor;
-}
-)";
-
 // String segments as quads widened on screen: never thinner than uMinPixels.
 const char* kLineVs = R"(
 precision highp float;
@@ -281,8 +331,9 @@ uniform mat4 uProj;
 uniform vec2 uViewport;
 uniform float uNear;
 uniform float uMinPixels;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
 out vec4 vColor;
-out float vDist;
 void main() {
   vec4 va = uView * vec4(aA, 1.0);
   vec4 vb = uView * vec4(aB, 1.0);
@@ -290,7 +341,6 @@ void main() {
   float n = uNear * 1.01;
   if (va.z < n && vb.z < n) {
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-    vDist = 0.0;
     return;
   }
   if (va.z < n) va = mix(va, vb, (n - va.z) / (vb.z - va.z));
@@ -309,7 +359,8 @@ void main() {
   float w = max(radiusPx, uMinPixels * 0.5);
   vec2 off = nrm * aCorner.x * w + dir * (atB ? 1.0 : -1.0) * w * 0.5;
   c.xy += off / halfPx * c.w;
-  vDist = length(v.xyz);
+  float fog = clamp(1.0 - exp(-length(v.xyz) * uFogDensity), 0.0, 0.85);
+  vColor.rgb = mix(aColor.rgb, uFogColor, fog);
   gl_Position = c;
 }
 )";
@@ -317,25 +368,14 @@ void main() {
 const char* kLineFs = R"(
 precision highp float;
 in vec4 vColor;
-in float vDist;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
 out vec4 fragColor;
-void main() {
-  float fog = clamp(1.0 - exp(-vDist * uFogDensity), 0.0, 0.85);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-void setMat4(GLuint p, const char* name, const Mat4& m) {
-  glUniformMatrix4fv(gl::uniform(p, name), 1, GL_FALSE, glm::value_ptr(m));
-}
-void setVec3(GLuint p, const char* name, Vec3 v) {
-  glUniform3f(gl::uniform(p, name), v.x, v.y, v.z);
-}
-void setFloat(GLuint p, const char* name, float f) { glUniform1f(gl::uniform(p, name), f); }
+void setMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
+void setVec3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 
 // The bend of a picture from the animator on its object or the object's parent.
 Vec2 bendOf(const GameObject& obj) {
@@ -367,8 +407,15 @@ struct SceneRenderer::Item {
   const SpriteRenderer* sprite = nullptr;
   Vec2 bend{0, 0};
   float viewDepth = 0;
+  float farDepth = 0;  // of its far side: big things that others cover go last
   bool transparent = false;
   bool castShadows = false;
+};
+
+struct SceneRenderer::Line {
+  Vec3 a, b;
+  float radius;
+  Color color;
 };
 
 namespace {
@@ -382,7 +429,8 @@ float hillHeight(int range, float az) {
          0.003f * std::sin(az * 31);
 }
 
-// A soft, tiling grass texture for the endless ground.
+// A soft, tiling grass texture for the endless ground, with its smaller sizes made
+// here: asking the driver to make them costs a software rasteriser far more.
 GLuint makeGroundTexture() {
   const int n = 128;
   std::vector<uint8_t> px(n * n * 4);
@@ -414,30 +462,94 @@ GLuint makeGroundTexture() {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  int level = 0;
+  for (int size = n;; size /= 2, ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 px.data());
+    if (size == 1) break;
+    const int half = size / 2;
+    std::vector<uint8_t> next(static_cast<size_t>(half) * half * 4);
+    for (int y = 0; y < half; ++y)
+      for (int x = 0; x < half; ++x)
+        for (int k = 0; k < 4; ++k) {
+          auto at = [&](int dx, int dy) {
+            return px[((static_cast<size_t>(y) * 2 + dy) * size + x * 2 + dx) * 4 + k];
+          };
+          next[(static_cast<size_t>(y) * half + x) * 4 + k] =
+              static_cast<uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+        }
+    px.swap(next);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   // Nearest texel of the nearest level far off: texture filtering is what a software
   // rasteriser spends most on, and this much grass does not need more.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
-  glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
   return t;
 }
 
 }  // namespace
 
+SceneRenderer::Uniforms SceneRenderer::locate(GLuint p) {
+  Uniforms u;
+  if (!p) return u;
+  auto at = [p](const char* name) { return gl::uniform(p, name); };
+  u.model = at("uModel");
+  u.viewProj = at("uViewProj");
+  u.lightViewProj = at("uLightViewProj");
+  u.view = at("uView");
+  u.proj = at("uProj");
+  u.bend = at("uBend");
+  u.camPos = at("uCamPos");
+  u.fogDensity = at("uFogDensity");
+  u.fogMax = at("uFogMax");
+  u.fogColor = at("uFogColor");
+  u.shadowOffset = at("uShadowOffset");
+  u.shadowOn = at("uShadowOn");
+  u.twoSided = at("uTwoSided");
+  u.color = at("uColor");
+  u.alphaCut = at("uAlphaCut");
+  u.opacity = at("uOpacity");
+  u.lightDir = at("uLightDir");
+  u.lightColor = at("uLightColor");
+  u.ambientSky = at("uAmbientSky");
+  u.ambientGround = at("uAmbientGround");
+  u.distance = at("uDistance");
+  u.zenith = at("uZenith");
+  u.horizon = at("uHorizon");
+  u.sunDir = at("uSunDir");
+  u.sunColor = at("uSunColor");
+  u.radius = at("uRadius");
+  u.groundY = at("uGroundY");
+  u.tile = at("uTile");
+  u.lit = at("uLit");
+  u.shaded = at("uShaded");
+  u.foot = at("uFoot");
+  u.crest = at("uCrest");
+  u.viewport = at("uViewport");
+  u.nearClip = at("uNear");
+  u.minPixels = at("uMinPixels");
+  glUseProgram(p);
+  glUniform1i(at("uTex"), 0);
+  glUniform1i(at("uShadow"), 1);
+  return u;
+}
+
 SceneRenderer::SceneRenderer(PictureCache& pictures)
-    : pictures_(pictures), quad_(unitGrid(1)), spriteGrid_(unitGrid(8)) {
+    : pictures_(pictures), spriteGrid_(unitGrid(8)) {
   buildBackdrop();
   buildPrograms();
-  ok_ = litProgram_ && flatProgram_ && spriteProgram_ && shadowProgram_ && depthProgram_ &&
-        skyProgram_ && hillProgram_ && cloudProgram_ && lineProgram_ && groundProgram_;
+  ok_ = sprite_.id && shadow_.id && depth_.id && sky_.id && hill_.id && cloud_.id && line_.id &&
+        ground_.id;
+  for (const Program& p : mesh_) ok_ = ok_ && p.id;
   groundTex_ = makeGroundTexture();
 
-  glGenVertexArrays(1, &lineVao_);
-  glGenBuffers(1, &lineVbo_);
+  glGenVertexArrays(kLineBuffers, lineVao_);
+  glGenBuffers(kLineBuffers, lineVbo_);
 
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -465,13 +577,18 @@ SceneRenderer::SceneRenderer(PictureCache& pictures)
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (GLuint p : {litProgram_, flatProgram_, spriteProgram_, shadowProgram_, depthProgram_,
-                   skyProgram_, hillProgram_, cloudProgram_, lineProgram_, groundProgram_})
-    if (p) glDeleteProgram(p);
-  for (GLuint vao : {hillVao_, skyVao_, groundVao_}) glDeleteVertexArrays(1, &vao);
-  for (GLuint b : {hillVbo_, skyVbo_, skyIbo_, groundVbo_, groundIbo_}) glDeleteBuffers(1, &b);
-  glDeleteVertexArrays(1, &lineVao_);
-  glDeleteBuffers(1, &lineVbo_);
+  for (const Program& p : mesh_)
+    if (p.id) glDeleteProgram(p.id);
+  for (const Program* p : {&sprite_, &shadow_, &depth_, &sky_, &hill_, &cloud_, &line_, &ground_})
+    if (p->id) glDeleteProgram(p->id);
+  for (GLuint vao : {hillVao_, skyVao_, groundVao_, cloudVao_}) glDeleteVertexArrays(1, &vao);
+  for (GLuint b : {hillVbo_, skyVbo_, skyIbo_, groundVbo_, groundIbo_, cloudVbo_, cloudIbo_})
+    glDeleteBuffers(1, &b);
+  glDeleteVertexArrays(1, &batch_.vao);
+  glDeleteBuffers(1, &batch_.vbo);
+  glDeleteBuffers(1, &batch_.ibo);
+  glDeleteVertexArrays(kLineBuffers, lineVao_);
+  glDeleteBuffers(kLineBuffers, lineVbo_);
   glDeleteTextures(1, &groundTex_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
@@ -548,43 +665,108 @@ void SceneRenderer::buildBackdrop() {
   skyIndices_ = static_cast<int>(idx.size());
   skyVao_ = vertexArray(v, 3, skyVbo_, skyIbo_, &idx);
 
-  // Ground grid over -1..1, fine in the middle (under the camera) and coarse at the rim.
-  const int kCells = 40;
+  // Ground grid over -1..1, finer in the middle (under the camera) and coarse at the rim.
+  // Only the haze needs the vertices; few cells keep the rasteriser's setup cheap.
+  const int kCells = 16;
   v.clear();
   for (int r = 0; r <= kCells; ++r)
     for (int c = 0; c <= kCells; ++c) {
       float x = static_cast<float>(c) / kCells * 2 - 1, z = static_cast<float>(r) / kCells * 2 - 1;
-      v.insert(v.end(), {x * std::abs(x) * std::abs(x), z * std::abs(z) * std::abs(z)});
+      v.insert(v.end(), {x * std::abs(x), z * std::abs(z)});
     }
   idx = gridIndices(kCells, kCells);
   groundIndices_ = static_cast<int>(idx.size());
   groundVao_ = vertexArray(v, 2, groundVbo_, groundIbo_, &idx);
 }
 
-void SceneRenderer::buildPrograms() {
-  // Untextured materials skip the texture fetch, which a software rasteriser pays dearly for.
-  std::string litMain = kLitFsMain;
-  std::string flatMain = litMain;
-  litMain.replace(litMain.find("TEXEL"), 5, "texture(uTex, vUv)");
-  flatMain.replace(flatMain.find("TEXEL"), 5, "vec4(1.0)");
-  litProgram_ = gl::buildProgram("lit", kLitVs, (kLitFsHead + litMain).c_str());
-  flatProgram_ = gl::buildProgram("flat", kLitVs, (kLitFsHead + flatMain).c_str());
-  spriteProgram_ =
-      gl::buildProgram("sprite", kLitVs, (std::string(kLitFsHead) + kSpriteFsMain).c_str());
-  shadowProgram_ = gl::buildProgram("shadow", kShadowVs, kShadowFs);
-  depthProgram_ = gl::buildProgram("depth", kShadowVs, kDepthFs);
-  skyProgram_ = gl::buildProgram("sky", kSkyVs, kSkyFs);
-  hillProgram_ = gl::buildProgram("hills", kHillVs, kHillFs);
-  cloudProgram_ = gl::buildProgram("clouds", kCloudVs, kCloudFs);
-  lineProgram_ = gl::buildProgram("line", kLineVs, kLineFs);
-  groundProgram_ = gl::buildProgram("ground", kGroundVs, kGroundFs);
-  for (GLuint p :
-       {litProgram_, flatProgram_, spriteProgram_, shadowProgram_, cloudProgram_, groundProgram_}) {
-    if (!p) continue;
-    glUseProgram(p);
-    glUniform1i(gl::uniform(p, "uTex"), 0);
-    glUniform1i(gl::uniform(p, "uShadow"), 1);
+// The cloud picture turned into a grid of coloured vertices, once, when the sky is
+// first drawn: its soft rim becomes a fade into the sky's own colour.
+void SceneRenderer::buildClouds() {
+  cloudsBuilt_ = true;
+  PixelImage img;
+  const std::string path = pictures_.folder() + "/cloud.png";
+  if (!readPng(path, img) || img.empty()) {
+    log::error("picture not found: cloud (" + path + ")");
+    return;
   }
+  cloudAspect_ = static_cast<float>(img.width) / img.height;
+  const int kColumns = 20, kRows = 10;  // cells of a few pixels: each triangle has its cost
+  std::vector<float> v;
+  std::vector<float> alpha;
+  for (int r = 0; r <= kRows; ++r)
+    for (int c = 0; c <= kColumns; ++c) {
+      // The mean of the picture over the cell around this vertex, weighted by cover.
+      int x0 = (c * 2 - 1) * img.width / (kColumns * 2),
+          x1 = (c * 2 + 1) * img.width / (kColumns * 2);
+      int y0 = (r * 2 - 1) * img.height / (kRows * 2), y1 = (r * 2 + 1) * img.height / (kRows * 2);
+      double sum[3] = {0, 0, 0}, cover = 0;
+      int n = 0;
+      for (int y = std::max(y0, 0); y < std::min(y1, img.height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, img.width); ++x) {
+          const uint8_t* p = img.at(x, y);
+          double a = p[3] / 255.0;
+          for (int k = 0; k < 3; ++k) sum[k] += p[k] / 255.0 * a;
+          cover += a;
+          ++n;
+        }
+      float a = n ? static_cast<float>(cover / n) : 0.0f;
+      float rgb[3] = {1, 1, 1};
+      if (cover > 0)
+        for (int k = 0; k < 3; ++k) rgb[k] = static_cast<float>(sum[k] / cover);
+      v.insert(v.end(), {static_cast<float>(c) / kColumns - 0.5f,
+                         0.5f - static_cast<float>(r) / kRows, rgb[0], rgb[1], rgb[2], a});
+      alpha.push_back(a);
+    }
+  std::vector<uint32_t> idx;
+  for (uint32_t t : gridIndices(kColumns, kRows)) idx.push_back(t);
+  // Cells clear at every corner add nothing.
+  std::vector<uint32_t> kept;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3)
+    if (alpha[idx[i]] > 0.004f || alpha[idx[i + 1]] > 0.004f || alpha[idx[i + 2]] > 0.004f)
+      kept.insert(kept.end(), {idx[i], idx[i + 1], idx[i + 2]});
+  cloudIndices_ = static_cast<int>(kept.size());
+  glGenVertexArrays(1, &cloudVao_);
+  glBindVertexArray(cloudVao_);
+  glGenBuffers(1, &cloudVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, cloudVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &cloudIbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cloudIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kept.size() * sizeof(uint32_t)),
+               kept.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 6 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::buildPrograms() {
+  auto build = [](Program& p, const char* name, const std::string& vs, const std::string& fs) {
+    p.id = gl::buildProgram(name, vs.c_str(), fs.c_str());
+    p.u = locate(p.id);
+  };
+  // Untextured materials skip the texture fetch, which a software rasteriser pays dearly for.
+  const char* meshNames[kMeshPrograms] = {"flat",  "flat shadowed", "textured", "textured shadowed",
+                                          "still", "still shadowed"};
+  for (int i = 0; i < kMeshPrograms; ++i) {
+    std::string defines = std::string("#define TEXTURED ") + (i / 2 == 1 ? "1" : "0") +
+                          "\n#define SHADOWED " + (i % 2 ? "1" : "0") + "\n#define BATCHED " +
+                          (i / 2 == 2 ? "1" : "0") + "\n";
+    build(mesh_[i], meshNames[i], defines + kMeshVs, defines + kMeshFs);
+  }
+  build(sprite_, "sprite", kSpriteVs, kSpriteFs);
+  build(shadow_, "shadow", kShadowVs, kShadowFs);
+  build(depth_, "depth", kShadowVs, kDepthFs);
+  const std::string skyHead = std::string("precision highp float;\n") + kSkyColor;
+  build(sky_, "sky", skyHead + kSkyVs, kColorFs);
+  build(cloud_, "clouds", skyHead + kCloudVs, kColorFs);
+  build(hill_, "hills", kHillVs, kHillFs);
+  build(line_, "line", kLineVs, kLineFs);
+  build(ground_, "ground", kGroundVs, kGroundFs);
   glUseProgram(0);
 }
 
@@ -595,21 +777,33 @@ Camera* SceneRenderer::topCamera(Engine& engine) {
   return best;
 }
 
-void SceneRenderer::setLitUniforms(GLuint p, const View& v) {
-  glUseProgram(p);
-  setMat4(p, "uViewProj", v.viewProj);
-  setMat4(p, "uLightViewProj", v.lightViewProj);
-  setFloat(p, "uShadowOn", v.shadows ? 1.0f : 0.0f);
-  setVec3(p, "uLightDir", v.lightDir);
-  setVec3(p, "uLightColor", v.lightColor);
-  setVec3(p, "uAmbientSky", v.ambientSky);
-  setVec3(p, "uAmbientGround", v.ambientGround);
-  setVec3(p, "uCamPos", v.camPos);
-  setVec3(p, "uFogColor", v.horizon);
-  setFloat(p, "uFogDensity", v.fogDensity);
-  setFloat(p, "uFogMax", 0.85f);
-  setFloat(p, "uShadowOffset", kShadowRadius * 2 / shadowSize_ * 1.5f);
-  glUniform2f(gl::uniform(p, "uBend"), 0, 0);
+void SceneRenderer::setMeshUniforms(const Program& p, const View& v) {
+  const Uniforms& u = p.u;
+  glUseProgram(p.id);
+  setMat4(u.viewProj, v.viewProj);
+  setMat4(u.lightViewProj, v.lightViewProj);
+  glUniform1f(u.shadowOn, v.shadows ? 1.0f : 0.0f);
+  setVec3(u.lightDir, v.lightDir);
+  setVec3(u.lightColor, v.lightColor);
+  setVec3(u.ambientSky, v.ambientSky);
+  setVec3(u.ambientGround, v.ambientGround);
+  setVec3(u.camPos, v.camPos);
+  setVec3(u.fogColor, v.horizon);
+  glUniform1f(u.fogDensity, v.fogDensity);
+  glUniform1f(u.fogMax, 0.85f);
+  glUniform1f(u.shadowOffset, kShadowRadius * 2 / shadowSize_ * 1.5f);
+  glUniform2f(u.bend, 0, 0);
+}
+
+void SceneRenderer::setSkyUniforms(const Program& p, const View& v) {
+  const Uniforms& u = p.u;
+  glUseProgram(p.id);
+  setMat4(u.viewProj, v.viewProj);
+  setVec3(u.camPos, v.camPos);
+  setVec3(u.zenith, v.zenith);
+  setVec3(u.horizon, v.horizon);
+  setVec3(u.sunDir, -v.lightDir);
+  setVec3(u.sunColor, Vec3(1.0f, 0.93f, 0.75f));
 }
 
 void SceneRenderer::draw(Engine& engine, int width, int height) {
@@ -671,10 +865,33 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
     v.lightColor = Vec3(0.7f);
   }
 
-  // Everything that draws this frame.
+  // Everything that draws this frame, from one walk over the meshes.
   std::vector<Item> items;
+  std::vector<Line> lines;
   for (MeshRenderer* mr : engine.findObjectsOfType<MeshRenderer>()) {
-    if (!mr->enabled() || mr->thinLine) continue;
+    if (!mr->enabled()) continue;
+    if (mr->thinLine) {
+      Mat4 w = mr->transform().localToWorld();
+      // The segment runs along the box's longest axis; its radius is the box's thickness.
+      float len[3] = {glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2]))};
+      int k = static_cast<int>(std::max_element(len, len + 3) - len);
+      Line l;
+      l.radius = 0.5f * std::max(len[(k + 1) % 3], len[(k + 2) % 3]);
+      Vec3 center(w[3]), half = Vec3(w[k]) * 0.5f;
+      l.a = center - half;
+      l.b = center + half;
+      l.color = {0.1f, 0.1f, 0.1f, 1};
+      if (const Material* m = mr->material(0)) {
+        l.color = m->color;
+        if (!m->texture.empty()) {
+          // A thread picture tints the string by its mean colour.
+          const Color& mean = pictures_.get(m->texture.name).mean;
+          l.color = {l.color.r * mean.r, l.color.g * mean.g, l.color.b * mean.b, l.color.a};
+        }
+      }
+      lines.push_back(l);
+      continue;
+    }
     Item it;
     it.mesh = mr;
     it.gpu = meshes_.get(mr->mesh);
@@ -684,6 +901,9 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
     it.transparent = m0 && m0->color.a < 0.999f;
     it.castShadows = mr->castShadows && !it.transparent;
     it.viewDepth = (v.view * it.model[3]).z;
+    float scale = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
+                            glm::length(Vec3(it.model[2]))});
+    it.farDepth = it.viewDepth + it.gpu->radius * scale;
     items.push_back(it);
   }
   const GpuMesh* spriteMesh = meshes_.get(spriteGrid_);
@@ -705,21 +925,20 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
-  glClear(GL_DEPTH_BUFFER_BIT);  // the sky dome covers every pixel that nothing else does
+  // The sky dome covers every pixel that nothing else does, but a cleared frame is still
+  // cheaper for a software rasteriser to draw into than one it must keep.
+  glClearColor(v.horizon.r, v.horizon.g, v.horizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
 
-  // Near to far would save shading; the scenes are small, so creation order it is.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  setLitUniforms(litProgram_, v);
-  setLitUniforms(flatProgram_, v);
-  for (const Item& it : items)
-    if (!it.transparent) drawItem(it, v);
+  drawOpaque(items, v);
   drawGround(v);
-  drawLines(engine, v);
+  drawLines(lines, v);
   drawBackdrop(v, engine.realTime());
 
   // Pictures and see-through materials, far to near.
@@ -731,8 +950,41 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LESS);
-  setLitUniforms(spriteProgram_, v);
-  for (const Item* it : see) drawItem(*it, v);
+  setMeshUniforms(sprite_, v);
+  glUniform1f(sprite_.u.alphaCut, 0.02f);
+  setMeshUniforms(mesh_[kFlat], v);
+  setMeshUniforms(mesh_[kTextured], v);
+  for (const Item* it : see) {
+    if (it->sprite) {
+      drawSprite(*it);
+      continue;
+    }
+    // A see-through mesh: every face in one pass, behind what is drawn, no shadow.
+    const GpuMesh& m = *it->gpu;
+    const MeshRenderer& mr = *it->mesh;
+    if (m.closed) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m.vao);
+    for (size_t p = 0; p < m.parts.size(); ++p) {
+      const Material* mat = mr.material(p);
+      Color c = mat ? mat->color : (mr.material(0) ? mr.material(0)->color : Color{});
+      Picture tex = mat ? mat->texture : Picture{};
+      const Program& prog = mesh_[tex.empty() ? kFlat : kTextured];
+      glUseProgram(prog.id);
+      setMat4(prog.u.model, it->model);
+      glUniform1f(prog.u.twoSided, m.closed ? 0.0f : 1.0f);
+      glUniform4f(prog.u.color, c.r, c.g, c.b, c.a);
+      if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, pictures_.get(tex.name).texture);
+      glDrawElements(
+          GL_TRIANGLES, m.parts[p].count, GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<uintptr_t>(m.parts[p].first) * sizeof(uint32_t)));
+    }
+  }
 
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -757,6 +1009,8 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
   Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.5f, radius * 4.0f);
   v.lightViewProj = lightProj * lightView;
 
+  // Only what casts goes into the key: the scenes keep moving things (kites, birds) out
+  // of the map, so it is drawn again only when the box steps or the town changes.
   uint64_t key = 1469598103934665603ull;
   auto mixIn = [&key](const void* data, size_t n) {
     const auto* b = static_cast<const unsigned char*>(data);
@@ -780,34 +1034,240 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The outermost texels stay clear: a lookup past the map's edge then reads "lit".
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, shadowSize_ - 2, shadowSize_ - 2);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   glActiveTexture(GL_TEXTURE0);
   // Solid meshes first, then the cut-out pictures, each with its own program.
-  for (GLuint program : {depthProgram_, shadowProgram_}) {
-    glUseProgram(program);
-    setMat4(program, "uLightViewProj", v.lightViewProj);
+  for (const Program* program : {&depth_, &shadow_}) {
+    const Uniforms& u = program->u;
+    glUseProgram(program->id);
+    setMat4(u.lightViewProj, v.lightViewProj);
     for (const Item& it : items) {
-      if (!it.castShadows || (it.sprite != nullptr) != (program == shadowProgram_)) continue;
+      if (!it.castShadows || (it.sprite != nullptr) != (program == &shadow_)) continue;
       const GpuMesh& m = *it.gpu;
       // A closed mesh's nearest surface faces the light: its back faces add nothing.
       if (m.closed)
         glEnable(GL_CULL_FACE);
       else
         glDisable(GL_CULL_FACE);
-      setMat4(program, "uModel", it.model);
-      glUniform2f(gl::uniform(program, "uBend"), it.bend.x, it.bend.y);
+      setMat4(u.model, it.model);
+      glUniform2f(u.bend, it.bend.x, it.bend.y);
       if (it.sprite) {
         glBindTexture(GL_TEXTURE_2D, pictures_.get(it.sprite->picture.name).texture);
-        setFloat(program, "uAlphaCut", 0.5f);
+        glUniform1f(u.alphaCut, 0.5f);
       }
       glBindVertexArray(m.vao);
       glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+namespace {
+
+uint64_t hashBytes(uint64_t h, const void* data, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+
+// Whether a mesh can join the merged still meshes: closed, every part flat-coloured.
+bool batchable(const MeshRenderer& mr) {
+  if (!mr.mesh || !mr.mesh->closed) return false;
+  for (size_t p = 0; p < std::max<size_t>(mr.mesh->parts.size(), 1); ++p) {
+    const Material* m = mr.material(p) ? mr.material(p) : mr.material(0);
+    if (m && !m->texture.empty()) return false;
+  }
+  return true;
+}
+
+Color partColor(const MeshRenderer& mr, size_t p) {
+  const Material* mat = mr.material(p);
+  return mat ? mat->color : (mr.material(0) ? mr.material(0)->color : Color{});
+}
+
+}  // namespace
+
+void SceneRenderer::buildBatch(const std::vector<Item*>& members, const View& v) {
+  batchVertices_.clear();
+  batchIndices_[0].clear();
+  batchIndices_[1].clear();
+  batch_.members.clear();
+  std::vector<uint32_t> remap;
+  for (const Item* it : members) {
+    const MeshRenderer& mr = *it->mesh;
+    const MeshData& m = *mr.mesh;
+    batch_.members.push_back(&mr);
+    const glm::mat3 turn(it->model);
+    const bool shadowed = v.shadows && mr.receiveShadows;
+    for (size_t p = 0; p < m.parts.size(); ++p) {
+      const Color c = partColor(mr, p);
+      remap.assign(m.vertices.size(), ~0u);
+      const MeshPart& part = m.parts[p];
+      for (int i = part.first; i + 2 < part.first + part.count; i += 3) {
+        uint32_t tri[3];
+        Vec3 normal(0);
+        for (int k = 0; k < 3; ++k) {
+          const uint32_t src = m.indices[static_cast<size_t>(i + k)];
+          if (remap[src] == ~0u) {
+            const MeshVertex& mv = m.vertices[src];
+            Vec3 w = Vec3(it->model * Vec4(mv.position, 1));
+            Vec3 n = normalizedOrZero(turn * mv.normal);
+            remap[src] = static_cast<uint32_t>(batchVertices_.size() / 10);
+            batchVertices_.insert(batchVertices_.end(),
+                                  {w.x, w.y, w.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+          }
+          tri[k] = remap[src];
+          const float* vn = &batchVertices_[static_cast<size_t>(tri[k]) * 10 + 3];
+          normal += Vec3(vn[0], vn[1], vn[2]);
+        }
+        // A face that gets no sun needs no shadow lookup.
+        const bool lit = shadowed && glm::dot(normal, -v.lightDir) > 1e-4f;
+        batchIndices_[lit ? 1 : 0].insert(batchIndices_[lit ? 1 : 0].end(),
+                                          {tri[0], tri[1], tri[2]});
+      }
+    }
+  }
+  batch_.darkIndices = static_cast<int>(batchIndices_[0].size());
+  batch_.litIndices = static_cast<int>(batchIndices_[1].size());
+  batchIndices_[0].insert(batchIndices_[0].end(), batchIndices_[1].begin(), batchIndices_[1].end());
+  if (!batch_.vao) {
+    glGenVertexArrays(1, &batch_.vao);
+    glGenBuffers(1, &batch_.vbo);
+    glGenBuffers(1, &batch_.ibo);
+    glBindVertexArray(batch_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, batch_.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch_.ibo);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
+  }
+  glBindVertexArray(batch_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, batch_.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size() * sizeof(float)),
+               batchVertices_.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(batchIndices_[0].size() * sizeof(uint32_t)),
+               batchIndices_[0].data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  batchVertices_ = {};  // uploaded: nothing of it stays on the CPU
+  batchIndices_[0] = {};
+  batchIndices_[1] = {};
+}
+
+// Opaque meshes near to far, so that what is hidden fails the depth test before it is
+// shaded. Meshes that keep still are merged (see Batch); the others draw one by one.
+void SceneRenderer::drawOpaque(std::vector<Item>& items, const View& v) {
+  ++frame_;
+  std::vector<Item*> order;
+  for (Item& it : items)
+    if (!it.transparent) order.push_back(&it);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Item* a, const Item* b) { return a->farDepth < b->farDepth; });
+
+  // Which meshes have kept still, and whether the merged set is still the one built.
+  std::vector<Item*> members, moving;
+  uint64_t key = hashBytes(1469598103934665603ull, &v.lightDir, sizeof(Vec3));
+  key = hashBytes(key, &v.shadows, sizeof(bool));
+  for (Item* it : order) {
+    const MeshRenderer& mr = *it->mesh;
+    if (!batchable(mr)) {
+      moving.push_back(it);
+      continue;
+    }
+    uint64_t look = hashBytes(1469598103934665603ull, &it->model, sizeof(Mat4));
+    const MeshData* data = mr.mesh.get();
+    look = hashBytes(look, &data, sizeof(data));
+    look = hashBytes(look, &mr.receiveShadows, sizeof(bool));
+    for (size_t p = 0; p < mr.mesh->parts.size(); ++p) {
+      const Color c = partColor(mr, p);
+      look = hashBytes(look, &c, sizeof(Color));
+    }
+    Still& s = still_[&mr];
+    s.seen = frame_;
+    if (s.look != look) {
+      s.look = look;
+      s.quietFrames = 0;
+    } else if (s.quietFrames < kQuietFrames) {
+      ++s.quietFrames;
+    }
+    if (s.quietFrames < kQuietFrames) {
+      moving.push_back(it);
+      continue;
+    }
+    members.push_back(it);
+    const MeshRenderer* who = &mr;
+    key = hashBytes(key, &who, sizeof(who));
+    key = hashBytes(key, &look, sizeof(look));
+  }
+  for (auto s = still_.begin(); s != still_.end();)
+    s = s->second.seen == frame_ ? std::next(s) : still_.erase(s);
+  // Sorted by the member set only, so a camera that moves far gets the order redone.
+  if (key != batch_.key || glm::length(v.camPos - batch_.orderedFrom) > 12.0f) {
+    batch_.key = key;
+    batch_.orderedFrom = v.camPos;
+    buildBatch(members, v);
+  }
+
+  for (const Program& p : mesh_) setMeshUniforms(p, v);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  if (batch_.darkIndices + batch_.litIndices > 0) {
+    glBindVertexArray(batch_.vao);
+    glUseProgram(mesh_[kStill].id);
+    glUniform1f(mesh_[kStill].u.twoSided, 0.0f);
+    glDrawElements(GL_TRIANGLES, batch_.darkIndices, GL_UNSIGNED_INT, nullptr);
+    if (batch_.litIndices > 0) {
+      glUseProgram(mesh_[kStillShadowed].id);
+      glUniform1f(mesh_[kStillShadowed].u.twoSided, 0.0f);
+      glDrawElements(
+          GL_TRIANGLES, batch_.litIndices, GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<uintptr_t>(batch_.darkIndices) * sizeof(uint32_t)));
+    }
+  }
+
+  for (const Item* it : moving) {
+    const GpuMesh& m = *it->gpu;
+    const MeshRenderer& mr = *it->mesh;
+    const bool shadowed = v.shadows && mr.receiveShadows;
+    if (m.closed) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    glBindVertexArray(m.vao);
+    const Program* current = nullptr;
+    for (size_t p = 0; p < m.parts.size(); ++p) {
+      const Color c = partColor(mr, p);
+      const Material* mat = mr.material(p);
+      Picture tex = mat ? mat->texture : Picture{};
+      const Program& prog = mesh_[(tex.empty() ? kFlat : kTextured) + (shadowed ? 1 : 0)];
+      if (&prog != current) {
+        current = &prog;
+        glUseProgram(prog.id);
+        setMat4(prog.u.model, it->model);
+        glUniform1f(prog.u.twoSided, m.closed ? 0.0f : 1.0f);
+      }
+      glUniform4f(prog.u.color, c.r, c.g, c.b, c.a);
+      if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, pictures_.get(tex.name).texture);
+      glDrawElements(
+          GL_TRIANGLES, m.parts[p].count, GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<uintptr_t>(m.parts[p].first) * sizeof(uint32_t)));
+    }
+  }
 }
 
 void SceneRenderer::drawGround(const View& v) {
@@ -817,60 +1277,56 @@ void SceneRenderer::drawGround(const View& v) {
   float ndl = std::max(-v.lightDir.y, 0.0f);
   Vec3 shaded = grass * v.ambientSky * 1.15f;
   Vec3 lit = shaded + grass * v.lightColor * ndl;
-  glUseProgram(groundProgram_);
-  setMat4(groundProgram_, "uViewProj", v.viewProj);
-  setMat4(groundProgram_, "uLightViewProj", v.lightViewProj);
-  setVec3(groundProgram_, "uCamPos", v.camPos);
-  setFloat(groundProgram_, "uRadius", v.farClip * 0.95f);
-  setFloat(groundProgram_, "uGroundY", kGroundY);
-  setFloat(groundProgram_, "uTile", 6.0f);  // world units per repeat of the grass texture
-  setFloat(groundProgram_, "uFogDensity", v.fogDensity * 1.6f);
-  setFloat(groundProgram_, "uShadowOn", v.shadows ? 1.0f : 0.0f);
-  setVec3(groundProgram_, "uLit", lit);
-  setVec3(groundProgram_, "uShaded", shaded);
-  setFloat(groundProgram_, "uShadowOffset", kShadowRadius * 2 / shadowSize_ * 1.5f);
-  setVec3(groundProgram_, "uFogColor", v.horizon);
+  const Uniforms& u = ground_.u;
+  glUseProgram(ground_.id);
+  setMat4(u.viewProj, v.viewProj);
+  setMat4(u.lightViewProj, v.lightViewProj);
+  setVec3(u.camPos, v.camPos);
+  glUniform1f(u.radius, v.farClip * 0.95f);
+  glUniform1f(u.groundY, kGroundY);
+  glUniform1f(u.tile, 6.0f);  // world units per repeat of the grass texture
+  glUniform1f(u.fogDensity, v.fogDensity * 1.6f);
+  glUniform1f(u.shadowOn, v.shadows ? 1.0f : 0.0f);
+  setVec3(u.lit, lit);
+  setVec3(u.shaded, shaded);
+  glUniform1f(u.shadowOffset, kShadowRadius * 2 / shadowSize_ * 1.5f);
+  setVec3(u.fogColor, v.horizon);
   glBindTexture(GL_TEXTURE_2D, groundTex_);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(groundVao_);
   glDrawElements(GL_TRIANGLES, groundIndices_, GL_UNSIGNED_INT, nullptr);
 }
 
-// Hills, sky and clouds fill what the scene leaves uncovered, at the far plane.
+// Hills, clouds and sky fill what the scene leaves uncovered, at the far plane.
 void SceneRenderer::drawBackdrop(const View& v, double realTime) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
-  glUseProgram(hillProgram_);
-  setMat4(hillProgram_, "uViewProj", v.viewProj);
-  setVec3(hillProgram_, "uCamPos", v.camPos);
-  setFloat(hillProgram_, "uDistance", v.farClip * 0.5f);
+  glUseProgram(hill_.id);
+  setMat4(hill_.u.viewProj, v.viewProj);
+  setVec3(hill_.u.camPos, v.camPos);
+  glUniform1f(hill_.u.distance, v.farClip * 0.5f);
   glBindVertexArray(hillVao_);
   const Vec3 crest[2] = {glm::mix(v.horizon, Vec3(0.42f, 0.55f, 0.62f), 0.6f),
                          Vec3(0.45f, 0.6f, 0.45f)};
   const Vec3 foot[2] = {glm::mix(v.horizon, crest[0], 0.25f), glm::mix(v.horizon, crest[1], 0.3f)};
   int first = 0;
   for (int range = 0; range < 2; ++range) {
-    setVec3(hillProgram_, "uCrest", crest[range]);
-    setVec3(hillProgram_, "uFoot", foot[range]);
+    setVec3(hill_.u.crest, crest[range]);
+    setVec3(hill_.u.foot, foot[range]);
     glDrawArrays(GL_TRIANGLE_STRIP, first, hillVertices_[range]);
     first += hillVertices_[range];
   }
 
   glDepthMask(GL_FALSE);
-  glUseProgram(skyProgram_);
-  setMat4(skyProgram_, "uViewProj", v.viewProj);
-  setVec3(skyProgram_, "uCamPos", v.camPos);
-  setFloat(skyProgram_, "uDistance", v.farClip * 0.5f);
-  setVec3(skyProgram_, "uZenith", v.zenith);
-  setVec3(skyProgram_, "uHorizon", v.horizon);
-  setVec3(skyProgram_, "uSunDir", -v.lightDir);
-  setVec3(skyProgram_, "uSunColor", Vec3(1.0f, 0.93f, 0.75f));
+  setSkyUniforms(sky_, v);
+  glUniform1f(sky_.u.distance, v.farClip * 0.5f);
   glBindVertexArray(skyVao_);
   glDrawElements(GL_TRIANGLES, skyIndices_, GL_UNSIGNED_INT, nullptr);
 
-  // Far-off clouds at fixed directions that drift slowly.
+  // Far-off clouds at fixed directions that drift slowly, over the sky and behind the
+  // hills.
   struct CloudSpot {
     float azimuth, elevation, width;
   };
@@ -878,16 +1334,11 @@ void SceneRenderer::drawBackdrop(const View& v, double realTime) {
       {0.2f, 0.15f, 0.24f}, {0.8f, 0.26f, 0.18f}, {-0.6f, 0.11f, 0.27f}, {1.7f, 0.17f, 0.22f},
       {2.6f, 0.12f, 0.26f}, {-1.5f, 0.21f, 0.2f}, {-2.4f, 0.14f, 0.25f},
   };
-  const GlPicture& pic = pictures_.get("cloud");
-  if (!pic.missing) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(cloudProgram_);
-    setMat4(cloudProgram_, "uViewProj", v.viewProj);
-    glUniform4f(gl::uniform(cloudProgram_, "uColor"), 1, 1, 1, 0.92f);
-    glBindTexture(GL_TEXTURE_2D, pic.texture);
-    const GpuMesh& m = *meshes_.get(quad_);
-    glBindVertexArray(m.vao);
+  if (!cloudsBuilt_) buildClouds();
+  if (cloudIndices_ > 0) {
+    setSkyUniforms(cloud_, v);
+    glUniform1f(cloud_.u.opacity, 0.92f);
+    glBindVertexArray(cloudVao_);
     const float dist = v.farClip * 0.4f;
     float drift = static_cast<float>(std::fmod(realTime * 0.004, 2 * kPi));
     for (const CloudSpot& c : kClouds) {
@@ -897,94 +1348,49 @@ void SceneRenderer::drawBackdrop(const View& v, double realTime) {
       if (glm::dot(dir, v.camForward) < -0.2f) continue;
       Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), dir));
       Vec3 up = glm::cross(dir, right);
-      float w = c.width * dist, h = w / pic.aspect();
+      float w = c.width * dist, h = w / cloudAspect_;
       Mat4 model(Vec4(right * w, 0), Vec4(up * h, 0), Vec4(dir, 0), Vec4(v.camPos + dir * dist, 1));
-      setMat4(cloudProgram_, "uModel", model);
-      glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+      setMat4(cloud_.u.model, model);
+      glDrawElements(GL_TRIANGLES, cloudIndices_, GL_UNSIGNED_INT, nullptr);
     }
-    glDisable(GL_BLEND);
   }
-  glDepthMask(GL_TRUE);
+
   glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawItem(const Item& it, const View& v) {
+void SceneRenderer::drawSprite(const Item& it) {
   const GpuMesh& m = *it.gpu;
-  if (m.closed) {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-  } else {
-    glDisable(GL_CULL_FACE);
-  }
-  glDepthMask(it.transparent && !it.sprite ? GL_FALSE : GL_TRUE);
-  if (it.sprite) {
-    const SpriteRenderer& s = *it.sprite;
-    glUseProgram(spriteProgram_);
-    setMat4(spriteProgram_, "uModel", it.model);
-    glUniform2f(gl::uniform(spriteProgram_, "uBend"), it.bend.x, it.bend.y);
-    glBindTexture(GL_TEXTURE_2D, pictures_.get(s.picture.name).texture);
-    glUniform4f(gl::uniform(spriteProgram_, "uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
-    setFloat(spriteProgram_, "uAlphaCut", 0.02f);
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-    return;
-  }
-  const MeshRenderer& mr = *it.mesh;
+  const SpriteRenderer& s = *it.sprite;
+  const Uniforms& u = sprite_.u;
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glUseProgram(sprite_.id);
+  setMat4(u.model, it.model);
+  glUniform2f(u.bend, it.bend.x, it.bend.y);
+  glBindTexture(GL_TEXTURE_2D, pictures_.get(s.picture.name).texture);
+  glUniform4f(u.color, s.color.r, s.color.g, s.color.b, s.color.a);
   glBindVertexArray(m.vao);
-  GLuint current = 0;
-  for (size_t p = 0; p < m.parts.size(); ++p) {
-    const Material* mat = mr.material(p);
-    Color c = mat ? mat->color : (mr.material(0) ? mr.material(0)->color : Color{});
-    Picture tex = mat ? mat->texture : Picture{};
-    GLuint program = tex.empty() ? flatProgram_ : litProgram_;
-    if (program != current) {
-      current = program;
-      glUseProgram(program);
-      setMat4(program, "uModel", it.model);
-      setFloat(program, "uShadowOn", v.shadows && mr.receiveShadows ? 1.0f : 0.0f);
-    }
-    glUniform4f(gl::uniform(program, "uColor"), c.r, c.g, c.b, c.a);
-    if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, pictures_.get(tex.name).texture);
-    glDrawElements(
-        GL_TRIANGLES, m.parts[p].count, GL_UNSIGNED_INT,
-        reinterpret_cast<void*>(static_cast<uintptr_t>(m.parts[p].first) * sizeof(uint32_t)));
-  }
+  glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-void SceneRenderer::drawLines(Engine& engine, const View& v) {
+void SceneRenderer::drawLines(const std::vector<Line>& lines, const View& v) {
+  if (lines.empty()) return;
   lineData_.clear();
-  int count = 0;
-  for (MeshRenderer* mr : engine.findObjectsOfType<MeshRenderer>()) {
-    if (!mr->enabled() || !mr->thinLine) continue;
-    Mat4 w = mr->transform().localToWorld();
-    // The segment runs along the box's longest axis; its radius is the box's thickness.
-    float len[3] = {glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2]))};
-    int k = static_cast<int>(std::max_element(len, len + 3) - len);
-    float radius = 0.5f * std::max(len[(k + 1) % 3], len[(k + 2) % 3]);
-    Vec3 center(w[3]), half = Vec3(w[k]) * 0.5f;
-    Vec3 a = center - half, b = center + half;
-    Color c{0.1f, 0.1f, 0.1f, 1};
-    if (const Material* m = mr->material(0)) {
-      c = m->color;
-      if (!m->texture.empty()) {
-        // A thread picture tints the string by its mean colour.
-        const Color& mean = pictures_.get(m->texture.name).mean;
-        c = {c.r * mean.r, c.g * mean.g, c.b * mean.b, c.a};
-      }
-    }
-    const float corners[6][2] = {{-1, 0}, {1, 0}, {1, 1}, {-1, 0}, {1, 1}, {-1, 1}};
+  const float corners[6][2] = {{-1, 0}, {1, 0}, {1, 1}, {-1, 0}, {1, 1}, {-1, 1}};
+  for (const Line& l : lines)
     for (const auto& cr : corners)
-      lineData_.insert(lineData_.end(),
-                       {a.x, a.y, a.z, b.x, b.y, b.z, cr[0], cr[1], radius, c.r, c.g, c.b, c.a});
-    ++count;
-  }
-  if (count == 0) return;
-  glBindVertexArray(lineVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+      lineData_.insert(lineData_.end(), {l.a.x, l.a.y, l.a.z, l.b.x, l.b.y, l.b.z, cr[0], cr[1],
+                                         l.radius, l.color.r, l.color.g, l.color.b, l.color.a});
+  const int slot = lineNext_;
+  lineNext_ = (lineNext_ + 1) % kLineBuffers;
+  glBindVertexArray(lineVao_[slot]);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_[slot]);
   size_t bytes = lineData_.size() * sizeof(float);
-  if (bytes > lineCapacity_) {
-    lineCapacity_ = std::max(bytes, lineCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  if (bytes > lineCapacity_[slot]) {
+    lineCapacity_[slot] = std::max(bytes, lineCapacity_[slot] * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_[slot]), nullptr,
+                 GL_DYNAMIC_DRAW);
     const GLsizei stride = 13 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -999,19 +1405,19 @@ void SceneRenderer::drawLines(Engine& engine, const View& v) {
                           reinterpret_cast<void*>(9 * sizeof(float)));
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lineData_.data());
-  glUseProgram(lineProgram_);
-  setMat4(lineProgram_, "uView", v.view);
-  setMat4(lineProgram_, "uProj", v.proj);
-  glUniform2f(gl::uniform(lineProgram_, "uViewport"), static_cast<float>(v.width),
-              static_cast<float>(v.height));
-  setFloat(lineProgram_, "uNear", v.nearClip);
-  setFloat(lineProgram_, "uMinPixels", kMinLinePixels);
-  setVec3(lineProgram_, "uFogColor", v.horizon);
-  setFloat(lineProgram_, "uFogDensity", v.fogDensity);
+  const Uniforms& u = line_.u;
+  glUseProgram(line_.id);
+  setMat4(u.view, v.view);
+  setMat4(u.proj, v.proj);
+  glUniform2f(u.viewport, static_cast<float>(v.width), static_cast<float>(v.height));
+  glUniform1f(u.nearClip, v.nearClip);
+  glUniform1f(u.minPixels, kMinLinePixels);
+  setVec3(u.fogColor, v.horizon);
+  glUniform1f(u.fogDensity, v.fogDensity);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
-  glDrawArrays(GL_TRIANGLES, 0, count * 6);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lines.size() * 6));
 }
 
 }  // namespace eng

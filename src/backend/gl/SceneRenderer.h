@@ -5,6 +5,7 @@
 // shadow map.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/gl/Gl.h"
@@ -17,6 +18,7 @@ namespace eng {
 
 class Engine;
 class Camera;
+class MeshRenderer;
 
 class SceneRenderer {
  public:
@@ -43,25 +45,74 @@ class SceneRenderer {
  private:
   struct View;
   struct Item;
+  struct Line;
+  // Where each program keeps its uniforms, looked up once; -1 where it has none.
+  struct Uniforms {
+    GLint model = -1, viewProj = -1, lightViewProj = -1, view = -1, proj = -1, bend = -1;
+    GLint camPos = -1, fogDensity = -1, fogMax = -1, fogColor = -1, shadowOffset = -1;
+    GLint shadowOn = -1, twoSided = -1, color = -1, alphaCut = -1, opacity = -1;
+    GLint lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
+    GLint distance = -1, zenith = -1, horizon = -1, sunDir = -1, sunColor = -1;
+    GLint radius = -1, groundY = -1, tile = -1, lit = -1, shaded = -1, foot = -1, crest = -1;
+    GLint viewport = -1, nearClip = -1, minPixels = -1;
+  };
+  struct Program {
+    GLuint id = 0;
+    Uniforms u;
+  };
+  static Uniforms locate(GLuint program);
+  enum MeshProgram {
+    kFlat,
+    kFlatShadowed,
+    kTextured,
+    kTexturedShadowed,
+    kStill,
+    kStillShadowed,
+    kMeshPrograms
+  };
+  // Meshes that have kept still for a few frames, merged into one buffer in the world
+  // and drawn in two calls (faces in the dark, then sunlit faces with their shadow
+  // lookup): a software rasteriser pays more per draw call than per small mesh.
+  struct Still {
+    uint64_t look = 0;  // pose, mesh and colours when last seen
+    int quietFrames = 0;
+    uint64_t seen = 0;  // frame last seen
+  };
+  struct Batch {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    int darkIndices = 0, litIndices = 0;
+    uint64_t key = 0;
+    Vec3 orderedFrom{0};  // camera position the meshes were sorted near to far from
+    std::vector<const MeshRenderer*> members;
+  };
+  static constexpr int kQuietFrames = 3;
 
   void buildBackdrop();
+  void buildClouds();
   void buildPrograms();
-  void setLitUniforms(GLuint program, const View& v);
+  void setMeshUniforms(const Program& p, const View& v);
+  void setSkyUniforms(const Program& p, const View& v);
   void drawShadowMap(const std::vector<Item>& items, View& v);
   void drawGround(const View& v);
   void drawBackdrop(const View& v, double realTime);
-  void drawItem(const Item& it, const View& v);
-  void drawLines(Engine& engine, const View& v);
+  void drawOpaque(std::vector<Item>& items, const View& v);
+  void buildBatch(const std::vector<Item*>& members, const View& v);
+  void drawSprite(const Item& it);
+  void drawLines(const std::vector<Line>& lines, const View& v);
   void drawView(Engine& engine, int width, int height);
 
   PictureCache& pictures_;
   bool ok_ = false;
   MeshCache meshes_;
-  Mesh quad_;        // clouds
   Mesh spriteGrid_;  // pictures, in strips so that they can bend
-  GLuint litProgram_ = 0, flatProgram_ = 0, spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
-  GLuint hillProgram_ = 0, cloudProgram_ = 0, lineProgram_ = 0, groundProgram_ = 0;
-  GLuint depthProgram_ = 0;  // shadow casters without a cut-out: depth only
+  Program mesh_[kMeshPrograms];
+  Batch batch_;
+  std::unordered_map<const MeshRenderer*, Still> still_;
+  uint64_t frame_ = 0;
+  std::vector<float> batchVertices_;
+  std::vector<uint32_t> batchIndices_[2];
+  Program sprite_, shadow_, sky_, hill_, cloud_, line_, ground_;
+  Program depth_;  // shadow casters without a cut-out: depth only
   GLuint hillVao_ = 0, hillVbo_ = 0;
   int hillVertices_[2] = {0, 0};  // far range, then near range
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
@@ -69,11 +120,19 @@ class SceneRenderer {
   GLuint groundVao_ = 0, groundVbo_ = 0, groundIbo_ = 0;
   int groundIndices_ = 0;
   GLuint groundTex_ = 0;
+  bool cloudsBuilt_ = false;
+  GLuint cloudVao_ = 0, cloudVbo_ = 0, cloudIbo_ = 0;
+  int cloudIndices_ = 0;
+  float cloudAspect_ = 2;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 1024;
   uint64_t shadowKey_ = 0;  // what the shadow map holds; redrawn only when it changes
-  GLuint lineVao_ = 0, lineVbo_ = 0;
-  size_t lineCapacity_ = 0;
+  // String vertices go round a few buffers, so that filling one never waits for the
+  // frame still drawing from another.
+  static constexpr int kLineBuffers = 3;
+  GLuint lineVao_[kLineBuffers] = {}, lineVbo_[kLineBuffers] = {};
+  size_t lineCapacity_[kLineBuffers] = {};
+  int lineNext_ = 0;
   std::vector<float> lineData_;
   bool warnedNoCamera_ = false;
 };
