@@ -651,17 +651,21 @@ void SceneRenderer::buildBackdrop() {
   hillVao_ = vertexArray(v, 4, hillVbo_, noIndices, nullptr);
 
   // Sky dome: rings packed close together near the horizon, where the colour changes most.
-  const int kAround = 48, kRings = 24;
-  v.clear();
+  // Below the horizon the ground covers it: a few rings there are enough.
+  const int kAround = 48, kRings = 12;
+  std::vector<float> rings = {-kPi / 2, -0.4f, -0.08f};
   for (int r = 0; r <= kRings; ++r) {
-    float t = static_cast<float>(r) / kRings * 2 - 1;  // -1 straight down .. 1 straight up
-    float e = (t < 0 ? -1.0f : 1.0f) * t * t * (kPi / 2);
+    float t = static_cast<float>(r) / kRings;
+    rings.push_back(t * t * (kPi / 2));
+  }
+  v.clear();
+  for (float e : rings) {
     for (int i = 0; i <= kAround; ++i) {
       float az = 2 * kPi * i / kAround;
       v.insert(v.end(), {std::sin(az) * std::cos(e), std::sin(e), std::cos(az) * std::cos(e)});
     }
   }
-  std::vector<uint32_t> idx = gridIndices(kAround, kRings);
+  std::vector<uint32_t> idx = gridIndices(kAround, static_cast<int>(rings.size()) - 1);
   skyIndices_ = static_cast<int>(idx.size());
   skyVao_ = vertexArray(v, 3, skyVbo_, skyIbo_, &idx);
 
@@ -999,13 +1003,14 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
   const float radius = kShadowRadius;
   Vec3 center = v.camPos + v.camForward * (radius * 0.6f);
   Vec3 up = std::abs(v.lightDir.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 lightView = glm::lookAtLH(center - v.lightDir * radius * 2.0f, center, up);
-  // Step in whole blocks of texels: edges do not crawl as the camera moves, and the map
-  // needs drawing again only when the box steps or a caster moves.
-  Vec4 c = lightView * Vec4(center, 1);
-  float step = 2 * radius / shadowSize_ * 32;
-  Vec3 snap(std::floor(c.x / step) * step - c.x, std::floor(c.y / step) * step - c.y, 0);
-  lightView = glm::translate(Mat4(1), snap) * lightView;
+  // The box steps in whole blocks of texels along all three of the light's axes: edges do
+  // not crawl as the camera moves, and within a block the map stays exactly as drawn.
+  const Mat4 turn = glm::lookAtLH(Vec3(0), v.lightDir, up);
+  const Vec3 at(turn * Vec4(center, 1));
+  const float step = 2 * radius / shadowSize_ * 32;
+  const Vec3 snapped = glm::floor(at / step) * step;
+  Mat4 lightView =
+      glm::translate(Mat4(1), Vec3(-snapped.x, -snapped.y, radius * 2.0f - snapped.z)) * turn;
   Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.5f, radius * 4.0f);
   v.lightViewProj = lightProj * lightView;
 
@@ -1214,8 +1219,8 @@ void SceneRenderer::drawOpaque(std::vector<Item>& items, const View& v) {
   }
   for (auto s = still_.begin(); s != still_.end();)
     s = s->second.seen == frame_ ? std::next(s) : still_.erase(s);
-  // Sorted by the member set only, so a camera that moves far gets the order redone.
-  if (key != batch_.key || glm::length(v.camPos - batch_.orderedFrom) > 12.0f) {
+  // Sorted from where the camera was: one that has moved far gets the order redone.
+  if (key != batch_.key || glm::length(v.camPos - batch_.orderedFrom) > 30.0f) {
     batch_.key = key;
     batch_.orderedFrom = v.camPos;
     buildBatch(members, v);
