@@ -694,7 +694,7 @@ void SceneRenderer::buildClouds() {
     return;
   }
   cloudAspect_ = static_cast<float>(img.width) / img.height;
-  const int kColumns = 20, kRows = 10;  // cells of a few pixels: each triangle has its cost
+  const int kColumns = 48, kRows = 24;  // cells of a few pixels at the clouds' size on screen
   std::vector<float> v;
   std::vector<float> alpha;
   for (int r = 0; r <= kRows; ++r)
