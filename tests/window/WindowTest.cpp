@@ -325,3 +325,58 @@ TEST(Window, MeshesGivenAsDataDrawPerPartAndFollowAReplacement) {
   EXPECT_FALSE(reddish(at(after, left))) << "the left half went with the old mesh";
   EXPECT_TRUE(reddish(at(after, right))) << "the new mesh's only part takes material 0";
 }
+
+// Meshes that keep still are drawn from one merged buffer: one that then moves, changes
+// colour or goes away must show so on the next frame, and the ones left still stay.
+TEST(Window, StillMeshesFollowAMoveARecolourAndARemoval) {
+  TempData data;
+  Engine e;
+  e.setResources(TextResources(data.dir.string()));
+  GameObject *mover = nullptr, *gone = nullptr;
+  MaterialRef paint = makeMaterial("paint", Color::rgb(0xe02020));
+  e.addScene("still", [&](Engine& en) {
+    GameObject* cam = en.create("Camera");
+    cam->transform().setPosition({0, 5, -10});
+    cam->add<Camera>().clearColor = Color::rgb(0x3070ff);
+    en.create("Sun")->add<Light>();
+    auto cube = [&](const char* name, Vec3 at, MaterialRef look) {
+      GameObject* o = en.create(name);
+      o->transform().setPosition(at);
+      o->transform().setLocalScale({1.5f, 1.5f, 1.5f});
+      o->add<MeshRenderer>().materials = {std::move(look)};
+      return o;
+    };
+    cube("Stays", {-3, 5, 0}, makeMaterial("red", Color::rgb(0xe02020)));
+    mover = cube("Mover", {0, 5, 0}, paint);
+    gone = cube("Gone", {0, 7.5f, 0}, makeMaterial("red", Color::rgb(0xe02020)));
+  });
+  e.loadSceneNow(0);
+  WindowOptions o;
+  o.frames = 12;
+  o.fixedStep = true;
+  o.screenshot = data.path("after.png");
+  o.perFrame = [&](Engine& en, int64_t frame) {
+    if (frame == 8) requestScreenshot(data.path("before.png"));
+    if (frame == 9) {
+      mover->transform().setPosition({3, 5, 0});
+      paint->color = Color::rgb(0x20e020);
+      en.destroy(gone);
+    }
+  };
+  int rc = runWindowed(e, o);
+  if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
+  ASSERT_EQ(rc, 0);
+
+  PixelImage before, after;
+  ASSERT_TRUE(readPng(data.path("before.png"), before));
+  ASSERT_TRUE(readPng(data.path("after.png"), after));
+  const Vec2 stays = project({-3, 5, -0.75f}), from = project({0, 5, -0.75f}),
+             to = project({3, 5, -0.75f}), goneAt = project({0, 7.5f, -0.75f});
+  EXPECT_TRUE(reddish(at(before, stays)));
+  EXPECT_TRUE(reddish(at(before, from)));
+  EXPECT_TRUE(reddish(at(before, goneAt)));
+  EXPECT_TRUE(reddish(at(after, stays))) << "the still one stays";
+  EXPECT_FALSE(reddish(at(after, from))) << "the moved one left its place";
+  EXPECT_TRUE(greenish(at(after, to))) << "and shows at the new one in its new colour";
+  EXPECT_FALSE(reddish(at(after, goneAt))) << "the removed one is gone";
+}
