@@ -326,8 +326,8 @@ TEST(Window, MeshesGivenAsDataDrawPerPartAndFollowAReplacement) {
   EXPECT_TRUE(reddish(at(after, right))) << "the new mesh's only part takes material 0";
 }
 
-// Meshes that keep still are drawn from one merged buffer: one that then moves, changes
-// colour or goes away must show so on the next frame, and the ones left still stay.
+// Meshes that have stood still for a while, as the town does: one that then moves,
+// changes colour or goes away shows so, and the ones left still stay.
 TEST(Window, StillMeshesFollowAMoveARecolourAndARemoval) {
   TempData data;
   Engine e;

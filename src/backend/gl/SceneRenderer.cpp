@@ -18,23 +18,14 @@ namespace {
 // ---- shaders (bodies only: the #version line is added per platform) ----
 
 // Meshes: flat faces get the same light at every pixel, so the light, the ambient and
-// the haze are worked out per vertex; a pixel adds at most one shadow lookup, and faces
-// turned from the sun are drawn by a variant without it.
+// the haze are worked out per vertex; a pixel adds at most one shadow lookup.
 const char* kMeshVs = R"(
 precision highp float;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-#if BATCHED
-layout(location = 3) in vec4 aColor;  // already in the world, coloured per vertex
-#define COLOR aColor
-#define MODEL(p) (p)
-#else
 uniform mat4 uModel;
 uniform vec4 uColor;
-#define COLOR uColor
-#define MODEL(p) (uModel * (p))
-#endif
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uCamPos;
@@ -54,16 +45,16 @@ out vec2 vUv;
 out vec3 vLight;
 out float vAlpha;
 void main() {
-  vec4 w = MODEL(vec4(aPos, 1.0));
-  vec3 n = normalize(MODEL(vec4(aNormal, 0.0)).xyz);
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(uModel) * aNormal);
   vLight = (uLightViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
   if (uTwoSided > 0.5 && dot(n, uCamPos - w.xyz) < 0.0) n = -n;
   float ndl = max(dot(n, -uLightDir), 0.0);
   vec3 amb = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float fog = min(1.0 - exp(-length(w.xyz - uCamPos) * uFogDensity), uFogMax);
-  vBase = COLOR.rgb * amb * (1.0 - fog);
-  vSun = COLOR.rgb * uLightColor * (ndl * (1.0 - fog));
-  vAlpha = COLOR.a;
+  vBase = uColor.rgb * amb * (1.0 - fog);
+  vSun = uColor.rgb * uLightColor * (ndl * (1.0 - fog));
+  vAlpha = uColor.a;
   vHaze = uFogColor * fog;
   vUv = aUv;
   gl_Position = uViewProj * w;
@@ -584,9 +575,6 @@ SceneRenderer::~SceneRenderer() {
   for (GLuint vao : {hillVao_, skyVao_, groundVao_, cloudVao_}) glDeleteVertexArrays(1, &vao);
   for (GLuint b : {hillVbo_, skyVbo_, skyIbo_, groundVbo_, groundIbo_, cloudVbo_, cloudIbo_})
     glDeleteBuffers(1, &b);
-  glDeleteVertexArrays(1, &batch_.vao);
-  glDeleteBuffers(1, &batch_.vbo);
-  glDeleteBuffers(1, &batch_.ibo);
   glDeleteVertexArrays(kLineBuffers, lineVao_);
   glDeleteBuffers(kLineBuffers, lineVbo_);
   glDeleteTextures(1, &groundTex_);
@@ -754,13 +742,11 @@ void SceneRenderer::buildPrograms() {
     p.u = locate(p.id);
   };
   // Untextured materials skip the texture fetch, which a software rasteriser pays dearly for.
-  const char* meshNames[kMeshPrograms] = {"flat",  "flat shadowed", "textured", "textured shadowed",
-                                          "still", "still shadowed"};
+  const char* meshNames[kMeshPrograms] = {"flat", "flat shadowed", "textured", "textured shadowed"};
   for (int i = 0; i < kMeshPrograms; ++i) {
-    std::string defines = std::string("#define TEXTURED ") + (i / 2 == 1 ? "1" : "0") +
-                          "\n#define SHADOWED " + (i % 2 ? "1" : "0") + "\n#define BATCHED " +
-                          (i / 2 == 2 ? "1" : "0") + "\n";
-    build(mesh_[i], meshNames[i], defines + kMeshVs, defines + kMeshFs);
+    std::string defines = std::string("#define TEXTURED ") + (i >= kTextured ? "1" : "0") +
+                          "\n#define SHADOWED " + (i % 2 ? "1" : "0") + "\n";
+    build(mesh_[i], meshNames[i], kMeshVs, defines + kMeshFs);
   }
   build(sprite_, "sprite", kSpriteVs, kSpriteFs);
   build(shadow_, "shadow", kShadowVs, kShadowFs);
@@ -1076,22 +1062,6 @@ void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
 
 namespace {
 
-uint64_t hashBytes(uint64_t h, const void* data, size_t n) {
-  const auto* b = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  return h;
-}
-
-// Whether a mesh can join the merged still meshes: closed, every part flat-coloured.
-bool batchable(const MeshRenderer& mr) {
-  if (!mr.mesh || !mr.mesh->closed) return false;
-  for (size_t p = 0; p < std::max<size_t>(mr.mesh->parts.size(), 1); ++p) {
-    const Material* m = mr.material(p) ? mr.material(p) : mr.material(0);
-    if (m && !m->texture.empty()) return false;
-  }
-  return true;
-}
-
 Color partColor(const MeshRenderer& mr, size_t p) {
   const Material* mat = mr.material(p);
   return mat ? mat->color : (mr.material(0) ? mr.material(0)->color : Color{});
@@ -1099,151 +1069,18 @@ Color partColor(const MeshRenderer& mr, size_t p) {
 
 }  // namespace
 
-void SceneRenderer::buildBatch(const std::vector<Item*>& members, const View& v) {
-  batchVertices_.clear();
-  batchIndices_[0].clear();
-  batchIndices_[1].clear();
-  batch_.members.clear();
-  std::vector<uint32_t> remap;
-  for (const Item* it : members) {
-    const MeshRenderer& mr = *it->mesh;
-    const MeshData& m = *mr.mesh;
-    batch_.members.push_back(&mr);
-    const glm::mat3 turn(it->model);
-    const bool shadowed = v.shadows && mr.receiveShadows;
-    for (size_t p = 0; p < m.parts.size(); ++p) {
-      const Color c = partColor(mr, p);
-      remap.assign(m.vertices.size(), ~0u);
-      const MeshPart& part = m.parts[p];
-      for (int i = part.first; i + 2 < part.first + part.count; i += 3) {
-        uint32_t tri[3];
-        Vec3 normal(0);
-        for (int k = 0; k < 3; ++k) {
-          const uint32_t src = m.indices[static_cast<size_t>(i + k)];
-          if (remap[src] == ~0u) {
-            const MeshVertex& mv = m.vertices[src];
-            Vec3 w = Vec3(it->model * Vec4(mv.position, 1));
-            Vec3 n = normalizedOrZero(turn * mv.normal);
-            remap[src] = static_cast<uint32_t>(batchVertices_.size() / 10);
-            batchVertices_.insert(batchVertices_.end(),
-                                  {w.x, w.y, w.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
-          }
-          tri[k] = remap[src];
-          const float* vn = &batchVertices_[static_cast<size_t>(tri[k]) * 10 + 3];
-          normal += Vec3(vn[0], vn[1], vn[2]);
-        }
-        // A face that gets no sun needs no shadow lookup.
-        const bool lit = shadowed && glm::dot(normal, -v.lightDir) > 1e-4f;
-        batchIndices_[lit ? 1 : 0].insert(batchIndices_[lit ? 1 : 0].end(),
-                                          {tri[0], tri[1], tri[2]});
-      }
-    }
-  }
-  batch_.darkIndices = static_cast<int>(batchIndices_[0].size());
-  batch_.litIndices = static_cast<int>(batchIndices_[1].size());
-  batchIndices_[0].insert(batchIndices_[0].end(), batchIndices_[1].begin(), batchIndices_[1].end());
-  if (!batch_.vao) {
-    glGenVertexArrays(1, &batch_.vao);
-    glGenBuffers(1, &batch_.vbo);
-    glGenBuffers(1, &batch_.ibo);
-    glBindVertexArray(batch_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, batch_.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch_.ibo);
-    const GLsizei stride = 10 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(6 * sizeof(float)));
-  }
-  glBindVertexArray(batch_.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, batch_.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size() * sizeof(float)),
-               batchVertices_.data(), GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(batchIndices_[0].size() * sizeof(uint32_t)),
-               batchIndices_[0].data(), GL_STATIC_DRAW);
-  glBindVertexArray(0);
-  batchVertices_ = {};  // uploaded: nothing of it stays on the CPU
-  batchIndices_[0] = {};
-  batchIndices_[1] = {};
-}
-
 // Opaque meshes near to far, so that what is hidden fails the depth test before it is
-// shaded. Meshes that keep still are merged (see Batch); the others draw one by one.
+// shaded. One draw per part: splitting off the faces turned from the sun to spare their
+// shadow lookup cost more in draw calls than the lookups, and so did merging still
+// meshes into one buffer.
 void SceneRenderer::drawOpaque(std::vector<Item>& items, const View& v) {
-  ++frame_;
-  std::vector<Item*> order;
-  for (Item& it : items)
+  std::vector<const Item*> order;
+  for (const Item& it : items)
     if (!it.transparent) order.push_back(&it);
   std::stable_sort(order.begin(), order.end(),
                    [](const Item* a, const Item* b) { return a->farDepth < b->farDepth; });
-
-  // Which meshes have kept still, and whether the merged set is still the one built.
-  std::vector<Item*> members, moving;
-  uint64_t key = hashBytes(1469598103934665603ull, &v.lightDir, sizeof(Vec3));
-  key = hashBytes(key, &v.shadows, sizeof(bool));
-  for (Item* it : order) {
-    const MeshRenderer& mr = *it->mesh;
-    if (!batchable(mr)) {
-      moving.push_back(it);
-      continue;
-    }
-    uint64_t look = hashBytes(1469598103934665603ull, &it->model, sizeof(Mat4));
-    const MeshData* data = mr.mesh.get();
-    look = hashBytes(look, &data, sizeof(data));
-    look = hashBytes(look, &mr.receiveShadows, sizeof(bool));
-    for (size_t p = 0; p < mr.mesh->parts.size(); ++p) {
-      const Color c = partColor(mr, p);
-      look = hashBytes(look, &c, sizeof(Color));
-    }
-    Still& s = still_[&mr];
-    s.seen = frame_;
-    if (s.look != look) {
-      s.look = look;
-      s.quietFrames = 0;
-    } else if (s.quietFrames < kQuietFrames) {
-      ++s.quietFrames;
-    }
-    if (s.quietFrames < kQuietFrames) {
-      moving.push_back(it);
-      continue;
-    }
-    members.push_back(it);
-    const MeshRenderer* who = &mr;
-    key = hashBytes(key, &who, sizeof(who));
-    key = hashBytes(key, &look, sizeof(look));
-  }
-  for (auto s = still_.begin(); s != still_.end();)
-    s = s->second.seen == frame_ ? std::next(s) : still_.erase(s);
-  // Sorted from where the camera was: one that has moved far gets the order redone.
-  if (key != batch_.key || glm::length(v.camPos - batch_.orderedFrom) > 30.0f) {
-    batch_.key = key;
-    batch_.orderedFrom = v.camPos;
-    buildBatch(members, v);
-  }
-
   for (const Program& p : mesh_) setMeshUniforms(p, v);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  if (batch_.darkIndices + batch_.litIndices > 0) {
-    glBindVertexArray(batch_.vao);
-    glUseProgram(mesh_[kStill].id);
-    glUniform1f(mesh_[kStill].u.twoSided, 0.0f);
-    glDrawElements(GL_TRIANGLES, batch_.darkIndices, GL_UNSIGNED_INT, nullptr);
-    if (batch_.litIndices > 0) {
-      glUseProgram(mesh_[kStillShadowed].id);
-      glUniform1f(mesh_[kStillShadowed].u.twoSided, 0.0f);
-      glDrawElements(
-          GL_TRIANGLES, batch_.litIndices, GL_UNSIGNED_INT,
-          reinterpret_cast<void*>(static_cast<uintptr_t>(batch_.darkIndices) * sizeof(uint32_t)));
-    }
-  }
-
-  for (const Item* it : moving) {
+  for (const Item* it : order) {
     const GpuMesh& m = *it->gpu;
     const MeshRenderer& mr = *it->mesh;
     const bool shadowed = v.shadows && mr.receiveShadows;

@@ -5,7 +5,6 @@
 // shadow map.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "backend/gl/Gl.h"
@@ -18,7 +17,6 @@ namespace eng {
 
 class Engine;
 class Camera;
-class MeshRenderer;
 
 class SceneRenderer {
  public:
@@ -61,31 +59,7 @@ class SceneRenderer {
     Uniforms u;
   };
   static Uniforms locate(GLuint program);
-  enum MeshProgram {
-    kFlat,
-    kFlatShadowed,
-    kTextured,
-    kTexturedShadowed,
-    kStill,
-    kStillShadowed,
-    kMeshPrograms
-  };
-  // Meshes that have kept still for a few frames, merged into one buffer in the world
-  // and drawn in two calls (faces in the dark, then sunlit faces with their shadow
-  // lookup): a software rasteriser pays more per draw call than per small mesh.
-  struct Still {
-    uint64_t look = 0;  // pose, mesh and colours when last seen
-    int quietFrames = 0;
-    uint64_t seen = 0;  // frame last seen
-  };
-  struct Batch {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    int darkIndices = 0, litIndices = 0;
-    uint64_t key = 0;
-    Vec3 orderedFrom{0};  // camera position the meshes were sorted near to far from
-    std::vector<const MeshRenderer*> members;
-  };
-  static constexpr int kQuietFrames = 3;
+  enum MeshProgram { kFlat, kFlatShadowed, kTextured, kTexturedShadowed, kMeshPrograms };
 
   void buildBackdrop();
   void buildClouds();
@@ -96,7 +70,6 @@ class SceneRenderer {
   void drawGround(const View& v);
   void drawBackdrop(const View& v, double realTime);
   void drawOpaque(std::vector<Item>& items, const View& v);
-  void buildBatch(const std::vector<Item*>& members, const View& v);
   void drawSprite(const Item& it);
   void drawLines(const std::vector<Line>& lines, const View& v);
   void drawView(Engine& engine, int width, int height);
@@ -106,11 +79,6 @@ class SceneRenderer {
   MeshCache meshes_;
   Mesh spriteGrid_;  // pictures, in strips so that they can bend
   Program mesh_[kMeshPrograms];
-  Batch batch_;
-  std::unordered_map<const MeshRenderer*, Still> still_;
-  uint64_t frame_ = 0;
-  std::vector<float> batchVertices_;
-  std::vector<uint32_t> batchIndices_[2];
   Program sprite_, shadow_, sky_, hill_, cloud_, line_, ground_;
   Program depth_;  // shadow casters without a cut-out: depth only
   GLuint hillVao_ = 0, hillVbo_ = 0;
