@@ -1073,7 +1073,7 @@ Color partColor(const MeshRenderer& mr, size_t p) {
 // shaded. One draw per part: splitting off the faces turned from the sun to spare their
 // shadow lookup cost more in draw calls than the lookups, and so did merging still
 // meshes into one buffer.
-void SceneRenderer::drawOpaque(std::vector<Item>& items, const View& v) {
+void SceneRenderer::drawOpaque(const std::vector<Item>& items, const View& v) {
   std::vector<const Item*> order;
   for (const Item& it : items)
     if (!it.transparent) order.push_back(&it);

@@ -69,7 +69,7 @@ class SceneRenderer {
   void drawShadowMap(const std::vector<Item>& items, View& v);
   void drawGround(const View& v);
   void drawBackdrop(const View& v, double realTime);
-  void drawOpaque(std::vector<Item>& items, const View& v);
+  void drawOpaque(const std::vector<Item>& items, const View& v);
   void drawSprite(const Item& it);
   void drawLines(const std::vector<Line>& lines, const View& v);
   void drawView(Engine& engine, int width, int height);
