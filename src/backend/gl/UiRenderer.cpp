@@ -1,12 +1,12 @@
 #include "backend/gl/UiRenderer.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -42,6 +42,19 @@ Color mixColor(const Color& a, const Color& b, float t) {
 float luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 ImVec2 iv(Vec2 v) { return {v.x, v.y}; }
+
+// `top` laid over an opaque `under`, as one opaque colour: a software rasteriser draws
+// an opaque fill without blending, so a sheen on a solid face costs no blend. Over a
+// see-through colour `top` is kept as it is, to be blended.
+ImU32 over(ImU32 under, ImU32 top) {
+  if ((under >> IM_COL32_A_SHIFT & 0xff) != 0xff) return top;
+  unsigned a = top >> IM_COL32_A_SHIFT & 0xff, out = 0xffu << IM_COL32_A_SHIFT;
+  for (int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT}) {
+    unsigned u = under >> shift & 0xff, t = top >> shift & 0xff;
+    out |= ((u * (255 - a) + t * a + 127) / 255) << shift;
+  }
+  return out;
+}
 
 // Pictures named like frames are drawn in nine pieces so that their corners keep shape.
 bool isFramePicture(const std::string& name) {
@@ -154,13 +167,24 @@ void main() {
 }
 )";
 
-const char* kUiTexFs = R"(
+// Pictures: their texel tinted by the vertex colour.
+const char* kUiPictureFs = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+// Letters: the atlas holds only coverage, in its one channel.
+const char* kUiTextFs = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
 )";
 
 // Fills that sample only the atlas's white texel look the same without sampling it.
@@ -171,6 +195,9 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
+
+// How a run of triangles is shaded; opaque fills need no blending.
+enum Shading { kOpaque, kFill, kText, kPicture };
 
 int editCallback(ImGuiInputTextCallbackData* data) {
   auto* field = static_cast<TextField*>(data->UserData);
@@ -200,26 +227,34 @@ UiRenderer::UiRenderer(PictureCache& pictures) : pictures_(pictures) {
   style.Colors[ImGuiCol_FrameBgActive] = {0, 0, 0, 0};
   style.Colors[ImGuiCol_Text] = {0.1f, 0.12f, 0.18f, 1};
   style.Colors[ImGuiCol_TextSelectedBg] = {0.25f, 0.55f, 1, 0.45f};
-  bool gl = ImGui_ImplOpenGL3_Init(gl::shaderVersionLine());
+  // We draw the triangles ourselves (renderDrawData), offsets into the vertices included.
+  io.BackendRendererName = "kites";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   buildUiPrograms();
-  ok_ = gl && texProgram_ && flatProgram_;
+  ok_ = flat_.id && picture_.id && text_.id;
   if (!ok_) log::error("interface drawing could not start");
 }
 
 UiRenderer::~UiRenderer() {
-  if (texProgram_) glDeleteProgram(texProgram_);
-  if (flatProgram_) glDeleteProgram(flatProgram_);
-  GLuint vao = vao_, buffers[2] = {vbo_, ibo_};
-  glDeleteVertexArrays(1, &vao);
-  glDeleteBuffers(2, buffers);
-  ImGui_ImplOpenGL3_Shutdown();
+  for (const Program* p : {&flat_, &picture_, &text_})
+    if (p->id) glDeleteProgram(p->id);
+  for (const Buffers& b : ring_) {
+    GLuint vao = b.vao, buffers[2] = {b.vbo, b.ibo};
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(2, buffers);
+  }
+  GLuint atlas = atlasTexture_;
+  if (atlas) glDeleteTextures(1, &atlas);
   ImGui::DestroyContext();
 }
 
 void UiRenderer::rebuildFonts(float scale) {
+  auto started = std::chrono::steady_clock::now();
   ImGuiIO& io = ImGui::GetIO();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
   io.Fonts->Clear();
+  // Thin outlines as triangles rather than from baked atlas lines: they then share the
+  // fills' untextured draw calls.
+  io.Fonts->Flags |= ImFontAtlasFlags_NoBakedLines | ImFontAtlasFlags_NoMouseCursors;
   regular_.clear();
   bold_.clear();
   // Latin with its accents, Cyrillic and a few signs: the atlas stays small enough for
@@ -248,9 +283,28 @@ void UiRenderer::rebuildFonts(float scale) {
       bold_.push_back(f);
     }
   }
-  io.Fonts->Build();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+  GLuint tex = atlasTexture_;
+  if (!tex) glGenTextures(1, &tex);
+  atlasTexture_ = tex;
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
+  io.Fonts->ClearTexData();  // the GL copy is the one drawn from
   fontScale_ = scale;
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  log::info("interface fonts built in " + std::to_string(static_cast<int>(ms + 0.5)) + " ms (" +
+            std::to_string(w) + "x" + std::to_string(h) + " atlas)");
 }
 
 ImFont* UiRenderer::font(bool bold, float px) const {
@@ -267,7 +321,6 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 wi
   if (fontScale_ <= 0 || std::abs(fit_.scale - fontScale_) > fontScale_ * 0.15f)
     rebuildFonts(fit_.scale);
 
-  ImGui_ImplOpenGL3_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = {window.x, window.y};
   if (window.x > 0 && window.y > 0)
@@ -339,42 +392,144 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 wi
 }
 
 void UiRenderer::buildUiPrograms() {
-  texProgram_ = gl::buildProgram("interface", kUiVs, kUiTexFs);
-  flatProgram_ = gl::buildProgram("interface fill", kUiVs, kUiFlatFs);
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glGenBuffers(1, &vbo);
-  glGenBuffers(1, &ibo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-  const GLsizei stride = sizeof(ImDrawVert);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
-  glBindVertexArray(0);
-  vao_ = vao;
-  vbo_ = vbo;
-  ibo_ = ibo;
-  for (GLuint p : {texProgram_, flatProgram_})
-    if (p) {
-      glUseProgram(p);
-      glUniform1i(gl::uniform(p, "uTex"), 0);
-    }
+  auto build = [](Program& p, const char* name, const char* fs) {
+    p.id = gl::buildProgram(name, kUiVs, fs);
+    if (!p.id) return;
+    p.scale = gl::uniform(p.id, "uScale");
+    p.offset = gl::uniform(p.id, "uOffset");
+    glUseProgram(p.id);
+    if (GLint tex = gl::uniform(p.id, "uTex"); tex >= 0) glUniform1i(tex, 0);
+  };
+  build(flat_, "interface fill", kUiFlatFs);
+  build(picture_, "interface", kUiPictureFs);
+  build(text_, "interface text", kUiTextFs);
   glUseProgram(0);
+  for (Buffers& b : ring_) {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const GLsizei stride = sizeof(ImDrawVert);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    glBindVertexArray(0);
+    b.vao = vao;
+    b.vbo = vbo;
+    b.ibo = ibo;
+  }
 }
+
+namespace {
+
+// Copies into a buffer whose storage is kept from frame to frame: reallocating it would
+// cost the driver fresh pages every frame. It grows by half again when too small.
+void upload(GLenum target, size_t& capacity, const void* data, size_t bytes) {
+  if (bytes > capacity) {
+    capacity = std::max(bytes + bytes / 2, size_t{64} << 10);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
 
 void UiRenderer::renderDrawData(ImDrawData* data) {
   int fbW = static_cast<int>(data->DisplaySize.x * data->FramebufferScale.x);
   int fbH = static_cast<int>(data->DisplaySize.y * data->FramebufferScale.y);
   if (fbW <= 0 || fbH <= 0 || data->CmdListsCount == 0) return;
-  glEnable(GL_BLEND);
+  const auto atlas = static_cast<uint32_t>(atlasTexture_);
+  const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  const ImVec2 clipAt = data->DisplayPos, clipScale = data->FramebufferScale;
+
+  // Every list into one vertex array; each command's triangles split into runs by how
+  // they are shaded, which the batcher then gathers across widgets.
+  vertices_.clear();
+  batcher_.clear();
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), list->VtxBuffer.begin(), list->VtxBuffer.end());
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback) continue;  // we add none; ImGui's reset needs nothing here
+      float x0 = std::max(0.0f, (cmd.ClipRect.x - clipAt.x) * clipScale.x);
+      float y0 = std::max(0.0f, (cmd.ClipRect.y - clipAt.y) * clipScale.y);
+      float x1 = std::min(static_cast<float>(fbW), (cmd.ClipRect.z - clipAt.x) * clipScale.x);
+      float y1 = std::min(static_cast<float>(fbH), (cmd.ClipRect.w - clipAt.y) * clipScale.y);
+      if (x1 <= x0 || y1 <= y0) continue;
+      DrawBatcher::State state;
+      state.clip[0] = static_cast<int>(x0);
+      state.clip[1] = static_cast<int>(fbH - y1);
+      state.clip[2] = static_cast<int>(x1 - x0);
+      state.clip[3] = static_cast<int>(y1 - y0);
+      const auto texture = static_cast<uint32_t>(reinterpret_cast<intptr_t>(cmd.TextureId));
+      const bool fromAtlas = texture == atlas;
+      const ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
+      const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;
+      const uint32_t offset = base + cmd.VtxOffset;
+      DrawBatcher::Box box{};
+      int shading = -1;
+      auto flush = [&] {
+        if (runIndices_.empty()) return;
+        state.shading = shading;
+        state.texture = shading == kText || shading == kPicture ? texture : 0;
+        batcher_.add(state, box, runIndices_.data(), static_cast<uint32_t>(runIndices_.size()));
+        runIndices_.clear();
+      };
+      for (unsigned e = 0; e + 2 < cmd.ElemCount; e += 3) {
+        const ImDrawVert& a = vtx[idx[e]];
+        const ImDrawVert& b = vtx[idx[e + 1]];
+        const ImDrawVert& c = vtx[idx[e + 2]];
+        int kind = kPicture;
+        if (fromAtlas) {
+          auto isWhite = [&](const ImDrawVert& v) {
+            return v.uv.x == white.x && v.uv.y == white.y;
+          };
+          auto solid = [](const ImDrawVert& v) { return (v.col >> IM_COL32_A_SHIFT) == 0xff; };
+          if (isWhite(a) && isWhite(b) && isWhite(c))
+            kind = solid(a) && solid(b) && solid(c) ? kOpaque : kFill;
+          else
+            kind = kText;
+        }
+        DrawBatcher::Box t{
+            std::min({a.pos.x, b.pos.x, c.pos.x}), std::min({a.pos.y, b.pos.y, c.pos.y}),
+            std::max({a.pos.x, b.pos.x, c.pos.x}), std::max({a.pos.y, b.pos.y, c.pos.y})};
+        if (kind != shading) {
+          flush();
+          shading = kind;
+          box = t;
+        } else {
+          box = {std::min(box.x0, t.x0), std::min(box.y0, t.y0), std::max(box.x1, t.x1),
+                 std::max(box.y1, t.y1)};
+        }
+        runIndices_.push_back(idx[e] + offset);
+        runIndices_.push_back(idx[e + 1] + offset);
+        runIndices_.push_back(idx[e + 2] + offset);
+      }
+      flush();
+    }
+  }
+  batcher_.finish();
+  const auto& batches = batcher_.batches();
+  if (batches.empty()) return;
+
+  Buffers& buf = ring_[ringAt_];
+  ringAt_ = (ringAt_ + 1) % 3;
+  glBindVertexArray(buf.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buf.vbo);
+  upload(GL_ARRAY_BUFFER, buf.vboBytes, vertices_.data(), vertices_.size() * sizeof(ImDrawVert));
+  const auto& indices = batcher_.indices();
+  upload(GL_ELEMENT_ARRAY_BUFFER, buf.iboBytes, indices.data(), indices.size() * sizeof(unsigned));
+
   glBlendEquation(GL_FUNC_ADD);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
@@ -382,80 +537,36 @@ void UiRenderer::renderDrawData(ImDrawData* data) {
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_SCISSOR_TEST);
   glViewport(0, 0, fbW, fbH);
-  float sx = 2.0f / data->DisplaySize.x, sy = -2.0f / data->DisplaySize.y;
-  for (GLuint p : {texProgram_, flatProgram_}) {
-    glUseProgram(p);
-    glUniform2f(gl::uniform(p, "uScale"), sx, sy);
-    glUniform2f(gl::uniform(p, "uOffset"), -1.0f - data->DisplayPos.x * sx,
-                1.0f - data->DisplayPos.y * sy);
-  }
-  glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
-  const ImTextureID atlas = ImGui::GetIO().Fonts->TexID;
-  const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
-  struct Run {
-    int cmd;
-    size_t first, count;
-    bool flat;
-  };
-  std::vector<Run> runs;
-  GLuint program = 0;
-  for (int n = 0; n < data->CmdListsCount; ++n) {
-    const ImDrawList* list = data->CmdLists[n];
-    // Triangles of one command split into runs, flat or textured, keeping their order.
-    indices_.clear();
-    runs.clear();
-    for (int c = 0; c < list->CmdBuffer.Size; ++c) {
-      const ImDrawCmd& cmd = list->CmdBuffer[c];
-      if (cmd.UserCallback) continue;
-      bool fromAtlas = cmd.TextureId == atlas;
-      for (unsigned e = 0; e + 2 < cmd.ElemCount; e += 3) {
-        unsigned tri[3];
-        bool flat = fromAtlas;
-        for (int k = 0; k < 3; ++k) {
-          tri[k] = list->IdxBuffer[static_cast<int>(cmd.IdxOffset + e) + k] + cmd.VtxOffset;
-          const ImVec2& uv = list->VtxBuffer[static_cast<int>(tri[k])].uv;
-          flat = flat && uv.x == white.x && uv.y == white.y;
-        }
-        if (runs.empty() || runs.back().cmd != c || runs.back().flat != flat)
-          runs.push_back({c, indices_.size(), 0, flat});
-        indices_.insert(indices_.end(), tri, tri + 3);
-        runs.back().count += 3;
-      }
+  float sx = 2.0f / data->DisplaySize.x, sy = -2.0f / data->DisplaySize.y;
+  float ox = -1.0f - data->DisplayPos.x * sx, oy = 1.0f - data->DisplayPos.y * sy;
+  for (const Program* p : {&flat_, &picture_, &text_}) {
+    glUseProgram(p->id);
+    glUniform2f(p->scale, sx, sy);
+    glUniform2f(p->offset, ox, oy);
+  }
+  GLuint program = text_.id, texture = 0;
+  int blend = -1;
+  const int* clip = nullptr;
+  for (const DrawBatcher::Batch& b : batches) {
+    const int shading = b.state.shading;
+    const Program& want = shading == kText ? text_ : shading == kPicture ? picture_ : flat_;
+    if (want.id != program) glUseProgram(program = want.id);
+    if (int on = shading != kOpaque; on != blend) {
+      if (on)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+      blend = on;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
-                 list->VtxBuffer.Data, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned)), indices_.data(),
-                 GL_STREAM_DRAW);
-    size_t r = 0;
-    for (int c = 0; c < list->CmdBuffer.Size; ++c) {
-      const ImDrawCmd& cmd = list->CmdBuffer[c];
-      if (cmd.UserCallback) {
-        if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
-        continue;
-      }
-      float x0 = (cmd.ClipRect.x - data->DisplayPos.x) * data->FramebufferScale.x;
-      float y0 = (cmd.ClipRect.y - data->DisplayPos.y) * data->FramebufferScale.y;
-      float x1 = (cmd.ClipRect.z - data->DisplayPos.x) * data->FramebufferScale.x;
-      float y1 = (cmd.ClipRect.w - data->DisplayPos.y) * data->FramebufferScale.y;
-      bool visible = x1 > x0 && y1 > y0;
-      if (visible) {
-        glScissor(static_cast<int>(x0), static_cast<int>(fbH - y1), static_cast<int>(x1 - x0),
-                  static_cast<int>(y1 - y0));
-        glBindTexture(GL_TEXTURE_2D,
-                      static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
-      }
-      for (; r < runs.size() && runs[r].cmd == c; ++r) {
-        if (!visible) continue;
-        GLuint want = runs[r].flat ? flatProgram_ : texProgram_;
-        if (want != program) glUseProgram(program = want);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runs[r].count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(runs[r].first * sizeof(unsigned)));
-      }
+    if (b.state.texture && b.state.texture != texture)
+      glBindTexture(GL_TEXTURE_2D, texture = b.state.texture);
+    if (!clip || !std::equal(clip, clip + 4, b.state.clip)) {
+      clip = b.state.clip;
+      glScissor(clip[0], clip[1], clip[2], clip[3]);
     }
+    glDrawRangeElements(GL_TRIANGLES, b.minIndex, b.maxIndex, static_cast<GLsizei>(b.count),
+                        GL_UNSIGNED_INT, reinterpret_cast<void*>(b.first * sizeof(unsigned)));
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
@@ -687,13 +798,22 @@ void UiRenderer::drawButton(ImDrawList* dl, const Button& b, bool held, bool hov
                 isFramePicture(b.picture.name), b.rotation);
   } else if (base.a > 0.003f) {
     float r = std::min(16.0f * s, (z.y - a.y) * 0.35f);
-    // A chunky edge under the face; pressing pushes the face down onto it.
-    dl->AddRectFilled(iv(a + Vec2(0, drop)), iv(z), toU32(base, 1, 0.62f), r);
-    dl->AddRectFilled(iv(a + push), iv(z - Vec2(0, drop) + push), toU32(base, 1, shade), r);
+    // A chunky edge under the face; pressing pushes the face down onto it. The face hides
+    // all of the edge but its bottom strip, so only that strip is filled when the button
+    // is tall enough for the edge's top corners to lie behind the face too.
+    float stripTop = z.y - drop - r;
+    if (stripTop >= a.y + drop + r)
+      dl->AddRectFilled({a.x, stripTop}, iv(z), toU32(base, 1, 0.62f), r,
+                        ImDrawFlags_RoundCornersBottom);
+    else
+      dl->AddRectFilled(iv(a + Vec2(0, drop)), iv(z), toU32(base, 1, 0.62f), r);
+    ImU32 face = toU32(base, 1, shade);
+    dl->AddRectFilled(iv(a + push), iv(z - Vec2(0, drop) + push), face, r);
     Vec2 hiA = a + push + Vec2(r * 0.5f, 2 * s),
          hiB = Vec2(z.x - r * 0.5f, a.y + (z.y - a.y - drop) * 0.45f) + push;
     if (hiB.y > hiA.y)
-      dl->AddRectFilled(iv(hiA), iv(hiB), IM_COL32(255, 255, 255, disabled ? 18 : 40), r * 0.7f);
+      dl->AddRectFilled(iv(hiA), iv(hiB), over(face, IM_COL32(255, 255, 255, disabled ? 18 : 40)),
+                        r * 0.7f);
   }
   if (!b.caption.empty()) {
     float px = std::max(4.0f, b.fontSize * s);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/gl/DrawBatcher.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/ui/CanvasFit.h"
@@ -15,6 +16,7 @@
 struct ImFont;
 struct ImDrawList;
 struct ImDrawData;
+struct ImDrawVert;
 
 namespace eng {
 
@@ -61,11 +63,28 @@ class UiRenderer {
 
   PictureCache& pictures_;
   bool ok_ = false;
-  // Our own drawing of the interface's triangles: flat fills skip the texture fetch.
+  // Our own drawing of the interface's triangles: flat fills skip the texture fetch,
+  // opaque ones the blending, and widgets that do not overlap share draw calls.
   void buildUiPrograms();
   void renderDrawData(ImDrawData* data);
-  unsigned texProgram_ = 0, flatProgram_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-  std::vector<unsigned> indices_;
+  struct Program {
+    unsigned id = 0;
+    int scale = -1, offset = -1;  // uniform locations
+  };
+  // Flat fill, picture (colour times texel) and text (the atlas holds coverage only).
+  Program flat_, picture_, text_;
+  // A few buffers in turn, so that a frame never writes into one the last frame may
+  // still be reading; each keeps its storage while it is large enough.
+  struct Buffers {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    size_t vboBytes = 0, iboBytes = 0;
+  };
+  Buffers ring_[3];
+  int ringAt_ = 0;
+  std::vector<ImDrawVert> vertices_;
+  std::vector<unsigned> runIndices_;
+  DrawBatcher batcher_;
+  unsigned atlasTexture_ = 0;
   CanvasFit fit_;
   float fontScale_ = 0;
   std::vector<ImFont*> regular_, bold_;
