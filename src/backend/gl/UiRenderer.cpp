@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
@@ -23,8 +25,20 @@ namespace eng {
 namespace {
 
 // Canvas sizes the fonts are baked at (times the canvas scale); text in between is
-// drawn from the next larger one.
-const float kFontSizes[] = {16, 22, 30, 42, 58};
+// drawn from the next larger one. Plain letters show only in fields, drop-downs, names
+// and notices, so only their sizes are baked; every glyph costs start-up time.
+struct FontSize {
+  float size;
+  bool regular, bold;
+};
+const FontSize kFontSizes[] = {
+    {16, false, true}, {22, false, true}, {30, true, true}, {42, true, true}, {58, false, true}};
+// Latin with its accents, Cyrillic and a few signs, for anything a player may type. The
+// largest size shows titles and captions from the language files only.
+const ImWchar kAllGlyphs[] = {0x0020, 0x017F, 0x0400, 0x045F, 0x2013, 0x2026,
+                              0x20AC, 0x20AC, 0x2605, 0x2606, 0};
+const ImWchar kCaptionGlyphs[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x20AC,
+                                  0x20AC, 0x2605, 0x2606, 0};
 // Shipped in the data folder, beside the pictures, so every platform draws the same letters.
 const char* kRegularFont = "fonts/DejaVuSans.ttf";
 const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
@@ -114,6 +128,14 @@ void drawText(ImDrawList* dl, const ImFont* f, float px, ImVec2 pos, ImU32 col, 
     for (int i = first; i < dl->VtxBuffer.Size; ++i)
       dl->VtxBuffer[i].pos.x += (base - dl->VtxBuffer[i].pos.y) * 0.2f;
   }
+}
+
+std::vector<char> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<char> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+  return bytes;
 }
 
 // A panel keeps square corners where it meets the canvas's edge.
@@ -257,25 +279,30 @@ void UiRenderer::rebuildFonts(float scale) {
   io.Fonts->Flags |= ImFontAtlasFlags_NoBakedLines | ImFontAtlasFlags_NoMouseCursors;
   regular_.clear();
   bold_.clear();
-  // Latin with its accents, Cyrillic and a few signs: the atlas stays small enough for
-  // phones (every glyph of every size lives in one texture).
-  static const ImWchar kRanges[] = {0x0020, 0x017F, 0x0400, 0x045F, 0x2013, 0x2026,
-                                    0x20AC, 0x20AC, 0x2605, 0x2606, 0};
   std::filesystem::path data = std::filesystem::path(pictures_.folder()).parent_path();
   std::string regular = (data / kRegularFont).string(), bold = (data / kBoldFont).string();
-  bool haveFiles = std::filesystem::exists(regular) && std::filesystem::exists(bold);
+  // Each file is read once for all its sizes.
+  std::vector<char> regularData = readFile(regular), boldData = readFile(bold);
+  bool haveFiles = !regularData.empty() && !boldData.empty();
   if (!haveFiles)
     log::error("interface fonts not found under " + (data / "fonts").string() +
                "; drawing with the built-in font");
-  for (float size : kFontSizes) {
-    float px = std::max(8.0f, std::round(size * scale));
+  for (const FontSize& fs : kFontSizes) {
+    float px = std::max(8.0f, std::round(fs.size * scale));
     ImFontConfig cfg;
     cfg.OversampleH = px < 30 ? 2 : 1;  // large letters need no sub-pixel steps
     cfg.OversampleV = 1;
     cfg.PixelSnapH = false;
+    const ImWchar* glyphs =
+        &fs == &kFontSizes[std::size(kFontSizes) - 1] ? kCaptionGlyphs : kAllGlyphs;
     if (haveFiles) {
-      regular_.push_back(io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &cfg, kRanges));
-      bold_.push_back(io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &cfg, kRanges));
+      cfg.FontDataOwnedByAtlas = false;
+      auto add = [&](std::vector<char>& file) {
+        return io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), px, &cfg,
+                                              glyphs);
+      };
+      if (fs.regular) regular_.push_back(add(regularData));
+      if (fs.bold) bold_.push_back(add(boldData));
     } else {
       cfg.SizePixels = px;
       ImFont* f = io.Fonts->AddFontDefault(&cfg);
@@ -299,7 +326,8 @@ void UiRenderer::rebuildFonts(float scale) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
-  io.Fonts->ClearTexData();  // the GL copy is the one drawn from
+  io.Fonts->ClearTexData();    // the GL copy is the one drawn from
+  io.Fonts->ClearInputData();  // and the font files are read again only for a rebuild
   fontScale_ = scale;
   double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -317,8 +345,9 @@ ImFont* UiRenderer::font(bool bold, float px) const {
 void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window, Vec2 pixels) {
   if (!ok_) return;
   fit_ = CanvasFit::forWindow(window.x, window.y);
-  // Fonts follow the window's size so that large windows get crisp text.
-  if (fontScale_ <= 0 || std::abs(fit_.scale - fontScale_) > fontScale_ * 0.15f)
+  // Fonts follow the window's size so that large windows get crisp text; a smaller
+  // window draws from the letters it has until they would shimmer.
+  if (fontScale_ <= 0 || fit_.scale > fontScale_ * 1.15f || fit_.scale < fontScale_ * 0.7f)
     rebuildFonts(fit_.scale);
 
   ImGuiIO& io = ImGui::GetIO();
@@ -799,15 +828,15 @@ void UiRenderer::drawButton(ImDrawList* dl, const Button& b, bool held, bool hov
   } else if (base.a > 0.003f) {
     float r = std::min(16.0f * s, (z.y - a.y) * 0.35f);
     // A chunky edge under the face; pressing pushes the face down onto it. The face hides
-    // all of the edge but its bottom strip, so only that strip is filled when the button
-    // is tall enough for the edge's top corners to lie behind the face too.
+    // all of the edge but its bottom strip, so only that strip is filled when the face is
+    // solid and the button tall enough for the edge's top corners to lie behind it too.
+    ImU32 face = toU32(base, 1, shade);
     float stripTop = z.y - drop - r;
-    if (stripTop >= a.y + drop + r)
+    if (stripTop >= a.y + drop + r && (face >> IM_COL32_A_SHIFT & 0xff) == 0xff)
       dl->AddRectFilled({a.x, stripTop}, iv(z), toU32(base, 1, 0.62f), r,
                         ImDrawFlags_RoundCornersBottom);
     else
       dl->AddRectFilled(iv(a + Vec2(0, drop)), iv(z), toU32(base, 1, 0.62f), r);
-    ImU32 face = toU32(base, 1, shade);
     dl->AddRectFilled(iv(a + push), iv(z - Vec2(0, drop) + push), face, r);
     Vec2 hiA = a + push + Vec2(r * 0.5f, 2 * s),
          hiB = Vec2(z.x - r * 0.5f, a.y + (z.y - a.y - drop) * 0.45f) + push;
