@@ -1,5 +1,6 @@
 #include "backend/gl/Gl.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/Log.h"
@@ -9,6 +10,17 @@ namespace eng::gl {
 namespace {
 
 bool gEs = false;
+
+// Uniform locations asked for by name, so that a draw costs no search of the driver's
+// tables. Callers pass literals, so the name's address finds it; the text is compared
+// too, in case an address is reused for another name.
+struct CachedUniform {
+  GLuint program;
+  const char* address;
+  std::string name;
+  GLint location;
+};
+std::vector<CachedUniform> gUniforms;
 
 GLuint compile(const std::string& name, GLenum kind, const char* body) {
   std::string src = std::string(shaderVersionLine()) + "\n" + body;
@@ -45,6 +57,8 @@ GLuint buildProgram(const std::string& name, const char* vertexBody, const char*
     return 0;
   }
   GLuint p = glCreateProgram();
+  // A deleted program's number may come back: what was cached for it is stale.
+  std::erase_if(gUniforms, [p](const CachedUniform& u) { return u.program == p; });
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
@@ -64,6 +78,17 @@ GLuint buildProgram(const std::string& name, const char* vertexBody, const char*
   return p;
 }
 
-GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint uniform(GLuint program, const char* name) {
+  for (const CachedUniform& u : gUniforms)
+    if (u.program == program && u.address == name && u.name == name) return u.location;
+  for (CachedUniform& u : gUniforms)
+    if (u.program == program && u.name == name) {
+      u.address = name;
+      return u.location;
+    }
+  GLint location = glGetUniformLocation(program, name);
+  if (program) gUniforms.push_back({program, name, name, location});
+  return location;
+}
 
 }  // namespace eng::gl

@@ -18,6 +18,7 @@ void setEsContext(bool es);
 // Compiles and links a program from bodies without a #version line; 0 on failure
 // (the compiler's message goes to the log).
 GLuint buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody);
+// The location of a uniform, looked up once per program and name.
 GLint uniform(GLuint program, const char* name);
 
 }  // namespace eng::gl
