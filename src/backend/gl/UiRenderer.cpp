@@ -15,6 +15,7 @@
 
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
+#include "backend/gl/Png.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/PointerRouter.h"
@@ -645,11 +646,99 @@ void UiRenderer::drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Ve
   const float t = 0.3f;
   float xs[4] = {a.x, a.x + bw, b.x - bw, b.x}, ys[4] = {a.y, a.y + bw, b.y - bw, b.y};
   float us[4] = {0, t, 1 - t, 1};
+  const std::vector<unsigned>& rows = stripes(name);
   for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i)
-      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      if (i == 1 && !rows.empty())
+        drawStripes(dl, rows, {xs[1], ys[j]}, {xs[2], ys[j + 1]}, us[j], us[j + 1], tint);
+      else
         dl->AddImage(tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], us[j]},
                      {us[i + 1], us[j + 1]}, tint);
+    }
+}
+
+const std::vector<unsigned>& UiRenderer::stripes(const std::string& name) {
+  auto it = stripes_.find(name);
+  if (it != stripes_.end()) return it->second;
+  std::vector<unsigned> rows;
+  PixelImage img;
+  if (readPng(pictures_.folder() + "/" + name + ".png", img)) {
+    const int x0 = static_cast<int>(std::floor(img.width * 0.3f)),
+              x1 = static_cast<int>(std::ceil(img.width * 0.7f));
+    bool striped = x1 > x0;
+    for (int y = 0; y < img.height && striped; ++y) {
+      const uint8_t* first = img.at(x0, y);
+      for (int x = x0 + 1; x < x1 && striped; ++x) {
+        const uint8_t* p = img.at(x, y);
+        for (int k = 0; k < 4; ++k) striped = striped && std::abs(p[k] - first[k]) <= 1;
+      }
+      rows.push_back(IM_COL32(first[0], first[1], first[2], first[3]));
+    }
+    if (!striped) rows.clear();
+    // Clear rows take their colour from the nearest row that shows, as the texture's
+    // filtering does, so that a fading edge does not darken.
+    for (int pass = 0; pass < 2; ++pass)
+      for (size_t k = 1; k < rows.size(); ++k) {
+        size_t to = pass ? rows.size() - 1 - k : k, from = pass ? to + 1 : to - 1;
+        if ((rows[to] >> IM_COL32_A_SHIFT) == 0 && (rows[from] >> IM_COL32_A_SHIFT) != 0)
+          rows[to] = (rows[from] & 0x00ffffffu) | (1u << IM_COL32_A_SHIFT);
+      }
+    for (unsigned& c : rows)
+      if ((c >> IM_COL32_A_SHIFT) == 1) c &= 0x00ffffffu;
+  }
+  return stripes_.emplace(name, std::move(rows)).first->second;
+}
+
+// The piece [a, b] showing texture rows v0..v1 of a striped picture: one band between
+// each pair of row centres, as linear filtering would blend them, and neighbouring bands
+// that lie on one straight blend merged.
+void UiRenderer::drawStripes(ImDrawList* dl, const std::vector<unsigned>& rows, Vec2 a, Vec2 b,
+                             float v0, float v1, unsigned tint) {
+  const int n = static_cast<int>(rows.size());
+  auto channel = [](unsigned c, int shift) { return static_cast<float>(c >> shift & 0xff); };
+  auto tinted = [&](float v) {  // the filtered, tinted colour at texture height v
+    float r = std::clamp(v * n - 0.5f, 0.0f, n - 1.0f);
+    int lo = static_cast<int>(r), hi = std::min(lo + 1, n - 1);
+    float f = r - lo;
+    unsigned out = 0;
+    for (int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT}) {
+      float c = channel(rows[lo], shift) * (1 - f) + channel(rows[hi], shift) * f;
+      out |= static_cast<unsigned>(c * channel(tint, shift) / 255.0f + 0.5f) << shift;
+    }
+    return out;
+  };
+  // Heights where the blend may bend: the ends and every row centre between them.
+  float vs[2 + 512];
+  int count = 0;
+  vs[count++] = v0;
+  for (int r = static_cast<int>(v0 * n - 0.5f) + 1; r < n && count < 511; ++r) {
+    float v = (r + 0.5f) / n;
+    if (v >= v1) break;
+    if (v > v0) vs[count++] = v;
+  }
+  vs[count++] = v1;
+  auto yAt = [&](float v) { return a.y + (v - v0) / (v1 - v0) * (b.y - a.y); };
+  auto near = [&](unsigned p, unsigned q) {
+    for (int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT})
+      if (std::abs(channel(p, shift) - channel(q, shift)) > 1) return false;
+    return true;
+  };
+  int from = 0;
+  for (int k = 1; k < count; ++k) {
+    // Go on while the next height still lies on the straight blend from `from`.
+    if (k + 1 < count) {
+      float t = (vs[k] - vs[from]) / (vs[k + 1] - vs[from]);
+      unsigned p = tinted(vs[from]), q = tinted(vs[k + 1]), m = 0;
+      for (int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT})
+        m |= static_cast<unsigned>(channel(p, shift) * (1 - t) + channel(q, shift) * t + 0.5f)
+             << shift;
+      if (near(m, tinted(vs[k]))) continue;
+    }
+    unsigned top = tinted(vs[from]), bottom = tinted(vs[k]);
+    dl->AddRectFilledMultiColor({a.x, yAt(vs[from])}, {b.x, yAt(vs[k])}, top, top, bottom, bottom);
+    from = k;
+  }
 }
 
 void UiRenderer::drawPanel(ImDrawList* dl, const Panel& p) {

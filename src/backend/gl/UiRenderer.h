@@ -4,6 +4,7 @@
 // back as pending edits, applied in the next frame's input phase. The window loop owns
 // ImGui's platform side (its input and clock); this class only gets sizes.
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,7 +62,15 @@ class UiRenderer {
   void drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Vec2 b, unsigned tint,
                    bool frame, float degrees = 0);
 
+  // A frame picture's colours row by row where its middle columns are the same colour
+  // across (plain stripes): the pieces cut from those columns are drawn as flat bands,
+  // with no texture to sample. Empty when the middle is not striped.
+  const std::vector<unsigned>& stripes(const std::string& name);
+  void drawStripes(ImDrawList* dl, const std::vector<unsigned>& rows, Vec2 a, Vec2 b, float v0,
+                   float v1, unsigned tint);
+
   PictureCache& pictures_;
+  std::unordered_map<std::string, std::vector<unsigned>> stripes_;
   bool ok_ = false;
   // Our own drawing of the interface's triangles: flat fills skip the texture fetch,
   // opaque ones the blending, and widgets that do not overlap share draw calls.
