@@ -1,10 +1,14 @@
 // The interface drawn offscreen: widgets share draw calls, yet what is laid over
-// something still hides it, and what lies beside it still shows.
+// something still hides it and what lies beside it still shows; frame pictures keep
+// their look however their pieces are drawn.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/WindowApp.h"
 #include "backend/gl/Png.h"
@@ -20,6 +24,7 @@ namespace {
 bool white(const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 bool green(const uint8_t* p) { return p[1] > 150 && p[0] < 80 && p[2] < 80; }
 bool blue(const uint8_t* p) { return p[2] > 150 && p[0] < 80 && p[1] < 80; }
+bool red(const uint8_t* p) { return p[0] > 200 && p[2] < 60; }
 
 // Pixels of the rectangle [x0, x1) x [y0, y1) that pass `test`.
 template <class Test>
@@ -30,15 +35,36 @@ int count(const PixelImage& img, int x0, int y0, int x1, int y1, Test test) {
   return n;
 }
 
-}  // namespace
-
-TEST(InterfaceDrawing, APanelOverACaptionHidesItWhileItsNeighboursShow) {
+// Draws the scene that `build` makes in an offscreen 1280x720 window, with the game's
+// fonts and `pictures` in its data folder; false when no GL context can be made here.
+bool shoot(const std::function<void(Engine&)>& build, PixelImage& img,
+           const std::vector<std::pair<std::string, PixelImage>>& pictures = {}) {
   const fs::path dir = fs::temp_directory_path() / ("kites-ui-draw-" + std::to_string(::getpid()));
   fs::create_directories(dir / "pictures");
   fs::copy(fs::path(KITES_REPO_DIR) / "data" / "fonts", dir / "fonts");
+  for (const auto& [name, pic] : pictures)
+    EXPECT_TRUE(writePng((dir / "pictures" / (name + ".png")).string(), pic));
   Engine e;
   e.setResources(TextResources(dir.string()));
-  e.addScene("fixture", [](Engine& en) {
+  e.addScene("fixture", build);
+  e.loadSceneNow(0);
+  log::setQuiet(true);
+  WindowOptions o;
+  o.frames = 2;
+  o.fixedStep = true;
+  o.screenshot = (dir / "shot.png").string();
+  int rc = runWindowed(e, o);
+  log::setQuiet(false);
+  bool shot = rc == 0 && readPng(o.screenshot, img);
+  fs::remove_all(dir);
+  EXPECT_TRUE(rc == 0 || rc == kNoWindowExitCode) << "exit status " << rc;
+  return shot;
+}
+
+}  // namespace
+
+TEST(InterfaceDrawing, APanelOverACaptionHidesItWhileItsNeighboursShow) {
+  auto scene = [](Engine& en) {
     GameObject* canvas = en.create("Canvas");
     auto button = [&](const char* name, float x) {
       auto& b = en.create(name, canvas)->add<Button>();
@@ -61,23 +87,9 @@ TEST(InterfaceDrawing, APanelOverACaptionHidesItWhileItsNeighboursShow) {
     label.pos = {420, 100};
     label.size = {220, 140};
     button("Beside", 760);
-  });
-  e.loadSceneNow(0);
-  log::setQuiet(true);
-  WindowOptions o;
-  o.frames = 2;
-  o.fixedStep = true;
-  o.screenshot = (dir / "shot.png").string();
-  int rc = runWindowed(e, o);
-  log::setQuiet(false);
-  if (rc == kNoWindowExitCode) {
-    fs::remove_all(dir);
-    GTEST_SKIP() << "no OpenGL context can be created on this machine";
-  }
-  ASSERT_EQ(rc, 0);
+  };
   PixelImage img;
-  ASSERT_TRUE(readPng(o.screenshot, img));
-  fs::remove_all(dir);
+  if (!shoot(scene, img)) GTEST_SKIP() << "no OpenGL context can be created on this machine";
 
   // The first caption's letters show left of the panel and never on it.
   EXPECT_GT(count(img, 120, 120, 300, 220, white), 100);
@@ -86,4 +98,46 @@ TEST(InterfaceDrawing, APanelOverACaptionHidesItWhileItsNeighboursShow) {
   // The panel's own text is on it, and the neighbour's caption beside it.
   EXPECT_GT(count(img, 420, 120, 640, 220, blue), 100);
   EXPECT_GT(count(img, 780, 120, 1140, 220, white), 100);
+}
+
+TEST(InterfaceDrawing, FramePicturesKeepTheirStripesAndTheirHalves) {
+  // "panel_stripes": red rows above, blue below, each row one colour; "panel_halves":
+  // red on the left, blue on the right, so its middle is not plain stripes.
+  auto picture = [](bool stripes) {
+    PixelImage p;
+    p.width = p.height = 100;
+    p.rgba.resize(100 * 100 * 4);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        bool first = stripes ? y < 50 : x < 50;
+        uint8_t* px = &p.rgba[(y * 100 + x) * 4];
+        px[0] = first ? 250 : 10;
+        px[1] = 10;
+        px[2] = first ? 10 : 250;
+        px[3] = 255;
+      }
+    return p;
+  };
+  auto scene = [](Engine& en) {
+    GameObject* canvas = en.create("Canvas");
+    auto panel = [&](const char* name, float x, Color tint) {
+      auto& p = en.create(name, canvas)->add<Panel>();
+      p.picture = {name};
+      p.color = tint;
+      p.pos = {x, 200};
+      p.size = {400, 300};
+    };
+    panel("panel_stripes", 100, {1, 1, 1, 1});
+    panel("panel_halves", 700, {1, 1, 1, 1});
+  };
+  PixelImage img;
+  if (!shoot(scene, img, {{"panel_stripes", picture(true)}, {"panel_halves", picture(false)}}))
+    GTEST_SKIP() << "no OpenGL context can be created on this machine";
+
+  // Down the striped one's middle column: red above its middle, blue below.
+  for (int y : {215, 260, 320}) EXPECT_TRUE(red(img.at(300, y))) << "y " << y;
+  for (int y : {380, 440, 485}) EXPECT_TRUE(blue(img.at(300, y))) << "y " << y;
+  // The other keeps its halves.
+  EXPECT_TRUE(red(img.at(800, 350)));
+  EXPECT_TRUE(blue(img.at(1000, 350)));
 }
