@@ -375,7 +375,8 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 wi
 
   // Widgets wholly behind a later opaque panel are not drawn: menus stack full-screen
   // panels, and every layer costs a software rasteriser a full screen of blending.
-  std::vector<char> hidden(order.size(), 0);
+  std::vector<char>& hidden = hidden_;
+  hidden.assign(order.size(), 0);
   for (size_t j = order.size(); j-- > 0;) {
     Vec2 ha, hb;
     if (!hiddenArea(*order[j], ha, hb)) continue;
@@ -976,11 +977,11 @@ void UiRenderer::drawSlider(ImDrawList* dl, const Slider& sl) {
                     toU32(mixColor({0.05f, 0.07f, 0.12f, 0.55f}, sl.color, 0.15f), sl.color.a), r);
   float fx = ta.x + (tz.x - ta.x) * f;
   if (fx > ta.x + 0.5f) {
-    dl->AddRectFilled(iv(ta), {std::max(fx, ta.x + std::min(2 * r, tz.x - ta.x)), tz.y},
-                      toU32(sl.fill, sl.color.a), r);
+    ImU32 fill = toU32(sl.fill, sl.color.a);
+    dl->AddRectFilled(iv(ta), {std::max(fx, ta.x + std::min(2 * r, tz.x - ta.x)), tz.y}, fill, r);
     dl->AddRectFilled({ta.x + r * 0.6f, ta.y + trackH * 0.15f},
                       {std::max(ta.x + r, fx - r * 0.6f), ta.y + trackH * 0.4f},
-                      IM_COL32(255, 255, 255, 55), r * 0.5f);
+                      over(fill, IM_COL32(255, 255, 255, 55)), r * 0.5f);
   }
   dl->AddRect(iv(ta), iv(tz), IM_COL32(255, 255, 255, 70), r, 0, std::max(1.0f, fit_.scale));
   if (sl.interactable) {

@@ -93,6 +93,7 @@ class UiRenderer {
   std::vector<ImDrawVert> vertices_;
   std::vector<unsigned> runIndices_;
   DrawBatcher batcher_;
+  std::vector<char> hidden_;  // per widget of the draw order: behind an opaque panel
   unsigned atlasTexture_ = 0;
   CanvasFit fit_;
   float fontScale_ = 0;
