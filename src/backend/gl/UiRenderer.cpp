@@ -1,3 +1,8 @@
+// The interface's drawing, in this order: shaders and colour helpers; fonts
+// (rebuildFonts); the frame (draw: which widgets show); our own GL drawing of ImGui's
+// triangles (buildUiPrograms, renderDrawData); frame pictures and their flat striped
+// pieces (drawPicture, stripes, drawStripes); one function per widget kind; the editor
+// of the focused text field (editField).
 #include "backend/gl/UiRenderer.h"
 
 #include <imgui.h>
