@@ -703,15 +703,29 @@ void UiRenderer::drawStripes(ImDrawList* dl, const std::vector<unsigned>& rows, 
                              float v0, float v1, unsigned tint) {
   const int n = static_cast<int>(rows.size());
   auto channel = [](unsigned c, int shift) { return static_cast<float>(c >> shift & 0xff); };
+  // Texture rows per pixel: a piece drawn smaller than its rows averages them, as the
+  // texture's smaller copies would.
+  const float squeeze = (v1 - v0) * n / std::max(1.0f, b.y - a.y);
   auto tinted = [&](float v) {  // the filtered, tinted colour at texture height v
-    float r = std::clamp(v * n - 0.5f, 0.0f, n - 1.0f);
-    int lo = static_cast<int>(r), hi = std::min(lo + 1, n - 1);
-    float f = r - lo;
-    unsigned out = 0;
-    for (int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT}) {
-      float c = channel(rows[lo], shift) * (1 - f) + channel(rows[hi], shift) * f;
-      out |= static_cast<unsigned>(c * channel(tint, shift) / 255.0f + 0.5f) << shift;
+    float sum[4] = {0, 0, 0, 0};
+    const int shifts[4] = {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT};
+    if (squeeze > 1) {
+      float lo = v * n - squeeze * 0.5f, hi = v * n + squeeze * 0.5f;
+      for (int r = static_cast<int>(std::floor(lo)); r < hi; ++r) {
+        float w = std::min(hi, r + 1.0f) - std::max(lo, static_cast<float>(r));
+        unsigned c = rows[std::clamp(r, 0, n - 1)];
+        for (int k = 0; k < 4; ++k) sum[k] += w / squeeze * channel(c, shifts[k]);
+      }
+    } else {
+      float r = std::clamp(v * n - 0.5f, 0.0f, n - 1.0f);
+      int lo = static_cast<int>(r), hi = std::min(lo + 1, n - 1);
+      float f = r - lo;
+      for (int k = 0; k < 4; ++k)
+        sum[k] = channel(rows[lo], shifts[k]) * (1 - f) + channel(rows[hi], shifts[k]) * f;
     }
+    unsigned out = 0;
+    for (int k = 0; k < 4; ++k)
+      out |= static_cast<unsigned>(sum[k] * channel(tint, shifts[k]) / 255.0f + 0.5f) << shifts[k];
     return out;
   };
   // Heights where the blend may bend: the ends and every row centre between them.
