@@ -698,17 +698,49 @@ const std::vector<unsigned>& UiRenderer::stripes(const std::string& name) {
 
 // The piece [a, b] showing texture rows v0..v1 of a striped picture: one band between
 // each pair of row centres, as linear filtering would blend them, and neighbouring bands
-// that lie on one straight blend merged.
+// that lie on one straight blend merged. The bands of a piece are worked out once.
 void UiRenderer::drawStripes(ImDrawList* dl, const std::vector<unsigned>& rows, Vec2 a, Vec2 b,
                              float v0, float v1, unsigned tint) {
   const int n = static_cast<int>(rows.size());
-  auto channel = [](unsigned c, int shift) { return static_cast<float>(c >> shift & 0xff); };
   // Texture rows per pixel: a piece drawn smaller than its rows averages them, as the
-  // texture's smaller copies would.
-  const float squeeze = (v1 - v0) * n / std::max(1.0f, b.y - a.y);
-  auto tinted = [&](float v) {  // the filtered, tinted colour at texture height v
+  // texture's smaller copies would. Close sizes share their bands.
+  const float squeeze =
+      std::max(1.0f, std::round((v1 - v0) * n / std::max(1.0f, b.y - a.y) * 20) / 20);
+  const StripeBands* found = nullptr;
+  for (const StripeBands& c : bands_)
+    if (c.rows == &rows && c.v0 == v0 && c.v1 == v1 && c.squeeze == squeeze) {
+      found = &c;
+      break;
+    }
+  if (!found) {
+    if (bands_.size() >= 64) bands_.clear();
+    bands_.push_back({&rows, v0, v1, squeeze, stripeBands(rows, v0, v1, squeeze)});
+    found = &bands_.back();
+  }
+  auto channel = [](unsigned c, int shift) { return static_cast<float>(c >> shift & 0xff); };
+  auto tinted = [&](unsigned c) {
+    unsigned out = 0;
+    for (int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT})
+      out |= static_cast<unsigned>(channel(c, shift) * channel(tint, shift) / 255.0f + 0.5f)
+             << shift;
+    return out;
+  };
+  auto yAt = [&](float v) { return a.y + (v - v0) / (v1 - v0) * (b.y - a.y); };
+  const auto& bands = found->bands;
+  for (size_t k = 1; k < bands.size(); ++k) {
+    unsigned top = tinted(bands[k - 1].second), bottom = tinted(bands[k].second);
+    dl->AddRectFilledMultiColor({a.x, yAt(bands[k - 1].first)}, {b.x, yAt(bands[k].first)}, top,
+                                top, bottom, bottom);
+  }
+}
+
+std::vector<std::pair<float, unsigned>> UiRenderer::stripeBands(const std::vector<unsigned>& rows,
+                                                                float v0, float v1, float squeeze) {
+  const int n = static_cast<int>(rows.size());
+  auto channel = [](unsigned c, int shift) { return static_cast<float>(c >> shift & 0xff); };
+  const int shifts[4] = {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT};
+  auto filtered = [&](float v) {  // the texture's colour at height v
     float sum[4] = {0, 0, 0, 0};
-    const int shifts[4] = {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT};
     if (squeeze > 1) {
       float lo = v * n - squeeze * 0.5f, hi = v * n + squeeze * 0.5f;
       for (int r = static_cast<int>(std::floor(lo)); r < hi; ++r) {
@@ -724,41 +756,37 @@ void UiRenderer::drawStripes(ImDrawList* dl, const std::vector<unsigned>& rows, 
         sum[k] = channel(rows[lo], shifts[k]) * (1 - f) + channel(rows[hi], shifts[k]) * f;
     }
     unsigned out = 0;
-    for (int k = 0; k < 4; ++k)
-      out |= static_cast<unsigned>(sum[k] * channel(tint, shifts[k]) / 255.0f + 0.5f) << shifts[k];
+    for (int k = 0; k < 4; ++k) out |= static_cast<unsigned>(sum[k] + 0.5f) << shifts[k];
     return out;
   };
   // Heights where the blend may bend: the ends and every row centre between them.
-  float vs[2 + 512];
-  int count = 0;
-  vs[count++] = v0;
-  for (int r = static_cast<int>(v0 * n - 0.5f) + 1; r < n && count < 511; ++r) {
+  std::vector<std::pair<float, unsigned>> at;
+  at.push_back({v0, filtered(v0)});
+  for (int r = static_cast<int>(v0 * n - 0.5f) + 1; r < n; ++r) {
     float v = (r + 0.5f) / n;
     if (v >= v1) break;
-    if (v > v0) vs[count++] = v;
+    if (v > v0) at.push_back({v, filtered(v)});
   }
-  vs[count++] = v1;
-  auto yAt = [&](float v) { return a.y + (v - v0) / (v1 - v0) * (b.y - a.y); };
-  auto near = [&](unsigned p, unsigned q) {
-    for (int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT})
-      if (std::abs(channel(p, shift) - channel(q, shift)) > 1) return false;
+  at.push_back({v1, filtered(v1)});
+  // Whether every height strictly between i and j lies on the straight blend of the two.
+  auto straight = [&](size_t i, size_t j) {
+    for (size_t k = i + 1; k < j; ++k) {
+      float t = (at[k].first - at[i].first) / (at[j].first - at[i].first);
+      for (int shift : shifts) {
+        float want = channel(at[i].second, shift) * (1 - t) + channel(at[j].second, shift) * t;
+        if (std::abs(want - channel(at[k].second, shift)) > 1) return false;
+      }
+    }
     return true;
   };
-  int from = 0;
-  for (int k = 1; k < count; ++k) {
-    // Go on while the next height still lies on the straight blend from `from`.
-    if (k + 1 < count) {
-      float t = (vs[k] - vs[from]) / (vs[k + 1] - vs[from]);
-      unsigned p = tinted(vs[from]), q = tinted(vs[k + 1]), m = 0;
-      for (int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT})
-        m |= static_cast<unsigned>(channel(p, shift) * (1 - t) + channel(q, shift) * t + 0.5f)
-             << shift;
-      if (near(m, tinted(vs[k]))) continue;
-    }
-    unsigned top = tinted(vs[from]), bottom = tinted(vs[k]);
-    dl->AddRectFilledMultiColor({a.x, yAt(vs[from])}, {b.x, yAt(vs[k])}, top, top, bottom, bottom);
+  std::vector<std::pair<float, unsigned>> bands{at.front()};
+  size_t from = 0;
+  for (size_t k = 1; k < at.size(); ++k) {
+    if (k + 1 < at.size() && straight(from, k + 1)) continue;
+    bands.push_back(at[k]);
     from = k;
   }
+  return bands;
 }
 
 void UiRenderer::drawPanel(ImDrawList* dl, const Panel& p) {

@@ -69,8 +69,18 @@ class UiRenderer {
   void drawStripes(ImDrawList* dl, const std::vector<unsigned>& rows, Vec2 a, Vec2 b, float v0,
                    float v1, unsigned tint);
 
+  // Heights and untinted colours where a striped piece's blend bends.
+  static std::vector<std::pair<float, unsigned>> stripeBands(const std::vector<unsigned>& rows,
+                                                             float v0, float v1, float squeeze);
+  struct StripeBands {
+    const std::vector<unsigned>* rows;
+    float v0, v1, squeeze;
+    std::vector<std::pair<float, unsigned>> bands;
+  };
+
   PictureCache& pictures_;
   std::unordered_map<std::string, std::vector<unsigned>> stripes_;
+  std::vector<StripeBands> bands_;  // the pieces drawn lately
   bool ok_ = false;
   // Our own drawing of the interface's triangles: flat fills skip the texture fetch,
   // opaque ones the blending, and widgets that do not overlap share draw calls.
