@@ -942,38 +942,14 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
   glDepthFunc(GL_LESS);
   setMeshUniforms(sprite_, v);
   glUniform1f(sprite_.u.alphaCut, 0.02f);
-  setMeshUniforms(mesh_[kFlat], v);
-  setMeshUniforms(mesh_[kTextured], v);
   for (const Item* it : see) {
     if (it->sprite) {
       drawSprite(*it);
       continue;
     }
     // A see-through mesh: every face in one pass, behind what is drawn, no shadow.
-    const GpuMesh& m = *it->gpu;
-    const MeshRenderer& mr = *it->mesh;
-    if (m.closed) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
     glDepthMask(GL_FALSE);
-    glBindVertexArray(m.vao);
-    for (size_t p = 0; p < m.parts.size(); ++p) {
-      const Material* mat = mr.material(p);
-      Color c = mat ? mat->color : (mr.material(0) ? mr.material(0)->color : Color{});
-      Picture tex = mat ? mat->texture : Picture{};
-      const Program& prog = mesh_[tex.empty() ? kFlat : kTextured];
-      glUseProgram(prog.id);
-      setMat4(prog.u.model, it->model);
-      glUniform1f(prog.u.twoSided, m.closed ? 0.0f : 1.0f);
-      glUniform4f(prog.u.color, c.r, c.g, c.b, c.a);
-      if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, pictures_.get(tex.name).texture);
-      glDrawElements(
-          GL_TRIANGLES, m.parts[p].count, GL_UNSIGNED_INT,
-          reinterpret_cast<void*>(static_cast<uintptr_t>(m.parts[p].first) * sizeof(uint32_t)));
-    }
+    drawMesh(*it, false);
   }
 
   glDisable(GL_BLEND);
@@ -1080,35 +1056,37 @@ void SceneRenderer::drawOpaque(const std::vector<Item>& items, const View& v) {
   std::stable_sort(order.begin(), order.end(),
                    [](const Item* a, const Item* b) { return a->farDepth < b->farDepth; });
   for (const Program& p : mesh_) setMeshUniforms(p, v);
-  for (const Item* it : order) {
-    const GpuMesh& m = *it->gpu;
-    const MeshRenderer& mr = *it->mesh;
-    const bool shadowed = v.shadows && mr.receiveShadows;
-    if (m.closed) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-    } else {
-      glDisable(GL_CULL_FACE);
+  for (const Item* it : order) drawMesh(*it, v.shadows && it->mesh->receiveShadows);
+}
+
+// One draw per part, switching program only where a part's texture or shadow differs.
+void SceneRenderer::drawMesh(const Item& it, bool shadowed) {
+  const GpuMesh& m = *it.gpu;
+  const MeshRenderer& mr = *it.mesh;
+  if (m.closed) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+  glBindVertexArray(m.vao);
+  const Program* current = nullptr;
+  for (size_t p = 0; p < m.parts.size(); ++p) {
+    const Color c = partColor(mr, p);
+    const Material* mat = mr.material(p);
+    Picture tex = mat ? mat->texture : Picture{};
+    const Program& prog = mesh_[(tex.empty() ? kFlat : kTextured) + (shadowed ? 1 : 0)];
+    if (&prog != current) {
+      current = &prog;
+      glUseProgram(prog.id);
+      setMat4(prog.u.model, it.model);
+      glUniform1f(prog.u.twoSided, m.closed ? 0.0f : 1.0f);
     }
-    glBindVertexArray(m.vao);
-    const Program* current = nullptr;
-    for (size_t p = 0; p < m.parts.size(); ++p) {
-      const Color c = partColor(mr, p);
-      const Material* mat = mr.material(p);
-      Picture tex = mat ? mat->texture : Picture{};
-      const Program& prog = mesh_[(tex.empty() ? kFlat : kTextured) + (shadowed ? 1 : 0)];
-      if (&prog != current) {
-        current = &prog;
-        glUseProgram(prog.id);
-        setMat4(prog.u.model, it->model);
-        glUniform1f(prog.u.twoSided, m.closed ? 0.0f : 1.0f);
-      }
-      glUniform4f(prog.u.color, c.r, c.g, c.b, c.a);
-      if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, pictures_.get(tex.name).texture);
-      glDrawElements(
-          GL_TRIANGLES, m.parts[p].count, GL_UNSIGNED_INT,
-          reinterpret_cast<void*>(static_cast<uintptr_t>(m.parts[p].first) * sizeof(uint32_t)));
-    }
+    glUniform4f(prog.u.color, c.r, c.g, c.b, c.a);
+    if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, pictures_.get(tex.name).texture);
+    glDrawElements(
+        GL_TRIANGLES, m.parts[p].count, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(m.parts[p].first) * sizeof(uint32_t)));
   }
 }
 

@@ -70,6 +70,7 @@ class SceneRenderer {
   void drawGround(const View& v);
   void drawBackdrop(const View& v, double realTime);
   void drawOpaque(const std::vector<Item>& items, const View& v);
+  void drawMesh(const Item& it, bool shadowed);
   void drawSprite(const Item& it);
   void drawLines(const std::vector<Line>& lines, const View& v);
   void drawView(Engine& engine, int width, int height);
