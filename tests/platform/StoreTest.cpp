@@ -241,10 +241,13 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsFresh) {
 
 TEST_F(StoreTest, MovingAsideNeverOverwritesAnEarlierMovedFile) {
   fs::create_directories(dir_);
-  // Occupy the names for this second and the next few, so the counter must step in.
+  // Occupy the names for this second and the next several, so the counter must step in
+  // even when the clock ticks between here and the store's own reading of it (a slow
+  // machine once crossed a second in between).
+  constexpr int kTaken = 10;
   std::vector<fs::path> taken;
   std::time_t now = std::time(nullptr);
-  for (int d = 0; d < 3; ++d) {
+  for (int d = 0; d < kTaken; ++d) {
     std::time_t t = now + d;
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -258,14 +261,16 @@ TEST_F(StoreTest, MovingAsideNeverOverwritesAnEarlierMovedFile) {
   LogCapture log;
   ProgressStore s;
   ASSERT_TRUE(s.open(path_));
-  for (int d = 0; d < 3; ++d) EXPECT_EQ(readBytes(taken[d]), "earlier " + std::to_string(d));
+  for (int d = 0; d < kTaken; ++d) EXPECT_EQ(readBytes(taken[d]), "earlier " + std::to_string(d));
   auto moved = movedFiles(dir_);
-  ASSERT_EQ(moved.size(), 4u);
+  ASSERT_EQ(moved.size(), kTaken + 1u);
   int found = 0;
   for (auto& m : moved)
     if (readBytes(m) == "garbage") {
       ++found;
-      EXPECT_EQ(m.string().rfind(taken[0].string() + "-", 0), 0u) << m;
+      bool counted = false;
+      for (auto& t : taken) counted |= m.string().rfind(t.string() + "-", 0) == 0;
+      EXPECT_TRUE(counted) << m << " should be an occupied name with a counter after it";
     }
   EXPECT_EQ(found, 1);
 }
