@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -140,4 +142,49 @@ TEST(InterfaceDrawing, FramePicturesKeepTheirStripesAndTheirHalves) {
   // The other keeps its halves.
   EXPECT_TRUE(red(img.at(800, 350)));
   EXPECT_TRUE(blue(img.at(1000, 350)));
+}
+
+// A turned label turns its text about the box's centre; a word too wide for its box is
+// shrunk onto one line rather than cut in two.
+TEST(InterfaceDrawing, ALabelTurnsItsTextAndShrinksAWordRatherThanCutIt) {
+  auto scene = [](Engine& en) {
+    GameObject* canvas = en.create("Canvas");
+    auto& back = en.create("Back", canvas)->add<Panel>();
+    back.color = {0, 0, 0, 1};
+    back.pos = {0, 0};
+    back.size = {1280, 720};
+    auto label = [&](const char* name, const char* text, Vec2 pos, Vec2 size, float font,
+                     float turn) {
+      auto& l = en.create(name, canvas)->add<Label>();
+      l.text = text;
+      l.fontSize = font;
+      l.pos = pos;
+      l.size = size;
+      l.rotation = turn;
+      l.outline = false;
+    };
+    label("Turned", "MMMMMMMM", {100, 335}, {400, 50}, 40, 90);  // centre (300, 360)
+    label("Long", "NOUVEAU", {800, 333}, {124, 54}, 46, 0);      // centre (862, 360)
+  };
+  PixelImage img;
+  if (!shoot(scene, img)) GTEST_SKIP() << "no OpenGL context can be created on this machine";
+  // Bounds of the white ink in [x0, x1) x [y0, y1).
+  auto ink = [&](int x0, int y0, int x1, int y1) {
+    int l = x1, t = y1, r = x0 - 1, b = y0 - 1;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (white(img.at(x, y)))
+          l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+    return std::array<int, 4>{l, t, r, b};
+  };
+  auto [tl, tt, tr, tb] = ink(0, 0, 640, 720);
+  ASSERT_LE(tl, tr) << "the turned label drew nothing";
+  EXPECT_GT(tb - tt, 3 * (tr - tl)) << "a quarter turn stands the line of text upright";
+  EXPECT_NEAR((tt + tb) / 2, 360, 6);
+  EXPECT_NEAR((tl + tr) / 2, 300, 6);
+
+  auto [ll, lt, lr, lb] = ink(640, 0, 1280, 720);
+  ASSERT_LE(ll, lr) << "the long word drew nothing";
+  EXPECT_LT(lb - lt, 40) << "one line: the word is not cut into two";
+  EXPECT_LE(lr - ll, 126);
 }

@@ -93,8 +93,18 @@ struct Line {
 };
 
 // Breaks text at newlines and to fit wrapWidth; widths in pixels at size px.
-std::vector<Line> breakLines(const ImFont* f, float px, const std::string& text, float wrapWidth) {
+// Letters, digits and the bytes of any non-ASCII character: what a word is made of.
+bool inWord(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || std::isalnum(u);
+}
+
+// Lines of text within wrapWidth, broken at spaces; `brokeWord` tells whether a word too
+// wide for a line had to be cut.
+std::vector<Line> breakLines(const ImFont* f, float px, const std::string& text, float wrapWidth,
+                             bool* brokeWord = nullptr) {
   std::vector<Line> lines;
+  if (brokeWord) *brokeWord = false;
   const char* s = text.c_str();
   const char* end = s + text.size();
   float scale = px / f->FontSize;
@@ -104,6 +114,7 @@ std::vector<Line> breakLines(const ImFont* f, float px, const std::string& text,
     do {
       const char* cut = wrapWidth > 0 ? f->CalcWordWrapPositionA(scale, p, nl, wrapWidth) : nl;
       if (cut == p && p < nl) cut = p + 1;  // never stall on a glyph wider than the box
+      if (brokeWord && cut > p && cut < nl && inWord(cut[-1]) && inWord(*cut)) *brokeWord = true;
       const char* lineEnd = cut;
       while (lineEnd > p && lineEnd[-1] == ' ') --lineEnd;
       float w = f->CalcTextSizeA(px, FLT_MAX, 0, p, lineEnd).x;
@@ -837,23 +848,37 @@ void UiRenderer::drawLabel(ImDrawList* dl, const Label& l) {
   float px = std::max(4.0f, l.fontSize * fit_.scale);
   ImFont* f = font(true, px);
   std::vector<Line> lines;
-  // Shrinks a little when a word or the whole block would spill out of the box.
-  for (int attempt = 0; attempt < 6; ++attempt) {
-    lines = breakLines(f, px, l.text, size.x);
+  // Shrinks a little when the block would spill out of the box, and further while a word
+  // is too wide for a line of its own: a word is never cut in two if it can be helped.
+  for (int attempt = 0;; ++attempt) {
+    bool brokeWord = false;
+    lines = breakLines(f, px, l.text, size.x, &brokeWord);
     float widest = 0;
     for (const Line& ln : lines) widest = std::max(widest, ln.width);
     float tall = px * lines.size();
-    if ((widest <= size.x + 1 && tall <= size.y * 1.25f + 1) || attempt == 5) break;
+    const bool fits = widest <= size.x + 1 && tall <= size.y * 1.25f + 1;
+    if ((fits && !brokeWord) || attempt == (brokeWord ? 11 : 5)) break;
     px *= 0.9f;
   }
   float y = a.y + (size.y - px * lines.size()) * 0.5f;
   ImU32 col = toU32(l.color);
+  const int first = dl->VtxBuffer.Size;
   for (const Line& ln : lines) {
     float x = l.align == Align::kLeft    ? a.x
               : l.align == Align::kRight ? a.x + size.x - ln.width
                                          : a.x + (size.x - ln.width) * 0.5f;
     drawText(dl, f, px, {x, y}, col, ln.begin, ln.end, l.outline, false);
     y += px;
+  }
+  if (l.rotation != 0) {
+    // Laid out upright, then turned about the box's centre as a picture is.
+    float r = l.rotation * 3.14159265f / 180.0f, c = std::cos(r), sn = std::sin(r);
+    const Vec2 m = a + size * 0.5f;
+    for (int i = first; i < dl->VtxBuffer.Size; ++i) {
+      ImVec2& v = dl->VtxBuffer[i].pos;
+      const float x = v.x - m.x, yy = v.y - m.y;
+      v = ImVec2(m.x + x * c + yy * sn, m.y - x * sn + yy * c);
+    }
   }
 }
 

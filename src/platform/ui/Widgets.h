@@ -52,7 +52,8 @@ class Widget : public Component {
   Vec2 size{100, 40};
   Color color{1, 1, 1, 1};
   // Degrees, counter-clockwise on screen, about the rectangle's centre. Turns the
-  // widget's picture only: its text, its children and its touch area stay upright.
+  // widget's picture, or a label's text; a button's caption, the children and the touch
+  // area stay upright.
   float rotation = 0;
   // Rectangle on the canvas after adding the parents' offsets.
   Vec2 canvasPos() const;
