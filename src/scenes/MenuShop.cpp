@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/MainMenu.h"
+#include "frontend/WheelWords.h"
 #include "match/PlayerHealth.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
@@ -268,6 +269,45 @@ void buildShopPanel(Engine& e, Parts& p) {
 
 // ---- the lucky wheel ----
 
+// The words on the wheel's segments, in prizeAt's order: a big line (a number, or a key)
+// and a small one (a key), dark on the pale yellow segment and white elsewhere.
+void addWheelWords(Engine& e, eng::Button& wheel) {
+  struct Words {
+    const char* big;
+    const char* bigKey;
+    const char* small;
+    const char* smallKey;
+    bool pale;
+  };
+  static const Words kWords[] = {
+      {"50", nullptr, "COINS", "wheel_coins", true},
+      {"+1", nullptr, "SPIN", "wheel_spin", false},
+      {"NO", "wheel_no_luck_1", "LUCK", "wheel_no_luck_2", false},
+      {"500", nullptr, "COINS", "wheel_coins", false},
+      {"200", nullptr, "COINS", "wheel_coins", false},
+      {"NEW", "wheel_new_kite_1", "KITE", "wheel_new_kite_2", false},
+      {"100", nullptr, "COINS", "wheel_coins", false},
+      {"NEW", "wheel_new_thread_1", "THREAD", "wheel_new_thread_2", false},
+  };
+  auto& words = wheel.gameObject().add<WheelWords>();
+  words.wheel = &wheel;
+  int k = 0;
+  for (const Words& wd : kWords) {
+    const std::string n = std::to_string(k++);
+    WheelWords::Segment seg;
+    seg.big = &ui::label(e, &wheel.gameObject(), "Word" + n, wd.big, {0, 0}, {124, 54}, 46);
+    seg.small = &ui::label(e, &wheel.gameObject(), "Unit" + n, wd.small, {0, 0}, {90, 30}, 23);
+    if (wd.bigKey) keyed(*seg.big, wd.bigKey);
+    keyed(*seg.small, wd.smallKey);
+    if (wd.pale) {
+      seg.ink = eng::Color::rgb(0x5d4037);
+      seg.big->outline = seg.small->outline = false;
+    }
+    words.segments.push_back(seg);
+  }
+  words.place();
+}
+
 void buildWheel(Engine& e, Parts& p) {
   MainMenu* menu = p.menu;
   SpinWheel* wheel = p.wheel;
@@ -284,6 +324,7 @@ void buildWheel(Engine& e, Parts& p) {
       palette::kText);
   w.picture = {"wheel"};
   wheel->SpinWheelButton = &w;
+  addWheelWords(e, w);
   w.gameObject().add<eng::AudioSource>();  // the turning loop
   w.gameObject().add<eng::AudioSource>();  // prizes
   wheel->spinWheelSounds = {"wheel_spin", "prize", "coin"};

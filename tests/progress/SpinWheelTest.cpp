@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../frontend/MenuFixture.h"
+#include "frontend/TextTranslator.h"
 #include "platform/Random.h"
 #include "platform/audio/Audio.h"
 #include "progress/KiteSelection.h"
@@ -176,4 +177,62 @@ TEST(SpinWheel, SpinsStopAtTheLimitInsteadOfWrapping) {
   f.start();
   f.wheel().GiveSpinWheels(3);
   EXPECT_EQ(f.store().getInt(key::kSpin), std::numeric_limits<int32_t>::max());
+}
+
+// The words on each segment name the prize that segment pays, in the player's language,
+// and turn with the wheel: the segment under the pointer has its words upright at the top.
+TEST(SpinWheel, WordsNameEachSegmentsPrizeAndTurnWithTheWheel) {
+  Wheel f;
+  f.store().setInt(key::kSpin, 1);
+  f.start();
+  ASSERT_TRUE(f.click("Canvas/TopBar/SpinWheelOpen"));
+  f.frames(2);
+  const std::string at = "Canvas/SpinWheelPanel/Dialog/SpinWheelButton/";
+  auto key = [&](const std::string& name) {
+    const TextTranslator* t = f.obj(at + name)->get<TextTranslator>();
+    return t ? t->key : std::string("(none)");
+  };
+  auto text = [&](const std::string& name) { return f.obj(at + name)->get<eng::Label>()->text; };
+  for (int k = 0; k < 8; ++k) {
+    const std::string word = "Word" + std::to_string(k), unit = "Unit" + std::to_string(k);
+    const SpinWheel::Prize p = SpinWheel::prizeAt(k * 45);
+    SCOPED_TRACE("segment " + std::to_string(k));
+    switch (p.kind) {
+      case SpinWheel::Prize::kCoins:
+        EXPECT_EQ(text(word), std::to_string(p.coins));
+        EXPECT_EQ(key(unit), "wheel_coins");
+        EXPECT_EQ(text(unit), "COINS");
+        break;
+      case SpinWheel::Prize::kExtraSpin:
+        EXPECT_EQ(text(word), "+1");
+        EXPECT_EQ(key(unit), "wheel_spin");
+        break;
+      case SpinWheel::Prize::kNothing:
+        EXPECT_EQ(key(word), "wheel_no_luck_1");
+        EXPECT_EQ(key(unit), "wheel_no_luck_2");
+        break;
+      case SpinWheel::Prize::kKite:
+        EXPECT_EQ(key(word), "wheel_new_kite_1");
+        EXPECT_EQ(key(unit), "wheel_new_kite_2");
+        break;
+      case SpinWheel::Prize::kThread:
+        EXPECT_EQ(key(word), "wheel_new_thread_1");
+        EXPECT_EQ(key(unit), "wheel_new_thread_2");
+        break;
+    }
+  }
+
+  f.spin(23);
+  f.frames(1);
+  const eng::Button& wheel = f.button("Canvas/SpinWheelPanel/Dialog/SpinWheelButton");
+  const int under = static_cast<int>(std::lround(wheel.rotation)) / 45;
+  ASSERT_NE(under, 0) << "a spin that leaves the wheel turned";
+  for (const std::string name : {"Word", "Unit"}) {
+    const eng::Label& l = *f.obj(at + name + std::to_string(under))->get<eng::Label>();
+    const eng::Vec2 centre = l.pos + l.size * 0.5f;
+    EXPECT_NEAR(centre.x, wheel.size.x * 0.5f, 0.01f) << name;
+    EXPECT_LT(centre.y, wheel.size.y * 0.5f - 80) << name;
+    EXPECT_NEAR(std::remainder(l.rotation, 360.0f), 0.0f, 0.01f) << name;
+    EXPECT_LT(l.color.a, 1.0f) << name << ": the last spin is used, so the words fade";
+  }
 }

@@ -427,43 +427,16 @@ void drawCheck(Canvas& c) {
   c.fill(tick, hex(0xffffff));
 }
 
-// Samples a coverage mask turned by `radians` (clockwise on screen) about `centre`.
-std::vector<float> turnedMask(const std::vector<float>& mask, int w, int h, V2 centre,
-                              float radians) {
-  std::vector<float> out(mask.size(), 0.0f);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      V2 q = rotate(V2(x + 0.5f, y + 0.5f) - centre, -radians) + centre;
-      float fx = q.x - 0.5f, fy = q.y - 0.5f;
-      int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-      float tx = fx - x0, ty = fy - y0;
-      auto at = [&](int xi, int yi) {
-        if (xi < 0 || yi < 0 || xi >= w || yi >= h) return 0.0f;
-        return mask[static_cast<size_t>(yi) * w + xi];
-      };
-      float v = (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
-                (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
-      out[static_cast<size_t>(y) * w + x] = v;
-    }
-  return out;
-}
-
-// The lucky wheel. Segment k sits k * 45 degrees clockwise from the top; the game pays
-// by the same order (50, +1 spin, nothing, 500, 200, kite, 100, thread), so keep the two
-// together when changing either.
+// The lucky wheel, without words: the game writes them over it in the player's language.
+// Segment k sits k * 45 degrees clockwise from the top; the game pays by the same order
+// (50, +1 spin, nothing, 500, 200, kite, 100, thread), so keep the colours, the words in
+// the menu's wheel and its prizes together when changing any of them.
 void drawWheel(Canvas& c) {
   const int w = c.width(), h = c.height();
   const V2 m{w * 0.5f, h * 0.5f};
   const float R = w * 0.46f;
-  struct Segment {
-    const char* top;
-    const char* bottom;
-    unsigned colour;
-  };
-  const Segment segs[8] = {{"50", "COINS", 0xfdd835},  {"+1", "SPIN", 0x8e24aa},
-                           {"NO", "LUCK", 0x78909c},   {"500", "COINS", 0xe53935},
-                           {"200", "COINS", 0x43a047}, {"NEW", "KITE", 0x1e88e5},
-                           {"100", "COINS", 0xfb8c00}, {"NEW", "THREAD", 0x00acc1}};
+  const unsigned colours[8] = {0xfdd835, 0x8e24aa, 0x78909c, 0xe53935,
+                               0x43a047, 0x1e88e5, 0xfb8c00, 0x00acc1};
   c.fill(circle(m + V2(0, 8), R + 16), Rgba{0, 0, 0, 0.3f}, 8);
   Shape disc = circle(m, R);
   auto dir = [](float deg) {
@@ -472,28 +445,12 @@ void drawWheel(Canvas& c) {
   };
   for (int k = 0; k < 8; ++k) {
     float a0 = k * 45.0f - 22.5f, a1 = k * 45.0f + 22.5f;
-    Rgba col = hex(segs[k].colour);
+    Rgba col = hex(colours[k]);
     c.fill(intersect(polygon({m, m + dir(a0) * (R * 1.5f), m + dir(k * 45.0f) * (R * 1.5f),
                               m + dir(a1) * (R * 1.5f)}),
                      disc),
            radial(m, R, shade(col, 1.35f), col));
     c.fill(capsule(m, m + dir(a0) * R, 2.5f), hex(0xffffff, 0.85f));
-  }
-  for (int k = 0; k < 8; ++k) {
-    const float turn = k * 45.0f * kPi / 180;
-    const bool light = segs[k].colour == 0xfdd835;
-    Rgba ink = light ? hex(0x5d4037) : hex(0xffffff);
-    std::vector<float> a, b;
-    bool ok = textMask(kBoldFont, segs[k].top, R * 0.2f, {m.x, m.y - R * 0.62f}, true, w, h, a) &&
-              textMask(kBoldFont, segs[k].bottom, R * 0.1f, {m.x, m.y - R * 0.47f}, true, w, h, b);
-    if (!ok) {
-      std::fprintf(stderr, "assetgen: font %s not found; wheel without letters\n", kBoldFont);
-      break;
-    }
-    for (size_t i = 0; i < a.size(); ++i) a[i] = std::max(a[i], b[i]);
-    std::vector<float> turned = turnedMask(a, w, h, m, turn);
-    if (!light) c.fillMask(dilate(turned, w, h, 3), solid(Rgba{0, 0, 0, 0.35f}));
-    c.fillMask(turned, solid(ink));
   }
   c.fill(ring(disc, R * 0.07f), linear({0, m.y - R}, {0, m.y + R}, hex(0xffe082), hex(0xffa000)));
   for (int k = 0; k < 8; ++k)

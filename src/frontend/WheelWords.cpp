@@ -1,0 +1,32 @@
+#include "frontend/WheelWords.h"
+
+#include <cmath>
+#include <utility>
+
+void WheelWords::place() {
+  if (!wheel || segments.empty()) return;
+  const float step = 360.0f / static_cast<float>(segments.size());
+  const eng::Vec2 hub = wheel->size * 0.5f;
+  // Greyed and faded as the renderer shows a button that cannot be pressed.
+  const bool off = !wheel->interactable;
+  for (size_t k = 0; k < segments.size(); ++k) {
+    const Segment& s = segments[k];
+    // The wheel turns counter-clockwise on screen, taking segment k to this many degrees
+    // clockwise from the top.
+    const float at = static_cast<float>(k) * step - wheel->rotation;
+    const float rad = at * 3.14159265f / 180.0f;
+    const eng::Vec2 out(std::sin(rad), -std::cos(rad));
+    eng::Color ink = s.ink;
+    if (off) {
+      const float g = 0.299f * ink.r + 0.587f * ink.g + 0.114f * ink.b;
+      ink = {ink.r + (g - ink.r) * 0.75f, ink.g + (g - ink.g) * 0.75f, ink.b + (g - ink.b) * 0.75f,
+             ink.a * 0.6f};
+    }
+    for (auto [label, radius] : {std::pair{s.big, bigRadius}, std::pair{s.small, smallRadius}}) {
+      if (!label) continue;
+      label->pos = hub + out * (radius * wheel->size.x) - label->size * 0.5f;
+      label->rotation = -at;
+      label->color = ink;
+    }
+  }
+}
