@@ -3,6 +3,7 @@
 #include "frontend/GameMultiLang.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Phrases.h"
 #include "platform/ui/Widgets.h"
 
 void OverlayTranslator::onStart() {
@@ -16,4 +17,7 @@ void OverlayTranslator::onStart() {
     else if (auto* button = o->get<eng::Button>())
       button->caption = GameMultiLang::TextOr(key, button->caption);
   }
+  // The sentences those screens write as they run.
+  for (eng::Phrases* p : e.findObjectsOfType<eng::Phrases>(true))
+    for (auto& [key, text] : p->texts) text = GameMultiLang::TextOr(key, text);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Texts of the screens that stay across scene loads (our house ads, the game service's
 // screens), built before any language table loads: each scene that holds one of these sets
-// them again in the current language at its first frame.
+// them again in the current language at its first frame, with the sentences those screens
+// write at run time (their Phrases).
 #include <string>
 #include <utility>
 #include <vector>

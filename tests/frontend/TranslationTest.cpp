@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/TextResources.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/Phrases.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "scenes/Languages.h"
@@ -283,6 +284,17 @@ TEST(LanguageFile, OverlayTextsNameObjectsThatExist) {
     eng::GameObject* o = engine.findByPath(path);
     ASSERT_NE(o, nullptr) << path;
     EXPECT_TRUE(o->get<eng::Label>() || o->get<eng::Button>()) << path;
+  }
+  // The sentences they write as they run have their keys in every shipped file.
+  auto phrases = engine.findObjectsOfType<eng::Phrases>(true);
+  ASSERT_EQ(phrases.size(), 2u);
+  eng::TextResources files;
+  for (const kites::Language& l : kites::languages()) {
+    GameMultiLang::Table table;
+    GameMultiLang::parse(files.load("Languages/" + l.code).value_or(""), l.code, table);
+    for (const eng::Phrases* p : phrases)
+      for (const auto& [k, text] : p->texts)
+        EXPECT_TRUE(table.count(k)) << l.code << " lacks " << k;
   }
 }
 

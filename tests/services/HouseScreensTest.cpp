@@ -55,3 +55,36 @@ TEST(HouseScreens, TheVideoBannersAndServiceScreensDrawOverTheMenu) {
   f.frames(1);
   EXPECT_FALSE(f.shown("GameServiceScreens/Achievements"));
 }
+
+// The sentences those screens write as they run come in the player's language too.
+TEST(HouseScreens, RunTimeSentencesAreInThePlayersLanguage) {
+  menutest::MenuFixture f;
+  eng::HouseAdsView::install(f.engine);
+  eng::GameServiceScreens::install(f.engine);
+  std::string why;
+  ASSERT_TRUE(f.engine.services().applySetting("ad-videos", "wait", why));
+  f.store().setInt(key::kLogin, 1);
+  f.store().setString(key::kLanguage, "fra");
+  f.start();
+  f.frames(60);
+
+  AdsController::Instance->CoinRewardedVideo();
+  f.frames(30);
+  ASSERT_TRUE(f.shown("HouseAds/Video"));
+  EXPECT_EQ(f.text("HouseAds/Video/Countdown"), "Récompense dans 3 s");
+  EXPECT_TRUE(f.click("HouseAds/Video/Skip"));
+  f.frames(2);
+
+  EXPECT_TRUE(f.click("Canvas/mainMenu/ShowAchievements"));
+  f.frames(1);
+  EXPECT_EQ(f.text("GameServiceScreens/Achievements/Row9/State"), "Verrouillé");
+  EXPECT_EQ(f.text("GameServiceScreens/Achievements/Summary"), "0 sur 10 débloqués");
+  EXPECT_TRUE(f.click("GameServiceScreens/Achievements/Close"));
+  f.frames(1);
+  EXPECT_TRUE(f.click("Canvas/mainMenu/ShowLeaderboard"));
+  f.frames(1);
+  ASSERT_TRUE(f.shown("GameServiceScreens/Leaderboard"));
+  // Signed in at the menu's start, the player's coins are already reported.
+  EXPECT_EQ(f.text("GameServiceScreens/Leaderboard/Date").rfind("Meilleur score envoyé le ", 0), 0u)
+      << f.text("GameServiceScreens/Leaderboard/Date");
+}

@@ -3,6 +3,7 @@
 #include "backend/house/OverlayBuild.h"
 #include "platform/Services.h"
 #include "platform/audio/Audio.h"
+#include "platform/ui/Phrases.h"
 
 namespace eng {
 
@@ -33,6 +34,15 @@ void GameServiceScreens::build() {
   gameservice::LocalGameService* service = &e.services().localGameService();
   click_ = &root->add<AudioSource>();
   click_->clip = "click";
+  phrases_ = &root->add<Phrases>();
+  phrases_->texts = {
+      {"gs_unlocked_on", "Unlocked {0}"},
+      {"gs_locked", "Locked"},
+      {"gs_unlocked_count", "{0} of {1} unlocked"},
+      {"board_no_score", "no score yet"},
+      {"board_best_on", "Best reported on {0}"},
+      {"board_how_to_report", "Sign in and open the menu to report your coins."},
+  };
   AudioSource* click = click_;
   auto closeButton = [&](GameObject* parent) {
     overlay::button(e, parent, "Close", "CLOSE", {kW - 200, 16}, {176, 56}, kBlue,
@@ -107,10 +117,12 @@ void GameServiceScreens::fillAchievements() {
     cells.title->text = a.title;
     cells.title->color = a.unlocked ? Color{} : kMuted;
     cells.rule->text = a.rule;
-    cells.state->text = a.unlocked ? "Unlocked " + a.date : "Locked";
+    cells.state->text =
+        a.unlocked ? phrases_->say("gs_unlocked_on", {a.date}) : phrases_->say("gs_locked");
     cells.state->color = a.unlocked ? kGreen : kLocked;
   }
-  summary_->text = std::to_string(unlocked) + " of " + std::to_string(rows.size()) + " unlocked";
+  summary_->text =
+      phrases_->say("gs_unlocked_count", {std::to_string(unlocked), std::to_string(rows.size())});
 }
 
 void GameServiceScreens::fillLeaderboard() {
@@ -118,9 +130,9 @@ void GameServiceScreens::fillLeaderboard() {
   if (boards.empty()) return;
   const gameservice::LeaderboardRow& b = boards.front();
   boardTitle_->text = b.title;
-  boardScore_->text = b.hasScore ? std::to_string(b.best) : "no score yet";
+  boardScore_->text = b.hasScore ? std::to_string(b.best) : phrases_->say("board_no_score");
   boardDate_->text =
-      b.hasScore ? "Best reported on " + b.date : "Sign in and open the menu to report your coins.";
+      b.hasScore ? phrases_->say("board_best_on", {b.date}) : phrases_->say("board_how_to_report");
 }
 
 void GameServiceScreens::onLateUpdate() {

@@ -12,6 +12,7 @@ class Engine;
 class GameObject;
 class Label;
 class Panel;
+class Phrases;
 
 class GameServiceScreens : public Component {
  public:
@@ -38,6 +39,7 @@ class GameServiceScreens : public Component {
   Label* boardScore_ = nullptr;
   Label* boardDate_ = nullptr;
   AudioSource* click_ = nullptr;
+  Phrases* phrases_ = nullptr;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "backend/house/OverlayBuild.h"
 #include "platform/Services.h"
 #include "platform/audio/Audio.h"
+#include "platform/ui/Phrases.h"
 
 namespace eng {
 
@@ -47,6 +48,8 @@ void HouseAdsView::build() {
   ads::HouseAds* house = &e.services().houseAds();
   click_ = &root->add<AudioSource>();
   click_->clip = "click";
+  phrases_ = &root->add<Phrases>();
+  phrases_->texts = {{"ad_reward_in", "Reward in {0} s"}, {"ad_reward_earned", "Reward earned"}};
   earned_ = &root->add<AudioSource>();
   earned_->clip = "coin";
   AudioSource* click = click_;
@@ -148,8 +151,9 @@ void HouseAdsView::syncVideo(ads::HouseAds& house) {
   if (!video) return;
 
   double left = house.remaining();
-  countdown_->text = ran ? "Reward earned"
-                         : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+  countdown_->text =
+      ran ? phrases_->say("ad_reward_earned")
+          : phrases_->say("ad_reward_in", {std::to_string(static_cast<int>(std::ceil(left)))});
   float done = shown->length > 0 ? static_cast<float>(1.0 - left / shown->length) : 1.0f;
   progress_->size.x = kTrackW * std::fmin(std::fmax(done, 0.0f), 1.0f);
   if (skip_->gameObject().activeSelf() == ran) skip_->gameObject().setActive(!ran);

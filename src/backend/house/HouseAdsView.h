@@ -15,6 +15,7 @@ class GameObject;
 class Image;
 class Label;
 class Panel;
+class Phrases;
 namespace ads {
 class HouseAds;
 }
@@ -43,6 +44,7 @@ class HouseAdsView : public Component {
   Button* close_ = nullptr;
   std::vector<Image*> kites_;
   AudioSource* click_ = nullptr;
+  Phrases* phrases_ = nullptr;
   AudioSource* earned_ = nullptr;
   bool wasRan_ = false;
 };
