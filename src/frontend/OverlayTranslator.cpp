@@ -18,6 +18,12 @@ void OverlayTranslator::onStart() {
       button->caption = GameMultiLang::TextOr(key, button->caption);
   }
   // The sentences those screens write as they run.
+  for (const auto& [path, key] : phrases) {
+    eng::GameObject* o = e.findByPath(path);
+    eng::Phrases* p = o ? o->get<eng::Phrases>() : nullptr;
+    if (p && GameMultiLang::Fields && GameMultiLang::Fields->count(key))
+      p->texts.emplace(key, std::string());  // filled in just below
+  }
   for (eng::Phrases* p : e.findObjectsOfType<eng::Phrases>(true))
     for (auto& [key, text] : p->texts) text = GameMultiLang::TextOr(key, text);
 }

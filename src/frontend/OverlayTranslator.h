@@ -13,6 +13,9 @@ class OverlayTranslator : public eng::Component {
  public:
   // Object path from its root, and the key of its text (a label's or a button's).
   std::vector<std::pair<std::string, std::string>> texts;
+  // Object path of a screen's Phrases, and a key to add to them where the language has it
+  // (names that the screen is only given as it runs).
+  std::vector<std::pair<std::string, std::string>> phrases;
 
   void onStart() override;
 };

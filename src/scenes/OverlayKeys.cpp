@@ -5,13 +5,16 @@
 
 #include "frontend/OverlayTranslator.h"
 #include "platform/Engine.h"
+#include "platform/gameservice/LocalGameService.h"
 #include "scenes/Languages.h"
+#include "scenes/ServiceContent.h"
 
 namespace kites {
 
 void addOverlayTranslator(eng::Engine& engine) {
   const std::string ads = "HouseAds/", gs = "GameServiceScreens/";
-  engine.create("OverlayTranslator")->add<OverlayTranslator>().texts = {
+  auto& t = engine.create("OverlayTranslator")->add<OverlayTranslator>();
+  t.texts = {
       {ads + "TopBanner/Text", "ad_banner_text"},
       {ads + "TopBanner/Small", "ad_banner_small"},
       {ads + "TopBanner/AdTag", "ad_tag"},
@@ -42,6 +45,15 @@ void addOverlayTranslator(eng::Engine& engine) {
       {gs + "Leaderboard/Entry/Player", "board_you"},
       {gs + "Leaderboard/Note", "board_note"},
   };
+  // The names the game gives the service: each achievement's title and rule, the board's
+  // title.
+  for (const content::AchievementText& a : content::achievementTexts()) {
+    const std::string k = eng::gameservice::textKey(a.id);
+    t.phrases.push_back({"GameServiceScreens", k});
+    t.phrases.push_back({"GameServiceScreens", k + "_rule"});
+  }
+  t.phrases.push_back(
+      {"GameServiceScreens", eng::gameservice::textKey(GameServiceIds::leaderboard_highest_score)});
 }
 
 }  // namespace kites

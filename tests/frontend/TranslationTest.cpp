@@ -295,6 +295,12 @@ TEST(LanguageFile, OverlayTextsNameObjectsThatExist) {
     for (const eng::Phrases* p : phrases)
       for (const auto& [k, text] : p->texts)
         EXPECT_TRUE(table.count(k)) << l.code << " lacks " << k;
+    for (const auto& [path, k] : t->phrases)
+      EXPECT_TRUE(table.count(k)) << l.code << " lacks " << k;
+  }
+  for (const auto& [path, k] : t->phrases) {
+    eng::GameObject* o = engine.findByPath(path);
+    EXPECT_TRUE(o && o->get<eng::Phrases>()) << path;
   }
 }
 

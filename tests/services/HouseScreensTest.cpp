@@ -77,6 +77,8 @@ TEST(HouseScreens, RunTimeSentencesAreInThePlayersLanguage) {
 
   EXPECT_TRUE(f.click("Canvas/mainMenu/ShowAchievements"));
   f.frames(1);
+  EXPECT_EQ(f.text("GameServiceScreens/Achievements/Row0/Title"), "Débutant");
+  EXPECT_EQ(f.text("GameServiceScreens/Achievements/Row0/Rule"), "Coupe 3 cerfs-volants.");
   EXPECT_EQ(f.text("GameServiceScreens/Achievements/Row9/State"), "Verrouillé");
   EXPECT_EQ(f.text("GameServiceScreens/Achievements/Summary"), "0 sur 10 débloqués");
   EXPECT_TRUE(f.click("GameServiceScreens/Achievements/Close"));
@@ -84,6 +86,7 @@ TEST(HouseScreens, RunTimeSentencesAreInThePlayersLanguage) {
   EXPECT_TRUE(f.click("Canvas/mainMenu/ShowLeaderboard"));
   f.frames(1);
   ASSERT_TRUE(f.shown("GameServiceScreens/Leaderboard"));
+  EXPECT_EQ(f.text("GameServiceScreens/Leaderboard/Board"), "Les plus riches du ciel");
   // Signed in at the menu's start, the player's coins are already reported.
   EXPECT_EQ(f.text("GameServiceScreens/Leaderboard/Date").rfind("Meilleur score envoyé le ", 0), 0u)
       << f.text("GameServiceScreens/Leaderboard/Date");

@@ -114,9 +114,11 @@ void GameServiceScreens::fillAchievements() {
     const gameservice::AchievementRow& a = rows[static_cast<size_t>(i)];
     unlocked += a.unlocked ? 1 : 0;
     cells.badge->color = a.unlocked ? kGreen : kLocked;
-    cells.title->text = a.title;
+    // The names the game gave the service, in the player's language where it has them.
+    const std::string key = gameservice::textKey(a.id);
+    cells.title->text = phrases_->sayOr(key, a.title);
     cells.title->color = a.unlocked ? Color{} : kMuted;
-    cells.rule->text = a.rule;
+    cells.rule->text = phrases_->sayOr(key + "_rule", a.rule);
     cells.state->text =
         a.unlocked ? phrases_->say("gs_unlocked_on", {a.date}) : phrases_->say("gs_locked");
     cells.state->color = a.unlocked ? kGreen : kLocked;
@@ -129,7 +131,7 @@ void GameServiceScreens::fillLeaderboard() {
   auto boards = gameObject().engine().services().localGameService().leaderboards();
   if (boards.empty()) return;
   const gameservice::LeaderboardRow& b = boards.front();
-  boardTitle_->text = b.title;
+  boardTitle_->text = phrases_->sayOr(gameservice::textKey(b.id), b.title);
   boardScore_->text = b.hasScore ? std::to_string(b.best) : phrases_->say("board_no_score");
   boardDate_->text =
       b.hasScore ? phrases_->say("board_best_on", {b.date}) : phrases_->say("board_how_to_report");

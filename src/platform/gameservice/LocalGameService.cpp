@@ -1,5 +1,6 @@
 #include "platform/gameservice/LocalGameService.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -170,6 +171,13 @@ std::vector<LeaderboardRow> LocalGameService::leaderboards() const {
     r.date = store_->getString(kScoreKey + r.id + ".date");
   }
   return out;
+}
+
+std::string textKey(const std::string& id) {
+  const size_t dot = id.find('.');
+  std::string key = "gs_" + (dot == std::string::npos ? id : id.substr(dot + 1));
+  std::replace(key.begin(), key.end(), '.', '_');
+  return key;
 }
 
 }  // namespace eng::gameservice

@@ -29,6 +29,11 @@ struct AchievementRow {
   std::string date;  // of the unlock, "2026-12-24"
 };
 
+// The language key of a definition's title: "gs_" and its id past the first dot, dots as
+// underscores ("kites.achievement.newbie" -> "gs_achievement_newbie"); a rule's key adds
+// "_rule".
+std::string textKey(const std::string& id);
+
 struct LeaderboardRow {
   std::string id, title;
   bool hasScore = false;

@@ -15,4 +15,9 @@ std::string Phrases::say(const std::string& key, const std::vector<std::string>&
   return text;
 }
 
+std::string Phrases::sayOr(const std::string& key, const std::string& fallback) const {
+  auto it = texts.find(key);
+  return it == texts.end() ? fallback : it->second;
+}
+
 }  // namespace eng

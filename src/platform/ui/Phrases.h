@@ -17,6 +17,8 @@ class Phrases : public Component {
 
   // The text of `key` with args put in place of their marks; the key itself when unknown.
   std::string say(const std::string& key, const std::vector<std::string>& args = {}) const;
+  // The text of `key`, or `fallback` when there is none (a name the screen was given).
+  std::string sayOr(const std::string& key, const std::string& fallback) const;
 };
 
 }  // namespace eng
