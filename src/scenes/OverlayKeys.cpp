@@ -22,6 +22,7 @@ void addOverlayTranslator(eng::Engine& engine) {
       {ads + "RectangleBanner/Small", "ad_rect_small"},
       {ads + "RectangleBanner/AdTag", "ad_tag"},
       {ads + "Video/AdTag", "ad_video_tag"},
+      {ads + "Video/Headline", "ad_video_headline"},
       {ads + "Video/Skip", "ad_video_skip"},
       {ads + "Video/Close", "common_close"},
       {ads + "AppOpen/AdTag", "ad_tag"},

@@ -72,6 +72,7 @@ TEST(HouseScreens, RunTimeSentencesAreInThePlayersLanguage) {
   f.frames(30);
   ASSERT_TRUE(f.shown("HouseAds/Video"));
   EXPECT_EQ(f.text("HouseAds/Video/Countdown"), "Récompense dans 3 s");
+  EXPECT_EQ(f.text("HouseAds/Video/Headline"), "35 cerfs-volants. 100 toits. Un seul ciel.");
   EXPECT_TRUE(f.click("HouseAds/Video/Skip"));
   f.frames(2);
 
