@@ -1,9 +1,11 @@
 #include "frontend/GameMultiLang.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ui/Phrases.h"
 #include "progress/Prefs.h"
 
 namespace prefs = kites::prefs;
@@ -109,11 +111,5 @@ std::string GameMultiLang::TextOr(const std::string& key, const std::string& fal
 }
 
 std::string GameMultiLang::Fill(std::string text, const std::vector<std::string>& args) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string mark = "{" + std::to_string(i) + "}";
-    for (size_t at = text.find(mark); at != std::string::npos;
-         at = text.find(mark, at + args[i].size()))
-      text.replace(at, mark.size(), args[i]);
-  }
-  return text;
+  return eng::fillMarks(std::move(text), args);
 }

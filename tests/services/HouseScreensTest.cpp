@@ -11,15 +11,26 @@
 
 namespace key = kites::prefs::key;
 
-TEST(HouseScreens, TheVideoBannersAndServiceScreensDrawOverTheMenu) {
-  menutest::MenuFixture f;
+namespace {
+
+// The menu, signed in, with our ad view and service screens over it, videos that wait
+// for the player, in `language`.
+void startWithScreens(menutest::MenuFixture& f, const std::string& language = "eng") {
   eng::HouseAdsView::install(f.engine);
   eng::GameServiceScreens::install(f.engine);
   std::string why;
   ASSERT_TRUE(f.engine.services().applySetting("ad-videos", "wait", why));
   f.store().setInt(key::kLogin, 1);
+  f.store().setString(key::kLanguage, language);
   f.start();
   f.frames(60);
+}
+
+}  // namespace
+
+TEST(HouseScreens, TheVideoBannersAndServiceScreensDrawOverTheMenu) {
+  menutest::MenuFixture f;
+  startWithScreens(f);
 
   AdsController& ads = *AdsController::Instance;
   ads.CoinRewardedVideo();
@@ -59,14 +70,7 @@ TEST(HouseScreens, TheVideoBannersAndServiceScreensDrawOverTheMenu) {
 // The sentences those screens write as they run come in the player's language too.
 TEST(HouseScreens, RunTimeSentencesAreInThePlayersLanguage) {
   menutest::MenuFixture f;
-  eng::HouseAdsView::install(f.engine);
-  eng::GameServiceScreens::install(f.engine);
-  std::string why;
-  ASSERT_TRUE(f.engine.services().applySetting("ad-videos", "wait", why));
-  f.store().setInt(key::kLogin, 1);
-  f.store().setString(key::kLanguage, "fra");
-  f.start();
-  f.frames(60);
+  startWithScreens(f, "fra");
 
   AdsController::Instance->CoinRewardedVideo();
   f.frames(30);

@@ -2,17 +2,19 @@
 
 namespace eng {
 
-std::string Phrases::say(const std::string& key, const std::vector<std::string>& args) const {
-  auto it = texts.find(key);
-  std::string text = it == texts.end() ? key : it->second;
+std::string fillMarks(std::string text, const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string mark = "{" + std::to_string(i) + "}";
-    // Past each put-in number, so that one holding a mark is not filled again.
     for (size_t at = text.find(mark); at != std::string::npos;
          at = text.find(mark, at + args[i].size()))
       text.replace(at, mark.size(), args[i]);
   }
   return text;
+}
+
+std::string Phrases::say(const std::string& key, const std::vector<std::string>& args) const {
+  auto it = texts.find(key);
+  return fillMarks(it == texts.end() ? key : it->second, args);
 }
 
 std::string Phrases::sayOr(const std::string& key, const std::string& fallback) const {

@@ -10,6 +10,9 @@
 
 namespace eng {
 
+// `text` with each "{i}" replaced by args[i]; a put-in number is never filled again.
+std::string fillMarks(std::string text, const std::vector<std::string>& args);
+
 class Phrases : public Component {
  public:
   // Key -> text, with "{0}", "{1}"... where the numbers go.
