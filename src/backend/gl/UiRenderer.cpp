@@ -92,15 +92,14 @@ struct Line {
   float width;
 };
 
-// Breaks text at newlines and to fit wrapWidth; widths in pixels at size px.
 // Letters, digits and the bytes of any non-ASCII character: what a word is made of.
 bool inWord(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u >= 0x80 || std::isalnum(u);
 }
 
-// Lines of text within wrapWidth, broken at spaces; `brokeWord` tells whether a word too
-// wide for a line had to be cut.
+// Breaks text at newlines and to fit wrapWidth; widths in pixels at size px. `brokeWord`
+// tells whether a word too wide for a line had to be cut between two letters.
 std::vector<Line> breakLines(const ImFont* f, float px, const std::string& text, float wrapWidth,
                              bool* brokeWord = nullptr) {
   std::vector<Line> lines;
