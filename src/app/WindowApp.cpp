@@ -464,6 +464,9 @@ struct Loop {
   int64_t frame = 0;
   bool running = true;
   bool drawThisFrame = true;
+  // Whether this frame drew; the scene loads already shown.
+  bool drew = false;
+  uint64_t loadsShown = 0;
   uint64_t savedCommits = 0;  // store commits already handed to the browser's storage
   std::vector<double> frameMs, cpuMs;
   std::chrono::steady_clock::time_point clockStart;
@@ -574,30 +577,33 @@ bool runOneFrame(Loop& l) {
     web::saveFiles();
   }
 #endif
-  if (!w.screenshot.empty()) {
-    captureFrame(w, w.screenshot, w.saveScreenshot);
-    w.screenshot.clear();
-    w.saveScreenshot = nullptr;
-  }
-  if (lastFrame && !opts.screenshot.empty())
-    captureFrame(w, opts.screenshot, [&](const std::string& png, std::string& error) {
-      return kites::app::writeOutputFile(opts.screenshot, png, error);
-    });
-  // Count the drawing itself, not just its submission.
-  if (l.bench || !l.firstFrameShown) glFinish();
-  waitForPreviousFrame(l);
-  SDL_GL_SwapWindow(w.window);
-  fenceThisFrame(l);
-  if (!l.firstFrameShown) {
-    l.firstFrameShown = true;
-    l.firstFrameMs = msSinceProcessStart();
-    char line[64];
-    std::snprintf(line, sizeof line, "first frame drawn after %.0f ms", l.firstFrameMs);
-    log::info(line);
-  }
-  if (l.bench && l.frame - 1 >= std::min<int64_t>(10, l.total / 5)) {  // after the warm-up
-    l.frameMs.push_back(secondsSince(start) * 1000.0);
-    l.cpuMs.push_back((processCpuSeconds() - cpuStart) * 1000.0);
+  // With nothing new drawn, the last frame stays up.
+  if (l.drew) {
+    if (!w.screenshot.empty()) {
+      captureFrame(w, w.screenshot, w.saveScreenshot);
+      w.screenshot.clear();
+      w.saveScreenshot = nullptr;
+    }
+    if (lastFrame && !opts.screenshot.empty())
+      captureFrame(w, opts.screenshot, [&](const std::string& png, std::string& error) {
+        return kites::app::writeOutputFile(opts.screenshot, png, error);
+      });
+    // Count the drawing itself, not just its submission.
+    if (l.bench || !l.firstFrameShown) glFinish();
+    waitForPreviousFrame(l);
+    SDL_GL_SwapWindow(w.window);
+    fenceThisFrame(l);
+    if (!l.firstFrameShown) {
+      l.firstFrameShown = true;
+      l.firstFrameMs = msSinceProcessStart();
+      char line[64];
+      std::snprintf(line, sizeof line, "first frame drawn after %.0f ms", l.firstFrameMs);
+      log::info(line);
+    }
+    if (l.bench && l.frame - 1 >= std::min<int64_t>(10, l.total / 5)) {  // after the warm-up
+      l.frameMs.push_back(secondsSince(start) * 1000.0);
+      l.cpuMs.push_back((processCpuSeconds() - cpuStart) * 1000.0);
+    }
   }
 #ifdef __EMSCRIPTEN__
   web::framesRun(l.frame);
@@ -753,8 +759,16 @@ int runWindowed(Engine& engine, const WindowOptions& opts) {
     if (loop->opts.perFrame) loop->opts.perFrame(e, loop->frame);
     if (loop->previousPump) loop->previousPump(e);
   };
+  loop->loadsShown = engine.scenesLoaded();
   engine.drawHook = [loop](Engine& e) {
-    if (!loop->drawThisFrame) return;
+    // A scene that loaded at the end of this frame has not started: its labels and its
+    // camera are not set yet, so the screen keeps the last frame until the next one. The
+    // last frame of a run is drawn all the same, for its screenshot.
+    const bool justLoaded = e.scenesLoaded() != loop->loadsShown;
+    loop->loadsShown = e.scenesLoaded();
+    const bool last = loop->total > 0 && loop->frame + 1 >= loop->total;
+    loop->drew = loop->drawThisFrame && (!justLoaded || last);
+    if (!loop->drew) return;
     Window& w = loop->w;
     int dw = 1, dh = 1;
     SDL_GL_GetDrawableSize(w.window, &dw, &dh);

@@ -417,6 +417,7 @@ void Engine::loadSceneNow(int buildIndex) {
   unloadScene();
   store_->flush();
   sceneIndex_ = buildIndex;
+  ++scenesLoaded_;
   ++buildDepth_;
   scenes_[buildIndex].build(*this);
   --buildDepth_;

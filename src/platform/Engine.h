@@ -94,6 +94,9 @@ class Engine {
   // Loads immediately; for start-up and tests between frames.
   void loadSceneNow(int buildIndex);
   int sceneIndex() const { return sceneIndex_; }
+  // Scene loads so far: a drawer can tell the frame in which a load took effect, whose
+  // newcomers have not started yet.
+  uint64_t scenesLoaded() const { return scenesLoaded_; }
   std::string sceneName() const;
   bool sceneLoadPending() const { return pendingScene_ >= 0; }
 
@@ -233,6 +236,7 @@ class Engine {
 
   std::vector<SceneInfo> scenes_;
   int sceneIndex_ = -1;
+  uint64_t scenesLoaded_ = 0;
   int pendingScene_ = -1;
 
   float timeScale_ = 1;

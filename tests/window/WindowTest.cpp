@@ -380,3 +380,53 @@ TEST(Window, StillMeshesFollowAMoveARecolourAndARemoval) {
   EXPECT_TRUE(greenish(at(after, to))) << "and shows at the new one in its new colour";
   EXPECT_FALSE(reddish(at(after, goneAt))) << "the removed one is gone";
 }
+
+namespace {
+
+// Set by its object's first start, so a draw can tell whether the object has started.
+class StartProbe : public Component {
+ public:
+  bool started = false;
+  void onStart() override { started = true; }
+};
+
+}  // namespace
+
+// The frame in which a scene load takes effect is not drawn: its newcomers have not
+// started, so their texts and poses are not set yet. The last frame of a run is.
+TEST(Window, TheFrameOfASceneLoadIsNotDrawnButTheRunsLastFrameIs) {
+  TempData data;
+  Engine e;
+  e.setResources(TextResources(data.dir.string()));
+  e.addScene("first", buildFixture);
+  e.addScene("second", [](Engine& en) {
+    buildFixture(en);
+    en.create("Probe")->add<StartProbe>();
+  });
+  e.loadSceneNow(0);
+  int drawn = 0, drawnUnstarted = 0;
+  int64_t frame = 0;
+  std::vector<int64_t> drawnFrames;
+  e.drawHook = [&](Engine& en) {  // runs after the window's own drawing, when it draws
+    ++drawn;
+    drawnFrames.push_back(frame);
+    if (auto* p = en.findObjectOfType<StartProbe>(); p && !p->started) ++drawnUnstarted;
+  };
+  WindowOptions o;
+  o.width = 320;
+  o.height = 180;
+  o.fixedStep = true;
+  o.frames = 8;
+  o.screenshot = data.path("last.png");
+  o.perFrame = [&](Engine& en, int64_t f) {
+    frame = f;
+    if (f == 2 || f == 7) en.loadScene(1);  // frame 7 is the run's last
+  };
+  int rc = runWindowed(e, o);
+  if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(drawnUnstarted, 1) << "only the last frame, drawn for its screenshot";
+  EXPECT_EQ(drawnFrames, (std::vector<int64_t>{0, 1, 3, 4, 5, 6, 7}));
+  PixelImage img;
+  EXPECT_TRUE(readPng(data.path("last.png"), img));
+}
