@@ -7,7 +7,7 @@ void WheelWords::place() {
   if (!wheel || segments.empty()) return;
   const float step = 360.0f / static_cast<float>(segments.size());
   const eng::Vec2 hub = wheel->size * 0.5f;
-  // Greyed and faded as the renderer shows a button that cannot be pressed.
+  // Greyed and faded with the wheel when it cannot be spun.
   const bool off = !wheel->interactable;
   for (size_t k = 0; k < segments.size(); ++k) {
     const Segment& s = segments[k];
@@ -16,12 +16,7 @@ void WheelWords::place() {
     const float at = static_cast<float>(k) * step - wheel->rotation;
     const float rad = at * 3.14159265f / 180.0f;
     const eng::Vec2 out(std::sin(rad), -std::cos(rad));
-    eng::Color ink = s.ink;
-    if (off) {
-      const float g = 0.299f * ink.r + 0.587f * ink.g + 0.114f * ink.b;
-      ink = {ink.r + (g - ink.r) * 0.75f, ink.g + (g - ink.g) * 0.75f, ink.b + (g - ink.b) * 0.75f,
-             ink.a * 0.6f};
-    }
+    const eng::Color ink = off ? eng::greyedOut(s.ink) : s.ink;
     for (auto [label, radius] : {std::pair{s.big, bigRadius}, std::pair{s.small, smallRadius}}) {
       if (!label) continue;
       label->pos = hub + out * (radius * wheel->size.x) - label->size * 0.5f;

@@ -63,6 +63,18 @@ float luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * 
 
 ImVec2 iv(Vec2 v) { return {v.x, v.y}; }
 
+// The point at offset (x, y) from m, turned about m by `degrees` counter-clockwise on
+// screen (y grows downwards).
+struct Turn {
+  Vec2 m;
+  float c, s;
+  Turn(Vec2 about, float degrees)
+      : m(about),
+        c(std::cos(degrees * 3.14159265f / 180.0f)),
+        s(std::sin(degrees * 3.14159265f / 180.0f)) {}
+  ImVec2 operator()(float x, float y) const { return {m.x + x * c + y * s, m.y - x * s + y * c}; }
+};
+
 // `top` laid over an opaque `under`, as one opaque colour: a software rasteriser draws
 // an opaque fill without blending, so a sheen on a solid face costs no blend. Over a
 // see-through colour `top` is kept as it is, to be blended.
@@ -643,11 +655,9 @@ void UiRenderer::drawPicture(ImDrawList* dl, const std::string& name, Vec2 a, Ve
   const GlPicture& pic = pictures_.get(name);
   auto tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic.texture));
   if (degrees != 0) {
-    // Turned about the centre, counter-clockwise on screen (y grows downwards); a turned
-    // frame picture is drawn whole.
-    float r = degrees * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
-    Vec2 m = (a + b) * 0.5f, h = (b - a) * 0.5f;
-    auto at = [&](float x, float y) { return ImVec2(m.x + x * c + y * s, m.y - x * s + y * c); };
+    // Turned about the centre; a turned frame picture is drawn whole.
+    const Vec2 h = (b - a) * 0.5f;
+    const Turn at((a + b) * 0.5f, degrees);
     dl->AddImageQuad(tex, at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y), {0, 0},
                      {1, 0}, {1, 1}, {0, 1}, tint);
     return;
@@ -871,12 +881,10 @@ void UiRenderer::drawLabel(ImDrawList* dl, const Label& l) {
   }
   if (l.rotation != 0) {
     // Laid out upright, then turned about the box's centre as a picture is.
-    float r = l.rotation * 3.14159265f / 180.0f, c = std::cos(r), sn = std::sin(r);
-    const Vec2 m = a + size * 0.5f;
+    const Turn turn(a + size * 0.5f, l.rotation);
     for (int i = first; i < dl->VtxBuffer.Size; ++i) {
       ImVec2& v = dl->VtxBuffer[i].pos;
-      const float x = v.x - m.x, yy = v.y - m.y;
-      v = ImVec2(m.x + x * c + yy * sn, m.y - x * sn + yy * c);
+      v = turn(v.x - turn.m.x, v.y - turn.m.y);
     }
   }
 }
@@ -974,12 +982,7 @@ void UiRenderer::drawButton(ImDrawList* dl, const Button& b, bool held, bool hov
   Vec2 a = fit_.toWindow(b.canvasPos()), z = fit_.toWindow(b.canvasPos() + b.size);
   bool disabled = !b.interactable;
   float s = fit_.scale;
-  Color base = b.color;
-  if (disabled) {
-    float g = luminance(base);
-    base = mixColor(base, {g, g, g, base.a}, 0.75f);
-    base.a *= 0.6f;
-  }
+  Color base = disabled ? greyedOut(b.color) : b.color;
   float shade = held ? 0.78f : hover && !disabled ? 1.08f : 1.0f;
   float drop = std::min(5.0f * s, (z.y - a.y) * 0.12f);
   Vec2 push = held ? Vec2(0, drop * 0.7f) : Vec2(0, 0);

@@ -8,6 +8,12 @@
 
 namespace eng {
 
+Color greyedOut(const Color& c) {
+  const float g = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+  const float t = 0.75f;
+  return {c.r + (g - c.r) * t, c.g + (g - c.g) * t, c.b + (g - c.b) * t, c.a * 0.6f};
+}
+
 Vec2 Widget::canvasPos() const {
   Vec2 p = pos;
   for (GameObject* o = gameObject().parent(); o; o = o->parent())

@@ -42,6 +42,9 @@ struct Color {
   }
 };
 
+// How a control that cannot be used is shown: its colour mostly greyed, and fainter.
+Color greyedOut(const Color& c);
+
 enum class Align { kLeft, kCenter, kRight };
 
 // Base of every widget: a rectangle in canvas units relative to the parent widget's
