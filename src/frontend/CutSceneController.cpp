@@ -1,7 +1,7 @@
 #include "frontend/CutSceneController.h"
 
+#include "frontend/SceneIds.h"
 #include "platform/Engine.h"
-#include "scenes/Scenes.h"
 
 void CutSceneController::onStart() {
   eng::Engine& engine = gameObject().engine();

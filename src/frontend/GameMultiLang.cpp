@@ -1,17 +1,15 @@
 #include "frontend/GameMultiLang.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/ui/Phrases.h"
+#include "platform/ui/Translations.h"
 #include "progress/Prefs.h"
 
 namespace prefs = kites::prefs;
 
 eng::Ref<GameMultiLang> GameMultiLang::Instance;
-std::unique_ptr<GameMultiLang::Table> GameMultiLang::Fields;
 
 namespace {
 
@@ -42,7 +40,7 @@ void GameMultiLang::onDestroy() {
 }
 
 void GameMultiLang::LoadLanguage() {
-  if (!Fields) Fields = std::make_unique<Table>();
+  if (!Fields) Fields = std::make_unique<eng::Translations::Table>();
   Fields->clear();
 
   std::string code = prefs::getString(prefs::key::kLanguage, defaultLang);
@@ -67,49 +65,5 @@ void GameMultiLang::LoadLanguage() {
     eng::log::error("no language file could be read: every label stays empty");
     return;
   }
-  parse(*text, name, *Fields);
-}
-
-void GameMultiLang::parse(const std::string& text, const std::string& fileName, Table& table) {
-  size_t pos = 0;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;  // a byte-order mark is no key
-  for (int lineNo = 1; pos <= text.size(); ++lineNo) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = line.substr(0, eq);
-    std::string value = line.substr(eq + 1);
-    for (size_t at = value.find("\\n"); at != std::string::npos; at = value.find("\\n", at + 1))
-      value.replace(at, 2, "\n");
-    if (!table.emplace(key, std::move(value)).second) {
-      eng::log::error(fileName + " line " + std::to_string(lineNo) + ": key [" + key +
-                      "] is already set above; this line is skipped");
-    }
-  }
-}
-
-std::string GameMultiLang::GetTraduction(const std::string& key) {
-  if (Fields) {
-    auto it = Fields->find(key);
-    if (it != Fields->end()) return it->second;
-  }
-  eng::log::error("There is no key with name: [" + key + "] in your text files");
-  return {};
-}
-
-std::string GameMultiLang::TextOr(const std::string& key, const std::string& fallback) {
-  if (Fields) {
-    auto it = Fields->find(key);
-    if (it != Fields->end()) return it->second;
-  }
-  return fallback;
-}
-
-std::string GameMultiLang::Fill(std::string text, const std::vector<std::string>& args) {
-  return eng::fillMarks(std::move(text), args);
+  eng::Translations::parse(*text, name, *Fields);
 }

@@ -1,10 +1,10 @@
 #include "frontend/LangDropDown.h"
 
+#include "frontend/SceneIds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
-#include "scenes/Scenes.h"
 
 namespace prefs = kites::prefs;
 

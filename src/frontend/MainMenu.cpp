@@ -5,17 +5,17 @@
 
 #include "frontend/AvatarRoulette.h"
 #include "frontend/Music.h"
+#include "frontend/SceneIds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Utf8.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
 #include "progress/DailyGift.h"
 #include "progress/GiftReward.h"
 #include "progress/KiteSelection.h"
+#include "progress/PlayerName.h"
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
-#include "scenes/Scenes.h"
 #include "services/AdsController.h"
 #include "services/GameServices.h"
 
@@ -33,34 +33,7 @@ int32_t clampToInt32(int64_t v) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-// Spaces that draw nothing, so a name made only of them reads as no name.
-bool isBlank(uint32_t cp) {
-  return cp == 0x20 || cp == 0x85 || cp == 0xa0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200b) ||
-         cp == 0x2028 || cp == 0x2029 || cp == 0x202f || cp == 0x205f || cp == 0x3000 ||
-         cp == 0xfeff;
-}
-
-// Trims blanks from both ends.
-std::string trimBlanks(const std::string& s) {
-  size_t first = std::string::npos, end = 0;
-  for (size_t i = 0; i < s.size();) {
-    eng::Utf8Char c = eng::decodeUtf8(s, i);
-    size_t len = std::max<size_t>(c.length, 1);  // a stray byte is not a blank
-    if (c.length == 0 || !isBlank(c.codePoint)) {
-      if (first == std::string::npos) first = i;
-      end = i + len;
-    }
-    i += len;
-  }
-  return first == std::string::npos ? std::string() : s.substr(first, end - first);
-}
-
 }  // namespace
-
-std::string MainMenu::cleanName(const std::string& typed) {
-  std::string name = trimBlanks(eng::sanitizeUtf8(typed));
-  return trimBlanks(eng::sanitizeUtf8(name, kMaxNameLength));
-}
 
 int MainMenu::pageForLevel(int32_t unlocked) {
   if (unlocked < 20) return 0;
@@ -277,7 +250,7 @@ void MainMenu::startMatch() {
 }
 
 void MainMenu::StartGame() {
-  std::string name = PlayerInputText ? cleanName(PlayerInputText->text()) : std::string();
+  std::string name = PlayerInputText ? kites::cleanName(PlayerInputText->text()) : std::string();
   if (name.empty()) {
     show(MessagePanel, true);
     ShowRectangleBanner();

@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/render/Picture.h"
+#include "progress/ShopHost.h"
 
 namespace eng {
 class GameObject;
@@ -25,11 +26,8 @@ class GameServices;
 class SetScore;
 class KiteSelection;
 
-class MainMenu : public eng::Component {
+class MainMenu : public ShopHost {
  public:
-  // Longest player name kept, in code points: fits the name labels of both scenes.
-  static constexpr size_t kMaxNameLength = 16;
-
   eng::GameObject* mainMenu = nullptr;
   eng::GameObject* loadingScreen = nullptr;  // shown while the play scene loads
   eng::GameObject* shopMenu = nullptr;
@@ -74,7 +72,7 @@ class MainMenu : public eng::Component {
   void SelectPlayerAvatar(int avatar);
   void CollectGift(int reward);  // also the double-gift video's reward, with 2
   void ShopPress();
-  void ShopBackPress();
+  void ShopBackPress() override;
   void MainMenuPress();
   void notEnoughOkPress();
   void PurchaseOKPRess();
@@ -90,7 +88,7 @@ class MainMenu : public eng::Component {
   void Ad4();
   void clearPrefs();
   void PlayMenuCutScene();
-  void ShowRectangleBanner();
+  void ShowRectangleBanner() override;
   void DestroyRectangleBanner();
   void DoubleGiftAd();
   void SpinWheelAd();
@@ -100,13 +98,11 @@ class MainMenu : public eng::Component {
   void ThreadPurchaseAd(int threadNumber);
   void ShowFreeDailyRewardRewardedAd();
 
-  // The name as it is stored: control characters and invalid bytes dropped, blanks
-  // trimmed from both ends, cut to kMaxNameLength code points. All blank gives "".
-  static std::string cleanName(const std::string& typed);
   // The page of LevelWindows that holds level `unlocked` (0 to 4).
   static int pageForLevel(int32_t unlocked);
 
   int spinRemains() const { return SpinRemains; }
+  eng::Label* gemsLabel() const override { return GemsText; }
 
   void onAwake() override;
   void onStart() override;

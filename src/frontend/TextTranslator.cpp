@@ -4,11 +4,12 @@
 
 #include "frontend/GameMultiLang.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Phrases.h"
 #include "platform/ui/Widgets.h"
 
 std::string TextTranslator::text() const {
   std::string t = GameMultiLang::GetTraduction(key);
-  return args.empty() ? t : GameMultiLang::Fill(std::move(t), args);
+  return args.empty() ? t : eng::fillMarks(std::move(t), args);
 }
 
 void TextTranslator::onStart() {

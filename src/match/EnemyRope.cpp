@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "match/PlayerRope.h"
+#include "match/PlayerString.h"
 #include "match/RopeLayout.h"
+#include "platform/Engine.h"
 #include "platform/physics/Physics.h"
 
 void EnemyRope::onAwake() {
@@ -52,18 +53,19 @@ void EnemyRope::reFlyKite() {
   }
   // Coming back where it was cut would fly it straight into the player's string.
   eng::Engine& engine = gameObject().engine();
-  const auto* player = engine.findObjectOfType<PlayerRope>();
-  const eng::GameObject* end = engine.findWithTag(PlayerRope::kKitePointTag);
-  const bool known = player && end && !player->points.empty() && player->points[0];
+  const auto* player = engine.findObjectOfType<PlayerString>();
+  const eng::GameObject* end = engine.findWithTag(PlayerString::kKitePointTag);
+  const eng::GameObject* start = player ? player->firstPoint() : nullptr;
+  const bool known = start && end;
   const eng::Vec3 anchor = RopePoint->position();
   eng::Transform* best = nullptr;
   float bestGap = -1;
   for (eng::Transform* p : reFlyPoints) {
     if (!p) continue;
-    const float gap = known ? kites::segmentDistance(p->position(), anchor,
-                                                     player->points[0]->transform().position(),
-                                                     end->transform().position())
-                            : 0.0f;
+    const float gap =
+        known ? kites::segmentDistance(p->position(), anchor, start->transform().position(),
+                                       end->transform().position())
+              : 0.0f;
     if (gap > bestGap) {
       bestGap = gap;
       best = p;

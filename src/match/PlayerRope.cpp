@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <string>
 
-#include "frontend/GameMultiLang.h"
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
 #include "match/KitesSpawner.h"
+#include "match/LockFight.h"
 #include "match/MatchSounds.h"
 #include "match/PlayerHealth.h"
-#include "match/RealFight.h"
 #include "match/RopeLayout.h"
 #include "match/SPGameManager.h"
 #include "match/chat.h"
 #include "platform/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Phrases.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "services/GameServices.h"
@@ -176,8 +177,8 @@ void PlayerRope::beginEntanglement(eng::GameObject& touched) {
 
 void PlayerRope::showTapsLeft() {
   if (TapsText)
-    TapsText->text = GameMultiLang::Fill(
-        GameMultiLang::TextOr("play_taps_left", "{0} of {1} left"),
+    TapsText->text = eng::fillMarks(
+        eng::Translations::getOr("play_taps_left", "{0} of {1} left"),
         {std::to_string(std::max(0, kCutPresses - count_)), std::to_string(kCutPresses)});
 }
 
@@ -204,7 +205,8 @@ void PlayerRope::loseEntanglement() {
     freeAfterLoss();
     return;
   }
-  if (GmScript) GmScript->GameOver(GameMultiLang::TextOr("play_reason_cut", "Your kite was cut!"));
+  if (GmScript)
+    GmScript->GameOver(eng::Translations::getOr("play_reason_cut", "Your kite was cut!"));
   count_ = 0;
   isPeach = false;
   show(PeachButton, false);
@@ -330,7 +332,7 @@ eng::Routine PlayerRope::CheckForGameOver() {
   co_await eng::WaitSeconds{kCrashSeconds};
   // Each entry runs its own check: leaving and coming back before it runs still counts.
   if (isInCollider_ && GmScript)
-    GmScript->GameOver(GameMultiLang::TextOr("play_reason_crash", "Your kite crashed!"));
+    GmScript->GameOver(eng::Translations::getOr("play_reason_crash", "Your kite crashed!"));
 }
 
 // ---- catches ----

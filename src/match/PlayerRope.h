@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
+#include "match/PlayerString.h"
 #include "platform/Engine.h"
 #include "platform/Ref.h"
 #include "platform/render/Renderers.h"
@@ -20,14 +20,13 @@ class RigidBody;
 class chat;
 class HelicopterController;
 class PlayerHealth;
-class RealFight;
+class LockFight;
 class SPGameManager;
 
-class PlayerRope : public eng::Component {
+class PlayerRope : public PlayerString {
  public:
   static constexpr const char* kHolderName = "PlayerRope #";  // followed by the index
   static constexpr const char* kPlayerTag = "Player";         // the first segment's tag
-  static constexpr const char* kKitePointTag = "PlayerPoint";
   static constexpr const char* kEnemyTag = "Enemy";
   static constexpr const char* kCrashTag = "Finish";
   static constexpr int kPlayerLayer = 2;         // the layer ray casts ignore
@@ -63,7 +62,7 @@ class PlayerRope : public eng::Component {
   eng::Label* TapsText = nullptr;           // taps left of six, on the cut button
   eng::GameObject* CrossingMark = nullptr;  // where the strings meet, while locked
   eng::GameObject* CrashWarning = nullptr;  // shown while the kite is in a crash zone
-  RealFight* realFight = nullptr;           // the string-work fight, when the mode is on
+  LockFight* realFight = nullptr;           // the string-work fight, when the mode is on
 
   // The cut button: the sixth press of an entanglement cuts the opponent.
   void CutButton();
@@ -78,6 +77,9 @@ class PlayerRope : public eng::Component {
   eng::GameObject* KiteOnPech() const { return KiteOnPech_.get(); }
   eng::GameObject* cutKite() const { return cutKite_.get(); }
   const std::vector<eng::Ref<eng::GameObject>>& holders() const { return holders_; }
+  const eng::GameObject* firstPoint() const override {
+    return points.empty() ? nullptr : points[0];
+  }
   // The thread material for a stored thread; a thread without one gets the last (the
   // best) material, as the health table gives it the top range.
   eng::MaterialRef threadMaterial(int32_t thread) const;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "frontend/GameMultiLang.h"
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
 #include "match/PlayerRope.h"
@@ -11,10 +10,11 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 
-bool RealFight::modeOn() { return kites::prefs::getInt(kModeKey) == 1; }
+bool RealFight::modeOn() { return kites::prefs::getInt(kites::prefs::key::kRealFight) == 1; }
 
 void RealFight::lockBegan(eng::GameObject& touched) {
   if (!modeOn() || !rope) return;
@@ -35,7 +35,7 @@ void RealFight::lockBegan(eng::GameObject& touched) {
   if (edgeText) {
     std::string why;
     auto add = [&why](const char* key, const char* w) {
-      why += (why.empty() ? "" : ", ") + GameMultiLang::TextOr(key, w);
+      why += (why.empty() ? "" : ", ") + eng::Translations::getOr(key, w);
     };
     if (rope->selectedThreadTex > kOpponentThread) add("fight_edge_sharper", "sharper thread");
     if (rope->selectedThreadTex < kOpponentThread) add("fight_edge_weaker", "weaker thread");
@@ -43,7 +43,8 @@ void RealFight::lockBegan(eng::GameObject& touched) {
     if (me.y < them.y - 2) add("fight_edge_below", "below them");
     if (upwind > 0.2f) add("fight_edge_upwind", "upwind");
     if (upwind < -0.2f) add("fight_edge_downwind", "downwind");
-    edgeText->text = why.empty() ? GameMultiLang::TextOr("fight_edge_even", "even strings") : why;
+    edgeText->text =
+        why.empty() ? eng::Translations::getOr("fight_edge_even", "even strings") : why;
   }
   showMeter(true);
 }
@@ -77,7 +78,7 @@ void RealFight::onUpdate() {
     const std::string move = stringMoveName(opponentMove_);  // "pulls", "lets out", "waits"
     std::string key = "fight_opponent_" + move;
     if (key.find(' ') != std::string::npos) key[key.find(' ')] = '_';
-    opponentText->text = GameMultiLang::TextOr(key, "Opponent " + move);
+    opponentText->text = eng::Translations::getOr(key, "Opponent " + move);
   }
   if (result != 0) finish(result);
 }

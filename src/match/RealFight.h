@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "match/LockFight.h"
 #include "match/StringContest.h"
-#include "platform/Component.h"
 #include "platform/Ref.h"
 
 namespace eng {
@@ -20,9 +20,8 @@ class HelicopterController;
 class PlayerRope;
 class Wind;
 
-class RealFight : public eng::Component {
+class RealFight : public LockFight {
  public:
-  static constexpr const char* kModeKey = "RealFight";
   static constexpr double kStyleSeconds = 1.5;  // the opponent holds each move this long
   static constexpr int kOpponentThread = 2;     // the opponents' thread, mid-range
 
@@ -38,12 +37,12 @@ class RealFight : public eng::Component {
   eng::GameObject* healthBar = nullptr;        // hidden during a real fight
   std::vector<eng::GameObject*> fightButtons;  // Let out and Pull in, shown while locked
 
-  bool running() const { return contest_ != nullptr; }
+  bool running() const override { return contest_ != nullptr; }
   const StringContest* contest() const { return contest_.get(); }
   StringMove opponentMove() const { return opponentMove_; }
 
   // PlayerRope's lock began against the opponent string `touched`.
-  void lockBegan(eng::GameObject& touched);
+  void lockBegan(eng::GameObject& touched) override;
   void onUpdate() override;
 
  private:

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/GameMultiLang.h"
 #include "match/MatchSounds.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ui/Phrases.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "services/AdsController.h"
@@ -56,8 +57,8 @@ void WinResults::decide() {
   if (ScoreText) ScoreText->text = std::to_string(mine) + " : " + std::to_string(theirs);
   if (CoinsText)
     CoinsText->text =
-        GameMultiLang::Fill(GameMultiLang::TextOr("play_coins_earned_n", "Coins earned: {0}"),
-                            {std::to_string(SPGameManager::score)});
+        eng::fillMarks(eng::Translations::getOr("play_coins_earned_n", "Coins earned: {0}"),
+                       {std::to_string(SPGameManager::score)});
   if (auto* sounds = MatchSounds::find(*this))
     sounds->play(mine >= theirs ? MatchSounds::kWin : MatchSounds::kLose);
 }

@@ -3,11 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "frontend/GameMultiLang.h"
-#include "match/RealFight.h"
 #include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 
@@ -22,7 +21,7 @@ float Wind::along(eng::Vec3 from, eng::Vec3 to) const {
 }
 
 void Wind::onStart() {
-  blowing_ = kites::prefs::getInt(RealFight::kModeKey) == 1;
+  blowing_ = kites::prefs::getInt(kites::prefs::key::kRealFight) == 1;
   if (blowing_) {
     aim();
     angle_ = aimAngle_;
@@ -110,12 +109,13 @@ void Wind::show() {
   const float depth = viewCamera ? glm::dot(d, viewCamera->transform().forward()) : d.z;
   const size_t n = 1 + static_cast<size_t>(strength_ * 2.99f);  // one to three marks
   if (std::fabs(side) >= 0.35f) {
-    const std::string wind = GameMultiLang::TextOr("fight_wind", "WIND");
+    const std::string wind = eng::Translations::getOr("fight_wind", "WIND");
     indicator->text =
         side < 0 ? std::string(n, '<') + " " + wind : wind + " " + std::string(n, '>');
   } else {
-    indicator->text = (depth > 0 ? GameMultiLang::TextOr("fight_wind_away", "WIND AWAY")
-                                 : GameMultiLang::TextOr("fight_wind_toward", "WIND TOWARD YOU")) +
-                      " " + std::string(n, '*');
+    indicator->text =
+        (depth > 0 ? eng::Translations::getOr("fight_wind_away", "WIND AWAY")
+                   : eng::Translations::getOr("fight_wind_toward", "WIND TOWARD YOU")) +
+        " " + std::string(n, '*');
   }
 }

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "frontend/GameMultiLang.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
+#include "platform/ui/Phrases.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 
@@ -33,13 +34,13 @@ void DailyQuests::showStatus() {
     if (!status) continue;
     bool done = prefs::getInt(prefs::indexed(key::kQuestPrefix, static_cast<int>(i))) == 1;
     if (done) {
-      status->text = GameMultiLang::TextOr("rewards_quest_done", "Complete");
+      status->text = eng::Translations::getOr("rewards_quest_done", "Complete");
     } else if (i == 0) {
-      status->text = GameMultiLang::Fill(
-          GameMultiLang::TextOr("rewards_quest_coins", "{0} / {1} coins"),
+      status->text = eng::fillMarks(
+          eng::Translations::getOr("rewards_quest_coins", "{0} / {1} coins"),
           {std::to_string(prefs::getInt(key::kScore)), std::to_string(kQuest0Coins)});
     } else {
-      status->text = GameMultiLang::TextOr("rewards_quest_not_yet", "Not yet");
+      status->text = eng::Translations::getOr("rewards_quest_not_yet", "Not yet");
     }
   }
 }

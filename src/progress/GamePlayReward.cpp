@@ -4,14 +4,15 @@
 #include <limits>
 #include <string>
 
-#include "frontend/AttentionPulse.h"
-#include "frontend/GameMultiLang.h"
 #include "platform/Engine.h"
+#include "platform/ui/Phrases.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
+#include "progress/AchievementCheck.h"
+#include "progress/AttentionPulse.h"
 #include "progress/Countdown.h"
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
-#include "services/GameServices.h"
 
 namespace prefs = kites::prefs;
 namespace key = kites::prefs::key;
@@ -32,12 +33,12 @@ void GamePlayReward::onStart() {
 
 void GamePlayReward::onUpdate() {
   eng::Engine& engine = gameObject().engine();
-  if (!gameServices) gameServices = engine.findObjectOfType<GameServices>();
+  if (!gameServices) gameServices = engine.findObjectOfType<AchievementCheck>();
   GamePlayTime = static_cast<float>(engine.realTime());
   if (TimerText)
     TimerText->text =
-        GameMultiLang::Fill(GameMultiLang::TextOr("rewards_play_time", "Play Time: {0}"),
-                            {kites::countdown::minutesText(GamePlayTime)});
+        eng::fillMarks(eng::Translations::getOr("rewards_play_time", "Play Time: {0}"),
+                       {kites::countdown::minutesText(GamePlayTime)});
 
   bool coinCollected = prefs::getInt(key::kCoinRewardCollected) != 0;
   bool gemCollected = prefs::getInt(key::kGemRewardCollected) != 0;
@@ -108,7 +109,7 @@ void GamePlayReward::CollectReward(int reward) {
     show(CloseBtn, true);
     if (ExitPanelTimerText) ExitPanelTimerText->gameObject().setActive(false);
     prefs::setInt(key::k20MinRewardCollected, 1);
-    if (!gameServices) gameServices = engine.findObjectOfType<GameServices>();
+    if (!gameServices) gameServices = engine.findObjectOfType<AchievementCheck>();
     if (gameServices) gameServices->CheckForUnlock();
     show(ExitRewardBtn, false);
     prefs::setInt(key::kGemRewardCollected, 1);

@@ -13,7 +13,7 @@ class GameObject;
 class Label;
 }  // namespace eng
 
-class GameServices;
+class AchievementCheck;
 
 class GamePlayReward : public eng::Component {
  public:
@@ -32,7 +32,7 @@ class GamePlayReward : public eng::Component {
   eng::GameObject* ExitRewardBtn = nullptr;
   // The reward panel's collect buttons; the first carries the attention animation.
   std::vector<eng::GameObject*> RewardButtons;
-  eng::Ref<GameServices> gameServices;
+  eng::Ref<AchievementCheck> gameServices;
 
   // Collects the reward on offer, `reward` times (2 from the video).
   void CollectReward(int reward);

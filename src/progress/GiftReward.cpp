@@ -1,11 +1,11 @@
 #include "progress/GiftReward.h"
 
-#include "frontend/AttentionPulse.h"
-#include "frontend/GameMultiLang.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
+#include "progress/AttentionPulse.h"
 #include "progress/Countdown.h"
 #include "progress/Prefs.h"
 
@@ -67,5 +67,5 @@ void GiftReward::RewardBtnClick() {
 void GiftReward::GiveFreeReward() {
   GiftLastOpen = 0;
   if (RewardTimerText)
-    RewardTimerText->text = GameMultiLang::TextOr("rewards_free_reward", "Free Reward");
+    RewardTimerText->text = eng::Translations::getOr("rewards_free_reward", "Free Reward");
 }

@@ -1,11 +1,11 @@
 #include "progress/KiteSelection.h"
 
-#include "frontend/MainMenu.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
+#include "progress/ShopHost.h"
 
 namespace prefs = kites::prefs;
 namespace key = kites::prefs::key;
@@ -21,9 +21,9 @@ std::string range(size_t n) {
   return n == 0 ? std::string() : " (0 to " + std::to_string(n - 1) + ")";
 }
 
-MainMenu* sceneMenu(eng::GameObject& self) {
-  if (auto* m = self.get<MainMenu>()) return m;
-  return self.engine().findObjectOfType<MainMenu>(true);
+ShopHost* sceneMenu(eng::GameObject& self) {
+  if (auto* m = self.get<ShopHost>()) return m;
+  return self.engine().findObjectOfType<ShopHost>(true);
 }
 
 }  // namespace
@@ -170,8 +170,8 @@ void KiteSelection::ThreadPurchase(int ThreadShoppingNumber) {
   Gems = prefs::getInt(key::kGems);
   prefs::flush();
   // The top bar's gem count is the menu's; it would show the old balance otherwise.
-  if (MainMenu* m = sceneMenu(gameObject()); m && m->GemsText)
-    m->GemsText->text = std::to_string(Gems);
+  if (ShopHost* m = sceneMenu(gameObject()); m && m->gemsLabel())
+    m->gemsLabel()->text = std::to_string(Gems);
   show(ThreadPurchaseMenu, true);
   refresh(l);
 }
@@ -214,7 +214,7 @@ void KiteSelection::KiteOkPress() {
 }
 
 void KiteSelection::IndianFighterMenu() {
-  if (MainMenu* m = sceneMenu(gameObject())) m->ShopBackPress();
+  if (ShopHost* m = sceneMenu(gameObject())) m->ShopBackPress();
   show(KitesPanel, true);
   show(ThreadShop, false);
   show(ShopParent, false);
@@ -222,7 +222,7 @@ void KiteSelection::IndianFighterMenu() {
 
 void KiteSelection::ThreadButtonPress() {
   show(KitesPanel, false);
-  if (MainMenu* m = sceneMenu(gameObject())) m->ShopBackPress();
+  if (ShopHost* m = sceneMenu(gameObject())) m->ShopBackPress();
   show(ThreadShop, true);
   show(ShopParent, false);
 }

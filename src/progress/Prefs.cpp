@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "frontend/MainMenu.h"
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
+#include "progress/PlayerName.h"
 
 namespace kites::prefs {
 
@@ -21,7 +21,7 @@ std::string getString(const std::string& key, const std::string& def) {
   return store().getString(key, def);
 }
 void setString(const std::string& key, const std::string& value) { store().setString(key, value); }
-std::string getName(const std::string& key) { return MainMenu::cleanName(getString(key)); }
+std::string getName(const std::string& key) { return cleanName(getString(key)); }
 
 int32_t increment(const std::string& key) {
   // Wraps like the 32-bit counter it is rather than overflowing into undefined behaviour.

@@ -42,6 +42,7 @@ inline constexpr const char* kQuest0 = "Quest0";
 inline constexpr const char* kQuestPrefix = "Quest";   // + index: 1 = complete
 inline constexpr const char* kLanguage = "_language";  // string
 inline constexpr const char* kLanguageIndex = "_language_index";
+inline constexpr const char* kRealFight = "RealFight";  // 1 = locks are fought by string work
 }  // namespace key
 
 // Prefix followed by the index in plain decimal digits: ("Kite", 3) -> "Kite3".

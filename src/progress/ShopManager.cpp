@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "frontend/MainMenu.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
+#include "progress/ShopHost.h"
 #include "progress/SpinWheel.h"
 
 namespace prefs = kites::prefs;
@@ -46,6 +46,6 @@ void ShopManager::buy(const Offer& offer) {
   } else {
     prefs::flush();
   }
-  if (MenuScript && MenuScript->GemsText)
-    MenuScript->GemsText->text = std::to_string(prefs::getInt(key::kGems));
+  if (eng::Label* gems = MenuScript ? MenuScript->gemsLabel() : nullptr)
+    gems->text = std::to_string(prefs::getInt(key::kGems));
 }

@@ -9,7 +9,7 @@ namespace eng {
 class GameObject;
 }
 
-class MainMenu;
+class ShopHost;
 
 class ShopManager : public eng::Component {
  public:
@@ -25,7 +25,7 @@ class ShopManager : public eng::Component {
   static constexpr Offer kCoinPack[kCoinPacks] = {
       {12, 0, 1500}, {48, 0, 4000}, {120, 0, 12000}, {240, 0, 25000}, {490, 0, 60000}};
 
-  MainMenu* MenuScript = nullptr;  // its gem label and its rectangle banner
+  ShopHost* MenuScript = nullptr;  // the menu: its gem label and its rectangle banner
   eng::GameObject* NotEnoughGemsPanel = nullptr;
 
   void Buy1LuckySpin();

@@ -6,10 +6,10 @@
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
+#include "progress/AchievementCheck.h"
 #include "progress/KiteSelection.h"
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
-#include "services/GameServices.h"
 
 namespace prefs = kites::prefs;
 namespace key = kites::prefs::key;
@@ -65,7 +65,7 @@ void SpinWheel::setSpinnable(bool on) {
 }
 
 void SpinWheel::onUpdate() {
-  if (!gameServices) gameServices = gameObject().engine().findObjectOfType<GameServices>();
+  if (!gameServices) gameServices = gameObject().engine().findObjectOfType<AchievementCheck>();
   SpinLeft = prefs::getInt(key::kSpin);
   showSpins();
   setSpinnable(SpinLeft != 0);

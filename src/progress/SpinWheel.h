@@ -17,7 +17,7 @@ class Button;
 class Label;
 }  // namespace eng
 
-class GameServices;
+class AchievementCheck;
 
 class SpinWheel : public eng::Component {
  public:
@@ -33,9 +33,9 @@ class SpinWheel : public eng::Component {
   // [0] the turning sound (looped), [1] a special prize, [2] a coin prize.
   std::vector<std::string> spinWheelSounds;
   eng::Label* SpinLeftText = nullptr;
-  eng::Ref<GameServices> gameServices;     // found by type when missing
-  eng::Button* SpinWheelButton = nullptr;  // the wheel; its picture is what turns
-  std::vector<eng::Button*> spinControls;  // other buttons that start a spin, kept in step
+  eng::Ref<AchievementCheck> gameServices;  // found by type when missing
+  eng::Button* SpinWheelButton = nullptr;   // the wheel; its picture is what turns
+  std::vector<eng::Button*> spinControls;   // other buttons that start a spin, kept in step
   // Ways off the wheel panel: not interactable while the wheel turns, so a paid spin
   // always reaches its prize before the scene can be left.
   std::vector<eng::Button*> blockWhileSpinning;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "frontend/AttentionPulse.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Widgets.h"
+#include "progress/AttentionPulse.h"
 #include "progress/Countdown.h"
 #include "progress/Prefs.h"
 

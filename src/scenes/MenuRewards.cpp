@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/AttentionPulse.h"
 #include "frontend/MainMenu.h"
 #include "platform/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
+#include "progress/AttentionPulse.h"
 #include "progress/DailyGift.h"
 #include "progress/DailyQuests.h"
 #include "progress/GamePlayReward.h"

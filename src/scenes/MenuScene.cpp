@@ -14,6 +14,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
 #include "progress/KiteSelection.h"
+#include "progress/PlayerName.h"
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
 #include "scenes/Content.h"
@@ -109,7 +110,7 @@ void buildLogin(Engine& e, MenuParts& m) {
   keyed(ui::label(e, box, "Title", "ENTER YOUR NAME", {0, 24}, {900, 60}, 44),
         "menu_enter_your_name");
   auto& field = keyed(ui::textField(e, box, "PlayerInputText", {200, 100}, {500, 72}, "Your name",
-                                    MainMenu::kMaxNameLength),
+                                    kites::kMaxNameLength),
                       "menu_your_name");
   field.fontSize = 36;
   menu->PlayerInputText = &field;

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "frontend/GameMultiLang.h"
 #include "match/RealFight.h"
 #include "platform/Engine.h"
 #include "platform/Ref.h"
 #include "platform/audio/Audio.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "scenes/Languages.h"
@@ -20,8 +20,8 @@ namespace {
 // scene is built); each click reads the table itself.
 const char* captionKey() { return RealFight::modeOn() ? "fight_switch_on" : "fight_switch_off"; }
 std::string caption() {
-  return RealFight::modeOn() ? GameMultiLang::TextOr("fight_switch_on", "Real fight: ON")
-                             : GameMultiLang::TextOr("fight_switch_off", "Real fight: off");
+  return RealFight::modeOn() ? eng::Translations::getOr("fight_switch_on", "Real fight: ON")
+                             : eng::Translations::getOr("fight_switch_off", "Real fight: off");
 }
 }  // namespace
 
@@ -34,7 +34,7 @@ eng::Button& addRealFightSwitch(eng::Engine& e, eng::GameObject* parent, eng::Ve
   eng::Ref<eng::AudioSource> sound(click);
   b.onClick.subscribe([self, sound] {
     if (eng::AudioSource* s = sound.get()) s->play();
-    prefs::setInt(RealFight::kModeKey, RealFight::modeOn() ? 0 : 1);
+    prefs::setInt(prefs::key::kRealFight, RealFight::modeOn() ? 0 : 1);
     self->caption = caption();
   });
   return b;

@@ -1,15 +1,12 @@
 #pragma once
 // The game's scenes, in build order: 0 = menu, 1 = play, 2 and 3 the practice flights.
+#include "frontend/SceneIds.h"
+
 namespace eng {
 class Engine;
 }
 
 namespace kites {
-
-inline constexpr int kMenuScene = 0;
-inline constexpr int kPlayScene = 1;
-inline constexpr int kPracticeScene = 2;  // the kite on its string
-inline constexpr int kDodgeScene = 3;     // free flight through opponents' strings
 
 // Adds every scene of the game to the engine, in build-index order.
 void registerScenes(eng::Engine& engine);

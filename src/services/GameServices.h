@@ -4,7 +4,7 @@
 // balance to the leaderboard and opens the service's two screens.
 #include <string>
 
-#include "platform/Component.h"
+#include "progress/AchievementCheck.h"
 
 namespace eng {
 class Label;
@@ -13,7 +13,7 @@ class SocialPlatform;
 }
 }  // namespace eng
 
-class GameServices : public eng::Component {
+class GameServices : public AchievementCheck {
  public:
   static GameServices* Instance;      // the first live service object, if any
   eng::Label* playerScore = nullptr;  // the coin label whose number is reported
@@ -32,7 +32,7 @@ class GameServices : public eng::Component {
   static const Rule kUnlockRules[kRules];
 
   // Unlocks at most one achievement whose counter has reached its target.
-  void CheckForUnlock();
+  void CheckForUnlock() override;
   void UnlockAchievement(const std::string& achievementID);
   // Reports the number shown on playerScore to the leaderboard.
   void AddScoreToLeaderboard();

@@ -14,12 +14,12 @@
 
 #include "../app/MiniJson.h"
 #include "app/App.h"
-#include "frontend/GameMultiLang.h"
 #include "frontend/RichTextTranslator.h"
 #include "frontend/TextTranslator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/TextResources.h"
+#include "platform/ui/Translations.h"
 #include "scenes/Scenes.h"
 #include "support/ReadFile.h"
 
@@ -27,11 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-GameMultiLang::Table table(const std::string& code) {
+eng::Translations::Table table(const std::string& code) {
   eng::TextResources files;
   auto text = files.load("Languages/" + code);
-  GameMultiLang::Table t;
-  if (text) GameMultiLang::parse(*text, "Languages/" + code, t);
+  eng::Translations::Table t;
+  if (text) eng::Translations::parse(*text, "Languages/" + code, t);
   return t;
 }
 
@@ -83,7 +83,7 @@ TEST(LanguageRoundTrip, PortugueseAndBackShowEveryLabelFromTheRightFile) {
     auto dump = testjson::parse(readFile(dir / d.file), &why);
     ASSERT_TRUE(dump) << why;
     EXPECT_EQ((*dump)["store"]["strings"]["_language"].s, d.code);
-    const GameMultiLang::Table texts = table(d.code);
+    const eng::Translations::Table texts = table(d.code);
     std::vector<std::string> shown;
     for (const auto& o : (*dump)["objects"].items) {
       // A label shows its key's text from its first shown frame on.

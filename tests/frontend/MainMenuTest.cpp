@@ -11,6 +11,7 @@
 #include "match/SPGameManager.h"
 #include "platform/audio/Audio.h"
 #include "progress/KiteSelection.h"
+#include "progress/PlayerName.h"
 #include "scenes/Content.h"
 #include "scenes/MenuContent.h"
 #include "services/AdsController.h"
@@ -72,7 +73,7 @@ TEST(MainMenu, PlayerNameStaysPlainTextAndKeepsItsUtf8) {
   MenuFixture f;
   f.start();
   auto* field = f.obj(kNameField)->get<eng::TextField>();
-  EXPECT_EQ(field->maxLength, MainMenu::kMaxNameLength);
+  EXPECT_EQ(field->maxLength, kites::kMaxNameLength);
 
   const std::string name = "<b>Zoë</b> 風&lt;";  // 16 code points
   field->setText(name);
@@ -100,7 +101,7 @@ TEST(MainMenu, CleanNameTrimsCapsAndDropsWhatALabelCannotShow) {
       {"abcdefghijklmno pqr", "abcdefghijklmno"},   // the cut leaves no trailing space
       {" \t\u200b ", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(MainMenu::cleanName(c.typed), c.stored) << c.typed;
+  for (const auto& c : cases) EXPECT_EQ(kites::cleanName(c.typed), c.stored) << c.typed;
 }
 
 TEST(MainMenu, LevelListOpensOnThePageOfTheHighestUnlockedLevel) {

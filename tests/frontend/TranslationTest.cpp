@@ -19,6 +19,7 @@
 #include "platform/TextResources.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Phrases.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "scenes/Languages.h"
@@ -34,7 +35,7 @@ TEST(LanguageFile, FormatTable) {
   struct Case {
     const char* name;
     std::string text;
-    GameMultiLang::Table expected;
+    eng::Translations::Table expected;
   };
   const std::vector<Case> cases = {
       {"two =", "a=b=c\n", {{"a", "b=c"}}},
@@ -47,24 +48,24 @@ TEST(LanguageFile, FormatTable) {
       {"byte-order mark", "\xEF\xBB\xBFk=v\n", {{"k", "v"}}},
   };
   for (const Case& c : cases) {
-    GameMultiLang::Table table;
-    GameMultiLang::parse(c.text, "Languages/t", table);
+    eng::Translations::Table table;
+    eng::Translations::parse(c.text, "Languages/t", table);
     EXPECT_EQ(table, c.expected) << c.name;
   }
 
   // Windows and Unix line ends give the same table.
-  GameMultiLang::Table unix, windows;
-  GameMultiLang::parse("# c\na=1\n\nb=2=3\nc=x\\ny\n", "Languages/u", unix);
-  GameMultiLang::parse("# c\r\na=1\r\n\r\nb=2=3\r\nc=x\\ny\r\n", "Languages/w", windows);
+  eng::Translations::Table unix, windows;
+  eng::Translations::parse("# c\na=1\n\nb=2=3\nc=x\\ny\n", "Languages/u", unix);
+  eng::Translations::parse("# c\r\na=1\r\n\r\nb=2=3\r\nc=x\\ny\r\n", "Languages/w", windows);
   EXPECT_EQ(unix, windows);
   EXPECT_EQ(unix.size(), 3u);
 }
 
 TEST(LanguageFile, DuplicateKeyIsNamedAndTheRestStillLoads) {
   LogCapture log;
-  GameMultiLang::Table table;
-  GameMultiLang::parse("a=1\nb=2\na=3\nc=4\n", "Languages/eng", table);
-  EXPECT_EQ(table, (GameMultiLang::Table{{"a", "1"}, {"b", "2"}, {"c", "4"}}));
+  eng::Translations::Table table;
+  eng::Translations::parse("a=1\nb=2\na=3\nc=4\n", "Languages/eng", table);
+  EXPECT_EQ(table, (eng::Translations::Table{{"a", "1"}, {"b", "2"}, {"c", "4"}}));
   ASSERT_EQ(log.errors.size(), 1u);
   EXPECT_NE(log.errors[0].find("Languages/eng line 3"), std::string::npos) << log.errors[0];
   EXPECT_NE(log.errors[0].find("[a]"), std::string::npos) << log.errors[0];
@@ -181,8 +182,8 @@ TEST(Translation, EveryKeyTheScenesUseIsInEveryShippedFile) {
   for (const kites::Language& l : kites::languages()) {
     auto text = files.load("Languages/" + l.code);
     ASSERT_TRUE(text) << l.code;
-    GameMultiLang::Table table;
-    GameMultiLang::parse(*text, "Languages/" + l.code, table);
+    eng::Translations::Table table;
+    eng::Translations::parse(*text, "Languages/" + l.code, table);
     EXPECT_TRUE(log.errors.empty()) << l.code << ": " << log.errors.front();
 
     for (int scene : {0, 1, 2, 3}) {
@@ -221,7 +222,7 @@ TEST(LanguageFile, FillPutsEachNumberWhereItsMarkStands) {
       {"no marks", {"1"}, "no marks"},
       {"{1} stays", {"1"}, "{1} stays"},  // a mark with no argument
   };
-  for (const Case& c : cases) EXPECT_EQ(GameMultiLang::Fill(c.text, c.args), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(eng::fillMarks(c.text, c.args), c.expected) << c.text;
 }
 
 // The interface font atlas carries Latin with its accents (up to U+017F), Cyrillic and a
@@ -230,8 +231,8 @@ TEST(LanguageFile, EveryShippedFileKeepsToTheFontsLettersAndMarks) {
   eng::TextResources files;
   auto english = files.load("Languages/eng");
   ASSERT_TRUE(english);
-  GameMultiLang::Table eng;
-  GameMultiLang::parse(*english, "Languages/eng", eng);
+  eng::Translations::Table eng;
+  eng::Translations::parse(*english, "Languages/eng", eng);
   auto marks = [](const std::string& s) {
     std::string m;
     for (size_t at = s.find('{'); at != std::string::npos; at = s.find('{', at + 1))
@@ -261,8 +262,8 @@ TEST(LanguageFile, EveryShippedFileKeepsToTheFontsLettersAndMarks) {
       i += n;
     }
     // Each language keeps the English text's number marks.
-    GameMultiLang::Table table;
-    GameMultiLang::parse(t, "Languages/" + l.code, table);
+    eng::Translations::Table table;
+    eng::Translations::parse(t, "Languages/" + l.code, table);
     for (const auto& [key, value] : eng)
       if (table.count(key)) {
         EXPECT_EQ(marks(table[key]), marks(value)) << l.code << " " << key;
@@ -290,8 +291,8 @@ TEST(LanguageFile, OverlayTextsNameObjectsThatExist) {
   ASSERT_EQ(phrases.size(), 2u);
   eng::TextResources files;
   for (const kites::Language& l : kites::languages()) {
-    GameMultiLang::Table table;
-    GameMultiLang::parse(files.load("Languages/" + l.code).value_or(""), l.code, table);
+    eng::Translations::Table table;
+    eng::Translations::parse(files.load("Languages/" + l.code).value_or(""), l.code, table);
     for (const eng::Phrases* p : phrases)
       for (const auto& [k, text] : p->texts)
         EXPECT_TRUE(table.count(k)) << l.code << " lacks " << k;

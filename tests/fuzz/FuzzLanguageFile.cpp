@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/GameMultiLang.h"
 #include "platform/Log.h"
+#include "platform/ui/Translations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (eng::log::setQuiet(true), true);
   (void)quiet;
   std::string text(reinterpret_cast<const char*>(data), size);
-  GameMultiLang::Table table;
-  GameMultiLang::parse(text, "fuzz.txt", table);
+  eng::Translations::Table table;
+  eng::Translations::parse(text, "fuzz.txt", table);
   for (const auto& [key, value] : table)
     if (key.find('=') != std::string::npos || key.find('\n') != std::string::npos) std::abort();
   return 0;

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "frontend/MainMenu.h"
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
+#include "progress/PlayerName.h"
 #include "progress/Prefs.h"
 
 namespace prefs = kites::prefs;
@@ -123,7 +123,7 @@ TEST(Prefs, StoredNamesAreCleanedAsTypedNamesAre) {
     for (const char* k : {key::kPlayerName, key::kOpName}) {
       e.store().setString(k, row.stored);
       EXPECT_EQ(prefs::getName(k), row.shown) << k;
-      EXPECT_EQ(prefs::getName(k), MainMenu::cleanName(row.stored));
+      EXPECT_EQ(prefs::getName(k), kites::cleanName(row.stored));
       EXPECT_EQ(e.store().getString(k), row.stored) << "the stored bytes stay as they are";
     }
   }

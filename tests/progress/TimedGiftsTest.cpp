@@ -7,9 +7,9 @@
 #include <string>
 
 #include "../frontend/MenuFixture.h"
-#include "frontend/AttentionPulse.h"
 #include "platform/audio/Audio.h"
 #include "platform/store/ProgressStore.h"
+#include "progress/AttentionPulse.h"
 #include "progress/Countdown.h"
 #include "progress/GiftReward.h"
 #include "progress/TimeReward.h"

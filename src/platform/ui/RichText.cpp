@@ -153,4 +153,11 @@ std::vector<TextRun> parseRichText(const std::string& text) {
   return runs;
 }
 
+// The markup's one reading gives the label's words too.
+std::string RichLabel::visibleText() const {
+  std::string out;
+  for (const TextRun& run : parseRichText(text)) out += run.text;
+  return out;
+}
+
 }  // namespace eng

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
-#include "platform/ui/RichText.h"
 
 namespace eng {
 
@@ -83,12 +82,6 @@ std::string RichLabel::escape(const std::string& s) {
       out += ch;
     }
   }
-  return out;
-}
-
-std::string RichLabel::visibleText() const {
-  std::string out;
-  for (const TextRun& run : parseRichText(text)) out += run.text;
   return out;
 }
 

@@ -1,4 +1,4 @@
-#include "frontend/AttentionPulse.h"
+#include "progress/AttentionPulse.h"
 
 #include <cmath>
 
