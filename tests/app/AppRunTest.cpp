@@ -1,7 +1,6 @@
 // The runner end to end, in-process: command line, a replay script on a small fixture
 // scene, the log and the JSON dump.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
 #include "support/ReadFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using kites::app::runApp;
@@ -130,12 +130,6 @@ struct Line {
 class AppRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kites_app_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     eng::log::setQuiet(true);
     eng::log::setSink([this](eng::log::Level l, const std::string& s) {
       lines_.push_back({l, s});
@@ -144,7 +138,6 @@ class AppRun : public ::testing::Test {
   void TearDown() override {
     eng::log::setSink({});
     eng::log::setQuiet(false);
-    fs::remove_all(dir_);
   }
 
   int run(std::vector<std::string> args) {
@@ -172,7 +165,8 @@ class AppRun : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path dir_;
+  TempFolder tmp_;
+  const fs::path dir_ = tmp_.path();
   std::vector<Line> lines_;
   std::string out_, err_;
 };

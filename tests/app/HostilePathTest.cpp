@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "platform/Engine.h"
 #include "support/LogCapture.h"
 #include "support/ReadFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using kites::app::runApp;
@@ -59,17 +59,11 @@ std::string snapshot(const fs::path& root) {
 class HostilePath : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("kites_hostile_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-             std::to_string(getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "run");
     fs::create_directories(root_ / "outside");
     writeFile(root_ / "outside" / "precious.txt", "the player's own file");
     run_ = root_ / "run";
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   int run(std::vector<std::string> args) {
     std::ostringstream out, err;
@@ -81,7 +75,9 @@ class HostilePath : public ::testing::Test {
     return {"--headless", "--frames", "3", "--store", (run_ / "p.db").string()};
   }
 
-  fs::path root_, run_;
+  TempFolder tmp_;
+  const fs::path root_ = tmp_.path();
+  fs::path run_;
   std::string err_;
   LogCapture log_;
 };

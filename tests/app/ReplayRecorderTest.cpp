@@ -1,7 +1,6 @@
 // A run played by fingers on the interface, recorded as the window records it, saved as a
 // replay and played back headless: the same run to the same dump.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using kites::app::ReplayRecorder;
@@ -45,13 +45,6 @@ eng::Vec2 centreOf(eng::Engine& e, const std::string& path) {
 
 class RecordedRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kites-rec-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Plays career level 0's shipped script the way the window would: clicks and holds
   // land as pointers at the buttons' centres, typing as field edits, and W (Fly's hotkey)
   // goes down and up while a finger holds Fly; back in the menu the app goes to the
@@ -155,7 +148,8 @@ class RecordedRun : public ::testing::Test {
     return status;
   }
 
-  fs::path dir_;
+  TempFolder tmp_;
+  const fs::path dir_ = tmp_.path();
 };
 
 }  // namespace

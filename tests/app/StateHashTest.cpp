@@ -1,6 +1,5 @@
 // The state hash names the first frame where two runs of the real game part ways.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,19 +10,16 @@
 #include "app/App.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct HashedRuns {
-  fs::path dir;
-  explicit HashedRuns(const std::string& name)
-      : dir(fs::temp_directory_path() / ("kites-hash-" + name + std::to_string(getpid()))) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~HashedRuns() { fs::remove_all(dir); }
+  TempFolder tmp;
+  const fs::path dir;
+  explicit HashedRuns(const std::string& name) : tmp(name), dir(tmp.path()) {}
 
   // The hash lines of a 240-frame run of the menu with the given script.
   std::vector<std::string> hashes(const std::string& script) {

@@ -2,7 +2,6 @@
 // English again; every shown translated label of each dump holds its key's text from the
 // file of the language stored at that moment.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "platform/ui/Translations.h"
 #include "scenes/Scenes.h"
 #include "support/ReadFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -51,9 +51,8 @@ std::multimap<std::string, std::string> menuKeys() {
 }
 
 TEST(LanguageRoundTrip, PortugueseAndBackShowEveryLabelFromTheRightFile) {
-  const fs::path dir = fs::temp_directory_path() / ("kites_langtrip_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   // Dumps are written next to the script, so the script plays from a scratch folder.
   fs::copy_file(fs::path(KITES_REPO_DIR) / "replays" / "language_round_trip.txt", dir / "lang.txt");
   eng::log::setQuiet(true);
@@ -105,7 +104,6 @@ TEST(LanguageRoundTrip, PortugueseAndBackShowEveryLabelFromTheRightFile) {
     for (const std::string& k : d.mustShow)
       EXPECT_NE(std::find(shown.begin(), shown.end(), k), shown.end()) << k;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The player sees when progress is not being saved, on every scene.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,13 +10,13 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(SaveWarning, ShownOnEveryScreenOnlyWhileSavingFails) {
-  fs::path dir = fs::temp_directory_path() / ("kites-savewarning-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   std::ofstream(dir / "file") << "a file where a folder should be";
   for (bool failing : {false, true}) {
     SCOPED_TRACE(failing ? "store cannot be written" : "store saving");
@@ -36,5 +35,4 @@ TEST(SaveWarning, ShownOnEveryScreenOnlyWhileSavingFails) {
       EXPECT_NE(line->get<eng::Label>()->text.find("cannot be saved"), std::string::npos);
     }
   }
-  fs::remove_all(dir);
 }

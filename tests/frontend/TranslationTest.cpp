@@ -1,7 +1,6 @@
 // Translated labels: the language file format, the shared table, the language drop-down
 // and what happens with a stored language that is not ours.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +24,7 @@
 #include "scenes/Languages.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 namespace key = kites::prefs::key;
@@ -76,13 +76,13 @@ TEST(LanguageFile, DuplicateKeyIsNamedAndTheRestStillLoads) {
 struct LangFixture {
   LogCapture log;
   eng::Engine engine;
-  fs::path dir;
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   eng::Label* title = nullptr;
   eng::RichLabel* rich = nullptr;
   eng::Dropdown* drop = nullptr;
 
   LangFixture() {
-    dir = fs::temp_directory_path() / ("kites-lang-" + std::to_string(::getpid()));
     fs::create_directories(dir / "Languages");
     write("Languages/eng.txt", "title=Settings\nrich=<b>Bold</b>\n");
     write("Languages/por.txt", "title=Ajustes\nrich=<b>Negrito</b>\n");
@@ -104,10 +104,6 @@ struct LangFixture {
       d.gameObject().add<LangDropDown>().myLangs = {"eng", "por", "spa", "ita"};
       drop = &d;
     });
-  }
-  ~LangFixture() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   void write(const std::string& rel, const std::string& text) {
     std::ofstream(dir / rel, std::ios::binary) << text;

@@ -4,7 +4,6 @@
 // The scripts play against the world's flight: when its kites are retuned, a script may
 // need its frames moved.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "platform/store/ProgressStore.h"
 #include "scenes/Scenes.h"
 #include "support/ReadFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -47,19 +47,10 @@ std::vector<std::string> recordedFlags(const fs::path& script) {
 class FightReplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kites_fight_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     eng::log::setQuiet(true);
     SPGameManager::score = 0;  // as in a fresh process: earlier tests leave coins here
   }
-  void TearDown() override {
-    eng::log::setQuiet(false);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { eng::log::setQuiet(false); }
 
   // Plays a shipped script on a fresh store and returns the dump of its last frame.
   testjson::Value play(const std::string& name, int frames) {
@@ -78,7 +69,8 @@ class FightReplay : public ::testing::Test {
     return v ? *v : testjson::Value{};
   }
 
-  fs::path dir_;
+  TempFolder tmp_;
+  const fs::path dir_ = tmp_.path();
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 // Let out and Pull in, and ends in the same cut, counters and result as the tap fight.
 // With the mode off the wind and the meter stay hidden.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
 #include "support/ReadFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,9 +28,8 @@ struct RealRun {
 
 // The level's flight, with no CUT taps; a dump mid-lock at frame 370 and at the end.
 RealRun play(bool realFight) {
-  const fs::path dir = fs::temp_directory_path() / ("kites-real-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempFolder tmp(realFight ? "real" : "taps");
+  const fs::path dir = tmp.path();
   std::ofstream(dir / "s.txt")
       << "1 type Canvas/LoginMenu/Dialog/PlayerInputText Kiran\n"
          "2 click Canvas/LoginMenu/Dialog/StartGame\n"
@@ -69,7 +68,6 @@ RealRun play(bool realFight) {
   if (mid) r.mid = *mid;
   if (end) r.end = *end;
   r.infos = log.infos;
-  fs::remove_all(dir);
   return r;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Routine.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 
@@ -453,8 +454,8 @@ TEST(Widgets, ButtonsSlidersAndText) {
 }
 
 TEST(Log, EveryMessageIsOneLineInTheFile) {
-  std::string path = ::testing::TempDir() + "kites-log-one-line.log";
-  std::remove(path.c_str());
+  TempFolder tmp;
+  const std::string path = (tmp / "one-line.log").string();
   log::setQuiet(true);
   log::openFile(path);
   const char kMessage[] = "store p.db: disk I/O error\nsecond line\r\0 and \x1b[2J";
@@ -468,7 +469,6 @@ TEST(Log, EveryMessageIsOneLineInTheFile) {
   char buf[512];
   while (std::fgets(buf, sizeof buf, f)) lines.push_back(buf);
   std::fclose(f);
-  std::remove(path.c_str());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "[error] store p.db: disk I/O error\\nsecond line\\r\\x00 and \\x1b[2J\n");
   EXPECT_EQ(lines[1], "[info] name \"Ana\tLee\"\n");

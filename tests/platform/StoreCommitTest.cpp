@@ -1,13 +1,13 @@
 // A frame that changes the store commits it soon after, without a scene load or a
 // flush call, and no more often than a few times a second.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -32,9 +32,8 @@ int32_t onDisk(const std::string& path) {
 }  // namespace
 
 TEST(StoreCommit, AFrameThatChangedAValueReachesTheFileWithinAQuarterSecond) {
-  fs::path dir = fs::temp_directory_path() / ("kites-commit-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  const std::string path = (dir / "progress.db").string();
+  TempFolder tmp;
+  const std::string path = (tmp / "store" / "progress.db").string();
   {
     Engine e;
     int64_t wall = 0;  // a wall clock that moves 1/60 s a frame, as a 60 Hz window's does
@@ -53,5 +52,4 @@ TEST(StoreCommit, AFrameThatChangedAValueReachesTheFileWithinAQuarterSecond) {
     e.runFrame();  // frame 16: 15 frames = 0.25 s later
     EXPECT_EQ(onDisk(path), 16);
   }
-  fs::remove_all(dir);
 }

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -43,16 +44,10 @@ std::vector<fs::path> movedFiles(const fs::path& dir) {
 
 class StoreTest : public ::testing::Test {
  protected:
-  fs::path dir_;
-  std::string path_;
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("kites-store-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    path_ = (dir_ / "progress.db").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  TempFolder tmp_;
+  // Not made yet: the store makes the folders it needs.
+  const fs::path dir_ = tmp_ / "store";
+  std::string path_ = (dir_ / "progress.db").string();
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 // gift, win career level 0 (the shipped replay), come back, wait 50 minutes on the
 // script's clock, collect again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "support/ReadFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -51,9 +51,8 @@ std::string giftLoopScript() {
 }  // namespace
 
 TEST(GiftLoop, CollectPlayComeBackWaitCollectFromAScript) {
-  const fs::path dir = fs::temp_directory_path() / ("kites_giftloop_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   { std::ofstream(dir / "loop.txt") << giftLoopScript(); }
   eng::log::setQuiet(true);
   SPGameManager::score = 0;
@@ -112,5 +111,4 @@ TEST(GiftLoop, CollectPlayComeBackWaitCollectFromAScript) {
   EXPECT_EQ(end["store"]["ints"]["Gems"].n, 60);
   EXPECT_EQ(end["store"]["ints"]["Score"].n, 2010);  // two gifts and the cut kite
   EXPECT_FALSE(gift(end, "")["interactable"].b);
-  fs::remove_all(dir);
 }

@@ -1,7 +1,6 @@
 // The play-time reward and the quest list on the real menu scene; running time is the
 // engine's real time, moved on with long frames instead of waited for.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include "../frontend/MenuFixture.h"
 #include "platform/store/ProgressStore.h"
 #include "progress/GamePlayReward.h"
+#include "support/TempFolder.h"
 
 using namespace menutest;
 namespace fs = std::filesystem;
@@ -101,9 +101,8 @@ TEST(PlayTimeReward, UncollectedCoinsGiveWayToTheGemOfferAtThirtyMinutes) {
 }
 
 TEST(PlayTimeReward, CoinRewardReachesTheDiskWithItsFlag) {
-  const fs::path file =
-      fs::temp_directory_path() / ("kites_playtime_" + std::to_string(getpid()) + ".db");
-  fs::remove(file);
+  TempFolder tmp;
+  const fs::path file = tmp / "p.db";
   {
     PlayFixture f;
     f.store().open(file.string());
@@ -116,7 +115,6 @@ TEST(PlayTimeReward, CoinRewardReachesTheDiskWithItsFlag) {
     EXPECT_EQ(disk.getInt(key::kScore), 500);
     EXPECT_EQ(disk.getInt(key::kCoinRewardCollected), 1);
   }
-  fs::remove(file);
 }
 
 TEST(PlayTimeReward, FlagsOfTheRunStayWhenTheMenuFirstStartsLate) {

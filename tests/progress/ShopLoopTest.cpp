@@ -2,7 +2,6 @@
 // spins, the seeded wheel pays, and the next career level flies kite 1 on the thread
 // the wheel gave, with that thread's health.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "support/ReadFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +24,8 @@ namespace {}  // namespace
 
 TEST(ShopLoop, CoinsBuyAKiteGemsBuySpinsAndTheMatchFliesThem) {
   const fs::path script = fs::path(KITES_REPO_DIR) / "replays" / "shop_loop.txt";
-  const fs::path dir = fs::temp_directory_path() / ("kites_shoploop_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   eng::log::setQuiet(true);
   SPGameManager::score = 0;
 
@@ -48,7 +47,6 @@ TEST(ShopLoop, CoinsBuyAKiteGemsBuySpinsAndTheMatchFliesThem) {
   std::string why;
   auto d = testjson::parse(readFile(dir / "end.json"), &why);
   ASSERT_TRUE(d) << why;
-  fs::remove_all(dir);
 
   EXPECT_EQ((*d)["scene"]["index"].n, kites::kPlayScene);
   const auto& ints = (*d)["store"]["ints"];

@@ -1,7 +1,6 @@
 // The gem shop in the real menu scene, and what a kill right after any purchase leaves
 // on disk: the spend and the goods together.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "progress/KiteSelection.h"
 #include "progress/ShopManager.h"
 #include "scenes/Content.h"
+#include "support/TempFolder.h"
 
 using namespace menutest;
 namespace key = kites::prefs::key;
@@ -97,11 +97,8 @@ TEST(ShopManagerDeathTest, AKillRightAfterAPurchaseKeepsSpendAndGoodsTogether) {
        3},
   };
   for (const Case& c : cases) {
-    const fs::path dir = fs::temp_directory_path() / ("kites_shopkill_" + std::string(c.what) +
-                                                      "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string path = (dir / "p.db").string();
+    TempFolder tmp(c.what);
+    const std::string path = (tmp / "p.db").string();
     {
       eng::ProgressStore s;
       ASSERT_TRUE(s.open(path));
@@ -130,7 +127,6 @@ TEST(ShopManagerDeathTest, AKillRightAfterAPurchaseKeepsSpendAndGoodsTogether) {
     EXPECT_EQ(s.getInt(key::kScore), c.wantScore) << c.what;
     EXPECT_EQ(s.getInt(key::kGems), c.wantGems) << c.what;
     EXPECT_EQ(s.getInt(c.goodsKey), c.goods) << c.what;
-    fs::remove_all(dir);
   }
 }
 #endif

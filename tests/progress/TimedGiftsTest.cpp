@@ -1,7 +1,6 @@
 // The gift and the timed reward on the real menu scene, with the device clock moved by
 // the test instead of waited for; and the countdown arithmetic they share.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include "progress/Countdown.h"
 #include "progress/GiftReward.h"
 #include "progress/TimeReward.h"
+#include "support/TempFolder.h"
 
 using namespace menutest;
 namespace fs = std::filesystem;
@@ -134,9 +134,8 @@ TEST(TimedGifts, GiftWaitsAfterACollectionThroughReloadAndIsReadyAtExactlyZero) 
 }
 
 TEST(TimedGifts, CollectionIsOnDiskWholeAndTheGiftStillWaitsAfterAKill) {
-  const fs::path file =
-      fs::temp_directory_path() / ("kites_gift_" + std::to_string(getpid()) + ".db");
-  fs::remove(file);
+  TempFolder tmp;
+  const fs::path file = tmp / "p.db";
   uint64_t collectedAt = 0;
   {
     GiftFixture f;
@@ -160,7 +159,6 @@ TEST(TimedGifts, CollectionIsOnDiskWholeAndTheGiftStillWaitsAfterAKill) {
   f.start();
   EXPECT_TRUE(f.giftWaiting());
   EXPECT_EQ(f.text(kGiftTimer), "0h 49m : 00s");
-  fs::remove(file);
 }
 
 TEST(TimedGifts, FreeRewardVideoMakesTheGiftReadyInMemoryOnly) {

@@ -2,7 +2,6 @@
 // (with the primary out of ads) through the fallback: a watched video pays its reward
 // exactly once, a skipped one pays nothing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "support/ReadFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,10 +41,8 @@ class RewardReplay : public ::testing::Test {
   // Plays `script` on a fresh store; `skipAt` > 0 adds "ad skip" at that frame with
   // videos waiting for the player.
   Played play(const std::string& script, int frames, bool fallback, int skipAt) {
-    fs::path dir = fs::temp_directory_path() /
-                   ("kites_reward_" + std::to_string(getpid()) + "_" + std::to_string(runs_++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempFolder tmp(script);
+    const fs::path dir = tmp.path();
     std::string text;
     {
       // The skip goes in frame order among the script's lines.
@@ -85,10 +83,8 @@ class RewardReplay : public ::testing::Test {
       for (size_t i = 0; i < ints.keys.size(); ++i) r.ints[ints.keys[i]] = ints.values[i].n;
     }
     r.log = readFile(dir / "kites.log");
-    fs::remove_all(dir);
     return r;
   }
-  int runs_ = 0;
 };
 
 }  // namespace

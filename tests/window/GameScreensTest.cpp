@@ -2,7 +2,6 @@
 // the menu over its sky-blue backdrop with its big play button, and the match with sky
 // above, the player's kite where its camera puts it and the string below it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "scenes/Scenes.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -52,12 +52,6 @@ Vec2 project(const Camera& cam, Vec3 world) {
   return {640 + v.x / v.z * focal, 360 - v.y / v.z * focal};
 }
 
-std::string shotPath(const std::string& name) {
-  return (fs::temp_directory_path() /
-          ("kites-screen-" + std::to_string(::getpid()) + "-" + name + ".png"))
-      .string();
-}
-
 // Runs the game's scene `index` for `frames` frames in an offscreen window.
 int shoot(Engine& e, int index, int frames, const std::string& path) {
   kites::registerScenes(e);
@@ -75,13 +69,13 @@ TEST(GameScreens, MenuShowsItsPanelsOverTheSky) {
   Engine e;
   e.store().setInt(kites::prefs::key::kLogin, 1);
   e.store().setString(kites::prefs::key::kPlayerName, "Kiran");
-  std::string path = shotPath("menu");
+  TempFolder tmp;
+  const std::string path = (tmp / "menu.png").string();
   int rc = shoot(e, kites::kMenuScene, 5, path);
   if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
   ASSERT_EQ(rc, 0);
   PixelImage img;
   ASSERT_TRUE(readPng(path, img));
-  fs::remove(path);
 
   GameObject* play = e.findByPath("GamePlayPress");
   ASSERT_NE(play, nullptr);
@@ -96,13 +90,13 @@ TEST(GameScreens, MenuShowsItsPanelsOverTheSky) {
 TEST(GameScreens, MatchShowsSkyKiteAndString) {
   Engine e;
   e.store().setInt(kites::prefs::key::kTutorialWatched, 1);
-  std::string path = shotPath("match");
+  TempFolder tmp;
+  const std::string path = (tmp / "match.png").string();
   int rc = shoot(e, kites::kPlayScene, 10, path);
   if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
   ASSERT_EQ(rc, 0);
   PixelImage img;
   ASSERT_TRUE(readPng(path, img));
-  fs::remove(path);
 
   Camera* cam = nullptr;
   for (Camera* c : e.findObjectsOfType<Camera>())

@@ -2,7 +2,6 @@
 // something still hides it and what lies beside it still shows; frame pictures keep
 // their look however their pieces are drawn.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Widgets.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -41,7 +41,8 @@ int count(const PixelImage& img, int x0, int y0, int x1, int y1, Test test) {
 // fonts and `pictures` in its data folder; false when no GL context can be made here.
 bool shoot(const std::function<void(Engine&)>& build, PixelImage& img,
            const std::vector<std::pair<std::string, PixelImage>>& pictures = {}) {
-  const fs::path dir = fs::temp_directory_path() / ("kites-ui-draw-" + std::to_string(::getpid()));
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   fs::create_directories(dir / "pictures");
   fs::copy(fs::path(KITES_REPO_DIR) / "data" / "fonts", dir / "fonts");
   for (const auto& [name, pic] : pictures)
@@ -58,7 +59,6 @@ bool shoot(const std::function<void(Engine&)>& build, PixelImage& img,
   int rc = runWindowed(e, o);
   log::setQuiet(false);
   bool shot = rc == 0 && readPng(o.screenshot, img);
-  fs::remove_all(dir);
   EXPECT_TRUE(rc == 0 || rc == kNoWindowExitCode) << "exit status " << rc;
   return shot;
 }

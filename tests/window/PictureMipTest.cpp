@@ -1,6 +1,5 @@
 // Pictures' mip chains, made on the CPU as they load, and the window's first-frame line.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Widgets.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -55,7 +55,8 @@ TEST(PictureMips, HalvingAveragesEachBlockAndKeepsASideOfOnePixel) {
 // A one-pixel checker drawn at a ninth of its size must show its mean grey everywhere,
 // as a mip chain gives it; sampled from the full picture it would flicker black and white.
 TEST(PictureMips, AFineCheckerDrawnSmallShowsItsMeanGreyAndTheFirstFrameIsLogged) {
-  fs::path dir = fs::temp_directory_path() / ("kites-mips-" + std::to_string(::getpid()));
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   fs::create_directories(dir / "pictures");
   PixelImage checker;
   checker.width = checker.height = 64;
@@ -92,10 +93,7 @@ TEST(PictureMips, AFineCheckerDrawnSmallShowsItsMeanGreyAndTheFirstFrameIsLogged
   o.screenshot = (dir / "shot.png").string();
   int rc = runWindowed(e, o);
   log::setSink({});
-  if (rc == kNoWindowExitCode) {
-    fs::remove_all(dir);
-    GTEST_SKIP() << "no OpenGL context can be created on this machine";
-  }
+  if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
   ASSERT_EQ(rc, 0);
   EXPECT_EQ(firstFrameLines.size(), 1u);
   PixelImage shot;
@@ -106,5 +104,4 @@ TEST(PictureMips, AFineCheckerDrawnSmallShowsItsMeanGreyAndTheFirstFrameIsLogged
       EXPECT_NEAR(p[0], 128, 30) << x << "," << y;
       EXPECT_NEAR(p[1], 128, 30) << x << "," << y;
     }
-  fs::remove_all(dir);
 }

@@ -1,6 +1,5 @@
 // Sound on SDL_mixer (the dummy sound driver in tests) and the desktop device services.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlDevice.h"
 #include "platform/Log.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -52,8 +52,8 @@ bool waitUntilSilent(const SdlAudio& audio, const void* voice) {
 }  // namespace
 
 TEST(SdlAudio, PlaysStopsEndsLoopsAndReportsMissingClips) {
-  fs::path dir = fs::temp_directory_path() / ("kites-sound-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   writeTone(dir / "beep.wav", 0.15);
   std::vector<std::string> errors;
   log::setSink([&](log::Level level, const std::string& line) {
@@ -85,7 +85,6 @@ TEST(SdlAudio, PlaysStopsEndsLoopsAndReportsMissingClips) {
   int missing = 0;
   for (const std::string& e : errors) missing += e.find("nothere") != std::string::npos;
   EXPECT_EQ(missing, 1) << "one error line per missing clip";
-  fs::remove_all(dir);
 }
 
 TEST(SdlDevice, OpensWebAndStoreLinksOnly) {

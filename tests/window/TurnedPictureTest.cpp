@@ -1,7 +1,6 @@
 // A turned picture drawn offscreen: an image, a button and a panel each show a picture
 // whose halves tell left from right, turned by their rotation about their centres.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Widgets.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -23,7 +23,8 @@ bool yellow(const uint8_t* p) { return p[0] > p[2] + 100 && p[1] > p[2] + 100; }
 }  // namespace
 
 TEST(TurnedPicture, ImageButtonAndPanelTurnTheirPictureCounterClockwise) {
-  const fs::path dir = fs::temp_directory_path() / ("kites-turned-" + std::to_string(::getpid()));
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   fs::create_directories(dir / "pictures");
   PixelImage halves;  // left half blue, right half yellow
   halves.width = halves.height = 64;
@@ -68,14 +69,10 @@ TEST(TurnedPicture, ImageButtonAndPanelTurnTheirPictureCounterClockwise) {
   o.screenshot = (dir / "shot.png").string();
   int rc = runWindowed(e, o);
   log::setQuiet(false);
-  if (rc == kNoWindowExitCode) {
-    fs::remove_all(dir);
-    GTEST_SKIP() << "no OpenGL context can be created on this machine";
-  }
+  if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
   ASSERT_EQ(rc, 0);
   PixelImage img;
   ASSERT_TRUE(readPng(o.screenshot, img));
-  fs::remove_all(dir);
 
   // A quarter turn counter-clockwise takes the right half to the top.
   EXPECT_TRUE(yellow(img.at(200, 300)));

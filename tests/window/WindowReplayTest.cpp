@@ -1,7 +1,6 @@
 // The window saves the run so far as a replay when the pause card's button asks: a new
 // file each time, a log line and a notice on screen naming it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,13 +15,14 @@
 #include "progress/Prefs.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 TEST(WindowReplay, PauseCardButtonSavesANewReplayAndSaysWhere) {
-  const fs::path dir = fs::temp_directory_path() / ("kites-winrep-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   LogCapture log;
   Engine e;
   e.store().setInt(kites::prefs::key::kTutorialWatched, 1);
@@ -60,5 +60,4 @@ TEST(WindowReplay, PauseCardButtonSavesANewReplayAndSaysWhere) {
   EXPECT_LT(px[0] + px[1] + px[2], 150);
   if (const char* keep = std::getenv("KITES_KEEP_SHOT"))
     fs::copy_file(o.screenshot, keep, fs::copy_options::overwrite_existing);
-  fs::remove_all(dir);
 }

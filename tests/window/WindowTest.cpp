@@ -2,7 +2,6 @@
 // where its parts must be, plus screenshots on request and quitting from the game.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -16,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -24,11 +24,9 @@ namespace {
 
 // A data folder of its own, with a picture whose halves tell left from right.
 struct TempData {
-  fs::path dir;
+  TempFolder tmp;
+  const fs::path dir = tmp.path();
   TempData() {
-    dir = fs::temp_directory_path() /
-          ("kites-window-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "pictures");
     PixelImage halves;
     halves.width = halves.height = 64;
@@ -43,10 +41,6 @@ struct TempData {
         p[3] = 255;
       }
     writePng((dir / "pictures" / "halves.png").string(), halves);
-  }
-  ~TempData() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   std::string path(const std::string& name) const { return (dir / name).string(); }
 };
