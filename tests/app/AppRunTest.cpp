@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "MiniJson.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "platform/Device.h"
@@ -16,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
+#include "support/MiniJson.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "MiniJson.h"
 #include "app/JsonWriter.h"
+#include "support/MiniJson.h"
 
 using kites::app::JsonWriter;
 

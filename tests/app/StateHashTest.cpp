@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "scenes/Scenes.h"
+#include "support/GameRuns.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -26,7 +27,6 @@ struct HashedRuns {
     std::ofstream(dir / "s.txt") << script;
     fs::remove(dir / "p.db");
     LogCapture log;
-    std::ostringstream out, err;
     std::vector<std::string> args = {"--headless",
                                      "--frames",
                                      "240",
@@ -36,7 +36,8 @@ struct HashedRuns {
                                      (dir / "s.txt").string(),
                                      "--hash-every",
                                      "30"};
-    EXPECT_EQ(kites::app::runApp(args, kites::registerScenes, out, err), 0) << err.str();
+    std::string err;
+    EXPECT_EQ(gameruns::run(args, err), 0) << err;
     std::vector<std::string> lines;
     for (const auto& l : log.infos)
       if (l.rfind("state hash at frame ", 0) == 0) lines.push_back(l);

@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 
-#include "MenuFixture.h"
 #include "frontend/BackAndroid.h"
 #include "frontend/Music.h"
 #include "frontend/rateus.h"
 #include "platform/audio/Audio.h"
 #include "scenes/MenuContent.h"
+#include "support/MenuFixture.h"
 
 using namespace menutest;
 namespace key = kites::prefs::key;
@@ -203,20 +203,14 @@ TEST(FrontEnd, BackKeyAsksBeforeLeavingTheMenu) {
   MenuFixture f;
   f.store().setInt(key::kLogin, 1);
   f.start();
-  auto back = [&f] {
-    f.engine.inputPump = [](eng::Engine& e) { e.input().setKey("escape", true); };
-    f.frames(1);
-    f.engine.inputPump = [](eng::Engine& e) { e.input().setKey("escape", false); };
-    f.frames(1);
-  };
   f.frames(3);  // no key, nothing happens
   EXPECT_FALSE(f.shown("Canvas/ExitPanel"));
-  back();
+  f.backKey();
   EXPECT_TRUE(f.shown("Canvas/ExitPanel"));
   EXPECT_FALSE(f.engine.quitRequested());
-  back();
+  f.backKey();
   EXPECT_FALSE(f.shown("Canvas/ExitPanel"));
-  back();
+  f.backKey();
   ASSERT_TRUE(f.click("Canvas/ExitPanel/Dialog/exitPress"));
   EXPECT_TRUE(f.engine.quitRequested());
 }

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../app/MiniJson.h"
 #include "app/App.h"
 #include "frontend/RichTextTranslator.h"
 #include "frontend/TextTranslator.h"
@@ -20,6 +19,8 @@
 #include "platform/TextResources.h"
 #include "platform/ui/Translations.h"
 #include "scenes/Scenes.h"
+#include "support/GameRuns.h"
+#include "support/MiniJson.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
 
@@ -54,15 +55,15 @@ TEST(LanguageRoundTrip, PortugueseAndBackShowEveryLabelFromTheRightFile) {
   TempFolder tmp;
   const fs::path dir = tmp.path();
   // Dumps are written next to the script, so the script plays from a scratch folder.
-  fs::copy_file(fs::path(KITES_REPO_DIR) / "replays" / "language_round_trip.txt", dir / "lang.txt");
+  fs::copy_file(gameruns::kReplays / "language_round_trip.txt", dir / "lang.txt");
   eng::log::setQuiet(true);
   std::vector<std::string> args = {"--headless", "--strict",
                                    "--seed",     "7",
                                    "--frames",   "22",
                                    "--store",    (dir / "p.db").string(),
                                    "--script",   (dir / "lang.txt").string()};
-  std::ostringstream out, err;
-  ASSERT_EQ(kites::app::runApp(args, kites::registerScenes, out, err), 0) << err.str();
+  std::string err;
+  ASSERT_EQ(gameruns::run(args, err), 0) << err;
   const auto keys = menuKeys();
   eng::log::setQuiet(false);
 
@@ -78,13 +79,12 @@ TEST(LanguageRoundTrip, PortugueseAndBackShowEveryLabelFromTheRightFile) {
   };
   for (const Dump& d : dumps) {
     SCOPED_TRACE(d.file);
-    std::string why;
-    auto dump = testjson::parse(readFile(dir / d.file), &why);
-    ASSERT_TRUE(dump) << why;
-    EXPECT_EQ((*dump)["store"]["strings"]["_language"].s, d.code);
+    const testjson::Value dump = gameruns::dump(dir / d.file);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(dump["store"]["strings"]["_language"].s, d.code);
     const eng::Translations::Table texts = table(d.code);
     std::vector<std::string> shown;
-    for (const auto& o : (*dump)["objects"].items) {
+    for (const auto& o : dump["objects"].items) {
       // A label shows its key's text from its first shown frame on.
       if (!o["active"].b || !o.has("text")) continue;
       auto [from, to] = keys.equal_range(o["path"].s);

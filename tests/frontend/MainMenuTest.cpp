@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Music.h"
 #include "match/SPGameManager.h"
@@ -15,6 +14,7 @@
 #include "scenes/Content.h"
 #include "scenes/MenuContent.h"
 #include "services/AdsController.h"
+#include "support/MenuFixture.h"
 
 using namespace menutest;
 namespace key = kites::prefs::key;
@@ -120,7 +120,7 @@ TEST(MainMenu, LevelListOpensOnThePageOfTheHighestUnlockedLevel) {
     EXPECT_FALSE(f.shown(kMain));
     for (int k = 0; k < 5; ++k) EXPECT_EQ(f.shown(levelPage(k)), k == c.page) << "page " << k;
     for (int i = 0; i < kites::content::kLevelCount; ++i)
-      ASSERT_EQ(f.button(levelButton(i)).interactable, i <= c.unlocked) << "level " << i;
+      ASSERT_EQ(f.button(levelButton(i))->interactable, i <= c.unlocked) << "level " << i;
   }
 }
 
@@ -323,7 +323,7 @@ TEST(MainMenu, CollectGiftOfTwoUnitsGrantsTwiceAndRestartsTheWait) {
   EXPECT_EQ(f.text("Canvas/TopBar/spinTextImg/Text"), "3");
   EXPECT_EQ(f.menu().spinRemains(), 3);
   EXPECT_EQ(f.store().getString(key::kGiftLastOpen), std::to_string(collectedAt));
-  EXPECT_FALSE(f.button("Canvas/mainMenu/GiftButton").interactable);
+  EXPECT_FALSE(f.button("Canvas/mainMenu/GiftButton")->interactable);
   EXPECT_TRUE(f.shown("Canvas/MenuInfo"));
   EXPECT_FALSE(f.shown("Canvas/GiftPanel"));
 

@@ -2,12 +2,12 @@
 // the match coins and the level list on the way back.
 #include <gtest/gtest.h>
 
-#include "MenuFixture.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "scenes/Scenes.h"
+#include "support/MenuFixture.h"
 
 using namespace menutest;
 namespace key = kites::prefs::key;

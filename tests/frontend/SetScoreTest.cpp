@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "MenuFixture.h"
 #include "match/SPGameManager.h"
 #include "progress/SetScore.h"
 #include "services/GameServices.h"
+#include "support/MenuFixture.h"
 
 using namespace menutest;
 namespace key = kites::prefs::key;
@@ -66,8 +66,8 @@ TEST(SetScore, MatchCoinsAreBankedOnceAndOnDiskWhenTheMenuStarts) {
   // ... and the menu opens its level list with the new level open.
   EXPECT_TRUE(f.shown(kLevels));
   EXPECT_TRUE(f.shown(levelPage(0)));
-  EXPECT_TRUE(f.button(levelButton(1)).interactable);
-  EXPECT_FALSE(f.button(levelButton(2)).interactable);
+  EXPECT_TRUE(f.button(levelButton(1))->interactable);
+  EXPECT_FALSE(f.button(levelButton(2))->interactable);
   EXPECT_EQ(f.store().getInt(key::kShowLevelsMenu), 0);
 
   f.start();  // loading the menu again adds nothing

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/JsonWriter.h"
-#include "app/MiniJson.h"
+#include "support/MiniJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../app/MiniJson.h"
 #include "app/App.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayScript.h"
@@ -21,6 +20,8 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #include "scenes/Scenes.h"
+#include "support/GameRuns.h"
+#include "support/MiniJson.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
 
@@ -28,21 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kReplays = fs::path(KITES_REPO_DIR) / "replays";
-
-// The flags a replay was recorded with, from its first line: "# --seed 7 --scene 1 ...".
-std::vector<std::string> recordedFlags(const fs::path& script) {
-  std::istringstream in(readFile(script));
-  std::string first;
-  std::getline(in, first);
-  std::istringstream words(first);
-  std::string hash, w;
-  words >> hash;
-  EXPECT_EQ(hash, "#") << script << ": the first line names its flags";
-  std::vector<std::string> flags;
-  while (words >> w) flags.push_back(w);
-  return flags;
-}
+using gameruns::kReplays;
 
 class FightReplay : public ::testing::Test {
  protected:
@@ -55,18 +42,15 @@ class FightReplay : public ::testing::Test {
   // Plays a shipped script on a fresh store and returns the dump of its last frame.
   testjson::Value play(const std::string& name, int frames) {
     const fs::path script = kReplays / name;
-    std::vector<std::string> args = recordedFlags(script);
+    std::vector<std::string> args = gameruns::recordedFlags(script);
     for (const std::string& a :
          {std::string("--headless"), std::string("--frames"), std::to_string(frames),
           std::string("--store"), (dir_ / "p.db").string(), std::string("--script"),
           script.string(), std::string("--dump"), (dir_ / "end.json").string()})
       args.push_back(a);
-    std::ostringstream out, err;
-    EXPECT_EQ(kites::app::runApp(args, kites::registerScenes, out, err), 0) << err.str();
-    std::string why;
-    auto v = testjson::parse(readFile(dir_ / "end.json"), &why);
-    EXPECT_TRUE(v) << why;
-    return v ? *v : testjson::Value{};
+    std::string err;
+    EXPECT_EQ(gameruns::run(args, err), 0) << err;
+    return gameruns::dump(dir_ / "end.json");
   }
 
   TempFolder tmp_;

@@ -21,29 +21,22 @@
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "support/SceneDriver.h"
 
 using namespace eng;
 
 namespace {
 
-class PlayFight : public ::testing::Test {
+class PlayFight : public ::testing::Test, public SceneDriver {
  protected:
   Engine e;
+  PlayFight() : SceneDriver(e) {}
   void SetUp() override {
     log::setQuiet(true);
     kites::registerScenes(e);
     e.store().setInt("TutorialWatched", 1);
   }
   void TearDown() override { log::setQuiet(false); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) e.runFrame();
-  }
-  GameObject* at(const std::string& path) {
-    std::string why;
-    GameObject* o = e.findByPath(path, &why);
-    EXPECT_NE(o, nullptr) << why;
-    return o;
-  }
 };
 
 }  // namespace
@@ -51,7 +44,7 @@ class PlayFight : public ::testing::Test {
 TEST_F(PlayFight, TheSceneCarriesTheStringTheFightAndItsFollowers) {
   e.loadSceneNow(kites::kPlayScene);
   frames(2);
-  GameObject* kite = at("PlayerKite");
+  GameObject* kite = obj("PlayerKite");
   ASSERT_NE(kite, nullptr);
   auto* rope = kite->get<PlayerRope>();
   auto* health = kite->get<PlayerHealth>();
@@ -63,20 +56,20 @@ TEST_F(PlayFight, TheSceneCarriesTheStringTheFightAndItsFollowers) {
   ASSERT_NE(rope->FirkiMat, nullptr);
   EXPECT_EQ(rope->FirkiMat->material(1)->texture.name, "thread_0");
 
-  auto* cut = at("Canvas/CutButton")->get<Button>();
+  auto* cut = obj("Canvas/CutButton")->get<Button>();
   EXPECT_FALSE(cut->visible());
   EXPECT_EQ(cut->hotkey, "space");
-  auto* bar = at("Canvas/healthSlider")->get<Slider>();
+  auto* bar = obj("Canvas/healthSlider")->get<Slider>();
   EXPECT_EQ(bar, health->healthSlider);
   EXPECT_EQ(bar->value(), static_cast<float>(health->randHealth));
-  EXPECT_FALSE(at("Canvas/KiteCollectedPanel")->activeSelf());
+  EXPECT_FALSE(obj("Canvas/KiteCollectedPanel")->activeSelf());
   EXPECT_EQ(rope->MoveButtons.size(), 3u);
 
   for (int i = 0; i < 8; ++i)
-    EXPECT_NE(at("Canvas/ChatBox/showImoji(" + std::to_string(i) + ")")->get<Button>(), nullptr);
-  EXPECT_NE(at("Canvas/OnlineWinPanel")->get<WinResults>(), nullptr);
-  at("Canvas/OnlineWinPanel/ReMatch");
-  at("Canvas/OnlineWinPanel/MainMenu");
+    EXPECT_NE(obj("Canvas/ChatBox/showImoji(" + std::to_string(i) + ")")->get<Button>(), nullptr);
+  EXPECT_NE(obj("Canvas/OnlineWinPanel")->get<WinResults>(), nullptr);
+  obj("Canvas/OnlineWinPanel/ReMatch");
+  obj("Canvas/OnlineWinPanel/MainMenu");
 
   // Every opponent's cut leaves a falling kite that falls and meets the string.
   for (auto* enemy : e.findObjectsOfType<EnemyRope>()) {
@@ -112,7 +105,7 @@ TEST_F(PlayFight, TheSceneCarriesTheStringTheFightAndItsFollowers) {
 TEST_F(PlayFight, AKiteLeftAloneDoesNotCrash) {
   e.loadSceneNow(kites::kPlayScene);
   frames(600);
-  EXPECT_FALSE(at("Canvas/GameOverMenu")->activeSelf());
+  EXPECT_FALSE(obj("Canvas/GameOverMenu")->activeSelf());
   EXPECT_EQ(e.timeScale(), 1);
 }
 
@@ -124,10 +117,10 @@ TEST_F(PlayFight, AKiteAmongTheRoofsOrOutAtTheSideCrashesAfterThreeSeconds) {
     e.loadSceneNow(kites::kPlayScene);
     for (auto* enemy : e.findObjectsOfType<EnemyRope>()) enemy->gameObject().setActive(false);
     frames(61);  // past the first second
-    at("PlayerKite")->transform().setPosition(where);
+    obj("PlayerKite")->transform().setPosition(where);
     frames(170);
-    EXPECT_FALSE(at("Canvas/GameOverMenu")->activeSelf());
+    EXPECT_FALSE(obj("Canvas/GameOverMenu")->activeSelf());
     frames(20);
-    EXPECT_TRUE(at("Canvas/GameOverMenu")->activeSelf());
+    EXPECT_TRUE(obj("Canvas/GameOverMenu")->activeSelf());
   }
 }

@@ -22,14 +22,16 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/PlayWorldLayout.h"
 #include "scenes/Scenes.h"
+#include "support/SceneDriver.h"
 
 using namespace eng;
 
 namespace {
 
-class PlayMatch : public ::testing::Test {
+class PlayMatch : public ::testing::Test, public SceneDriver {
  protected:
   Engine e;
+  PlayMatch() : SceneDriver(e) {}
   void SetUp() override {
     log::setQuiet(true);
     SPGameManager::score = 0;
@@ -37,30 +39,6 @@ class PlayMatch : public ::testing::Test {
     e.store().setInt("TutorialWatched", 1);
   }
   void TearDown() override { log::setQuiet(false); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) e.runFrame();
-  }
-  GameObject* at(const std::string& path) {
-    std::string why;
-    GameObject* o = e.findByPath(path, &why);
-    EXPECT_NE(o, nullptr) << why;
-    return o;
-  }
-  bool showing(const std::string& path) {
-    GameObject* o = at(path);
-    return o && o->activeInHierarchy();
-  }
-  Button* button(const std::string& path) {
-    GameObject* o = at(path);
-    return o ? o->get<Button>() : nullptr;
-  }
-  void backKey() {
-    e.inputPump = [](Engine& en) { en.input().setKey("escape", true); };
-    e.runFrame();
-    e.inputPump = [](Engine& en) { en.input().setKey("escape", false); };
-    e.runFrame();
-    e.inputPump = {};
-  }
   SPGameManager* manager() { return e.findObjectOfType<SPGameManager>(); }
   PlayerRope* rope() { return e.findObjectOfType<PlayerRope>(); }
   int plays(const char* clip) {
@@ -90,7 +68,7 @@ TEST_F(PlayMatch, HoldingFlyFromTheStartClimbsAndNeverCrashesInTenSeconds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     e.random().seed(seed);
     e.loadSceneNow(kites::kPlayScene);
-    GameObject* kite = at("PlayerKite");
+    GameObject* kite = obj("PlayerKite");
     const float startY = kite->transform().position().y;
     ASSERT_TRUE(button("Canvas/MoveCheck")->press());
     for (int frame = 1; frame <= 600; ++frame) {
@@ -102,7 +80,7 @@ TEST_F(PlayMatch, HoldingFlyFromTheStartClimbsAndNeverCrashesInTenSeconds) {
       ASSERT_FALSE(rope()->isInCollider()) << "in a crash zone at frame " << frame;
       ASSERT_GT(y, kites::world::kRoofTopMaxY + 4) << "at frame " << frame;
     }
-    EXPECT_NE(at("Canvas/GameOverMenu/Text")->get<Label>()->text, "Your kite crashed!");
+    EXPECT_NE(obj("Canvas/GameOverMenu/Text")->get<Label>()->text, "Your kite crashed!");
   }
 }
 
@@ -113,7 +91,7 @@ TEST_F(PlayMatch, OpponentStringsNeverPushThePlayersKiteOutOfItsPlane) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     e.random().seed(seed);
     e.loadSceneNow(kites::kPlayScene);
-    GameObject* kite = at("PlayerKite");
+    GameObject* kite = obj("PlayerKite");
     const float startZ = kite->transform().position().z;
     ASSERT_TRUE(button("Canvas/MoveCheck")->press());
     float worst = 0;
@@ -131,22 +109,22 @@ TEST_F(PlayMatch, BackOnAWonLevelsResultBanksTheCoins) {
   e.loadSceneNow(kites::kPlayScene);
   frames(2);
   backKey();
-  EXPECT_TRUE(showing("Canvas/PauseMenu")) << "back pauses a match";
+  EXPECT_TRUE(shown("Canvas/PauseMenu")) << "back pauses a match";
   EXPECT_EQ(e.timeScale(), 0);
   backKey();
-  EXPECT_FALSE(showing("Canvas/PauseMenu")) << "and resumes it";
+  EXPECT_FALSE(shown("Canvas/PauseMenu")) << "and resumes it";
   EXPECT_EQ(e.timeScale(), 1);
 
   manager()->setScore(30);
   manager()->GameComplete();
   frames(1);
   EXPECT_EQ(e.store().getInt("UnlockedLevel"), 1);
-  EXPECT_FALSE(showing("Canvas/PlayResultPanel"));
+  EXPECT_FALSE(shown("Canvas/PlayResultPanel"));
   EXPECT_EQ(e.timeScale(), 1) << "the cut kite is still falling";
   frames(90);
-  EXPECT_TRUE(showing("Canvas/PlayResultPanel"));
+  EXPECT_TRUE(shown("Canvas/PlayResultPanel"));
   EXPECT_EQ(e.timeScale(), 0);
-  EXPECT_EQ(at("Canvas/PlayResultPanel/GameCompltScoreLabel")->get<Label>()->text, "30");
+  EXPECT_EQ(obj("Canvas/PlayResultPanel/GameCompltScoreLabel")->get<Label>()->text, "30");
   EXPECT_EQ(plays(MatchSounds::kWin), 1);
 
   backKey();
@@ -167,7 +145,7 @@ TEST_F(PlayMatch, RetryAfterAWonLevelBanksTheCoinsFirst) {
   EXPECT_EQ(e.sceneIndex(), kites::kPlayScene);
   EXPECT_EQ(e.store().getInt("Score"), 45);
   EXPECT_EQ(SPGameManager::score, 0);
-  EXPECT_FALSE(showing("Canvas/PlayResultPanel"));
+  EXPECT_FALSE(shown("Canvas/PlayResultPanel"));
 }
 
 // A cut at the worst place, with the opponent kite right on the player's string: the
@@ -187,19 +165,19 @@ TEST_F(PlayMatch, ACutKiteFallsClearAndReFliesAwayFromThePlayersString) {
   r->onTriggerEnter(*enemy->holders[0]->child(0)->get<BoxCollider>());
   ASSERT_TRUE(r->isPeach);
   EXPECT_EQ(plays(MatchSounds::kLock), 1);
-  EXPECT_TRUE(showing("Canvas/CuttingText"));
-  EXPECT_TRUE(showing("Crossing Mark"));
-  EXPECT_EQ(at("Canvas/CutButton/TapsText")->get<Label>()->text, "6 of 6 left");
+  EXPECT_TRUE(shown("Canvas/CuttingText"));
+  EXPECT_TRUE(shown("Crossing Mark"));
+  EXPECT_EQ(obj("Canvas/CutButton/TapsText")->get<Label>()->text, "6 of 6 left");
 
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(button("Canvas/CutButton")->click());
-  EXPECT_EQ(at("Canvas/CutButton/TapsText")->get<Label>()->text, "1 of 6 left");
+  EXPECT_EQ(obj("Canvas/CutButton/TapsText")->get<Label>()->text, "1 of 6 left");
   EXPECT_EQ(plays(MatchSounds::kTap), 5);
   ASSERT_TRUE(button("Canvas/CutButton")->click());
   ASSERT_FALSE(r->isPeach);
   EXPECT_EQ(plays(MatchSounds::kCut), 1);
   EXPECT_EQ(plays(MatchSounds::kCoin), 1);
-  EXPECT_FALSE(showing("Canvas/CuttingText"));
-  EXPECT_FALSE(showing("Crossing Mark"));
+  EXPECT_FALSE(shown("Canvas/CuttingText"));
+  EXPECT_FALSE(shown("Crossing Mark"));
   EXPECT_EQ(SPGameManager::score, 10);
   EXPECT_EQ(dynamic_cast<HeadlessDevice&>(e.device()).vibrations, 2) << "on the lock and the cut";
 
@@ -208,7 +186,7 @@ TEST_F(PlayMatch, ACutKiteFallsClearAndReFliesAwayFromThePlayersString) {
   const Vec3 start = falling[0]->transform().position();
   EXPECT_GE(kites::segmentDistance(a, b, start, start), PlayerRope::kFallingClearance - 1e-3f);
   frames(120);
-  EXPECT_FALSE(showing("Canvas/KiteCollectedPanel")) << "nobody caught it";
+  EXPECT_FALSE(shown("Canvas/KiteCollectedPanel")) << "nobody caught it";
   EXPECT_EQ(SPGameManager::score, 10);
 
   int waited = 120;

@@ -13,63 +13,38 @@
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "support/SceneDriver.h"
 
 using eng::Engine;
 using eng::GameObject;
 
 namespace {
 
-class PlaySceneTest : public ::testing::Test {
+class PlaySceneTest : public ::testing::Test, public SceneDriver {
  protected:
   Engine e;
+  PlaySceneTest() : SceneDriver(e) {}
   void SetUp() override {
     SPGameManager::score = 0;
     kites::registerScenes(e);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) e.runFrame();
-  }
-  GameObject* at(const std::string& path) {
-    std::string why;
-    GameObject* o = e.findByPath(path, &why);
-    EXPECT_NE(o, nullptr) << why;
-    return o;
-  }
-  bool showing(const std::string& path) {
-    GameObject* o = at(path);
-    return o && o->activeInHierarchy();
-  }
-  // Clicks as the replay runner does: by path, refused when hidden.
-  void click(const std::string& path) {
-    GameObject* o = at(path);
-    ASSERT_NE(o, nullptr);
-    auto* b = o->get<eng::Button>();
-    ASSERT_NE(b, nullptr) << path;
-    ASSERT_TRUE(b->click()) << path << " is hidden or not interactable";
-  }
-  std::string text(const std::string& path) {
-    GameObject* o = at(path);
-    auto* l = o ? o->get<eng::Label>() : nullptr;
-    return l ? l->text : "<no label>";
-  }
 };
-
 }  // namespace
 
 TEST_F(PlaySceneTest, FreshStoreShowsCareerLevelZeroWithTheTutorial) {
   e.loadSceneNow(kites::kPlayScene);
   frames(600);
   EXPECT_EQ(e.sceneIndex(), kites::kPlayScene);
-  EXPECT_TRUE(showing("Canvas/Tutorial"));
-  EXPECT_TRUE(showing("Canvas/OfflineScorePanel"));
+  EXPECT_TRUE(shown("Canvas/Tutorial"));
+  EXPECT_TRUE(shown("Canvas/OfflineScorePanel"));
   EXPECT_EQ(text("Canvas/OfflineScorePanel/KiteLeftText"), "0/1");
   EXPECT_EQ(text("Canvas/CoinBox/scoreLabel"), "0");
   for (const char* hidden :
        {"Canvas/OnlineScorePanel", "Canvas/ChatButton", "Canvas/PauseMenu", "Canvas/GameOverMenu",
         "Canvas/PlayResultPanel", "Canvas/GameCompleteMenu", "Canvas/OnlineWinPanel"})
-    EXPECT_FALSE(showing(hidden)) << hidden;
+    EXPECT_FALSE(shown(hidden)) << hidden;
   // An opponent may come to fight under the tutorial; the notice says so only then.
-  EXPECT_EQ(showing("Canvas/CuttingText"), e.findObjectOfType<PlayerRope>()->isPeach);
+  EXPECT_EQ(shown("Canvas/CuttingText"), e.findObjectOfType<PlayerRope>()->isPeach);
   EXPECT_EQ(e.timeScale(), 1);
   EXPECT_EQ(e.store().getInt("TutorialWatched"), 0);
 }
@@ -77,20 +52,20 @@ TEST_F(PlaySceneTest, FreshStoreShowsCareerLevelZeroWithTheTutorial) {
 TEST_F(PlaySceneTest, SkipPauseResumeAndMenuEndInTheMenuWithTheStoreAsPlayed) {
   e.loadSceneNow(kites::kPlayScene);
   frames(10);
-  click("Canvas/Tutorial/SkipTurorial");
+  ASSERT_TRUE(click("Canvas/Tutorial/SkipTurorial"));
   frames(10);
-  EXPECT_FALSE(showing("Canvas/Tutorial"));
-  click("Canvas/PausePress");
+  EXPECT_FALSE(shown("Canvas/Tutorial"));
+  ASSERT_TRUE(click("Canvas/PausePress"));
   frames(10);
-  EXPECT_TRUE(showing("Canvas/PauseMenu"));
+  EXPECT_TRUE(shown("Canvas/PauseMenu"));
   EXPECT_EQ(e.timeScale(), 0);
-  click("Canvas/PauseMenu/ResumePress");
+  ASSERT_TRUE(click("Canvas/PauseMenu/ResumePress"));
   frames(10);
-  EXPECT_FALSE(showing("Canvas/PauseMenu"));
+  EXPECT_FALSE(shown("Canvas/PauseMenu"));
   EXPECT_EQ(e.timeScale(), 1);
-  click("Canvas/PausePress");
+  ASSERT_TRUE(click("Canvas/PausePress"));
   frames(1);
-  click("Canvas/PauseMenu/MenuPress");
+  ASSERT_TRUE(click("Canvas/PauseMenu/MenuPress"));
   EXPECT_EQ(e.sceneIndex(), kites::kPlayScene);  // the load waits for the frame's end
   frames(10);
   EXPECT_EQ(e.sceneIndex(), kites::kMenuScene);
@@ -113,13 +88,13 @@ TEST_F(PlaySceneTest, TimedMatchShowsOneOpponentKiteAndTheClock) {
   SPGameManager* m = e.findObjectOfType<SPGameManager>();
   ASSERT_NE(m, nullptr);
   ASSERT_FALSE(m->EnemyKites.empty());
-  int shown = 0;
-  for (GameObject* k : m->EnemyKites) shown += k->activeInHierarchy() ? 1 : 0;
-  EXPECT_EQ(shown, 1);
-  EXPECT_TRUE(showing("Canvas/OnlineScorePanel"));
-  EXPECT_TRUE(showing("Canvas/ChatButton"));
-  EXPECT_FALSE(showing("Canvas/OfflineScorePanel"));
-  EXPECT_FALSE(showing("Canvas/Tutorial"));
+  int flying = 0;
+  for (GameObject* k : m->EnemyKites) flying += k->activeInHierarchy() ? 1 : 0;
+  EXPECT_EQ(flying, 1);
+  EXPECT_TRUE(shown("Canvas/OnlineScorePanel"));
+  EXPECT_TRUE(shown("Canvas/ChatButton"));
+  EXPECT_FALSE(shown("Canvas/OfflineScorePanel"));
+  EXPECT_FALSE(shown("Canvas/Tutorial"));
   EXPECT_EQ(text("Canvas/OnlineScorePanel/timeText"), "01:59");
   EXPECT_EQ(text("Canvas/OnlineScorePanel/OpNameText"), "Kabir: 0");
 }
@@ -192,7 +167,7 @@ TEST_F(PlaySceneTest, InterfaceIsNamedAfterTheManagerAndFitsThePhoneCanvas) {
                                                          {"Canvas/PausePress", "p"},
                                                          {"Canvas/CameraToggle", "c"}};
   for (const auto& [path, key] : hotkeys) {
-    GameObject* o = at(path);
+    GameObject* o = obj(path);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->get<eng::Button>()->hotkey, key) << path;
   }
@@ -203,18 +178,18 @@ TEST_F(PlaySceneTest, MenusAndResultsLockTheMatchControlsUnderThem) {
   e.loadSceneNow(kites::kPlayScene);
   frames(2);
   auto interactable = [&](const std::string& path) {
-    GameObject* o = at(path);
+    GameObject* o = obj(path);
     return o && o->get<eng::Button>()->interactable;
   };
   EXPECT_TRUE(interactable("Canvas/PausePress"));
   EXPECT_TRUE(interactable("Canvas/MoveCheck"));
-  click("Canvas/PausePress");
+  ASSERT_TRUE(click("Canvas/PausePress"));
   frames(1);
   // Paused: pausing again, the camera and flying wait until the match resumes.
   for (const char* p : {"Canvas/PausePress", "Canvas/CameraToggle", "Canvas/MoveCheck",
                         "Canvas/Dheel", "Canvas/Kheench"})
     EXPECT_FALSE(interactable(p)) << p;
-  click("PauseMenu/ResumePress");
+  ASSERT_TRUE(click("PauseMenu/ResumePress"));
   frames(1);
   EXPECT_TRUE(interactable("Canvas/PausePress"));
   // The level result holds the time scale at 0: no pause-and-resume behind it.
@@ -242,7 +217,7 @@ TEST_F(PlaySceneTest, TheTimedMatchsBarNoticesAndBubblesNeverOverlap) {
   };
   std::vector<Box> boxes;
   for (const char* p : paths) {
-    GameObject* o = at(p);
+    GameObject* o = obj(p);
     ASSERT_NE(o, nullptr);
     auto* w = o->get<eng::Widget>();
     ASSERT_NE(w, nullptr) << p;
@@ -251,7 +226,7 @@ TEST_F(PlaySceneTest, TheTimedMatchsBarNoticesAndBubblesNeverOverlap) {
   // Inside the panel: avatars, names and the clock side by side.
   for (const char* p :
        {"PlayerAvatarImg", "PlayerNameText", "timeText", "OpNameText", "OpponentAvatatImg"}) {
-    auto* w = at(std::string("Canvas/OnlineScorePanel/") + p)->get<eng::Widget>();
+    auto* w = obj(std::string("Canvas/OnlineScorePanel/") + p)->get<eng::Widget>();
     boxes.push_back({p, w->canvasPos(), w->canvasPos() + w->size});
   }
   for (size_t i = 0; i < boxes.size(); ++i) {

@@ -9,11 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "../app/MiniJson.h"
 #include "app/App.h"
 #include "match/SPGameManager.h"
 #include "scenes/Scenes.h"
+#include "support/GameRuns.h"
 #include "support/LogCapture.h"
+#include "support/MiniJson.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
 
@@ -43,7 +44,6 @@ RealRun play(bool realFight) {
          "370 dump mid.json\n";
   SPGameManager::score = 0;
   LogCapture log;
-  std::ostringstream out, err;
   std::vector<std::string> args = {"--headless",
                                    "--frames",
                                    "800",
@@ -59,14 +59,11 @@ RealRun play(bool realFight) {
     args.push_back("--set");
     args.push_back("RealFight=1");
   }
-  EXPECT_EQ(kites::app::runApp(args, kites::registerScenes, out, err), 0) << err.str();
+  std::string err;
+  EXPECT_EQ(gameruns::run(args, err), 0) << err;
   RealRun r;
-  std::string why;
-  auto mid = testjson::parse(readFile(dir / "mid.json"), &why);
-  auto end = testjson::parse(readFile(dir / "end.json"), &why);
-  EXPECT_TRUE(mid && end) << why;
-  if (mid) r.mid = *mid;
-  if (end) r.end = *end;
+  r.mid = gameruns::dump(dir / "mid.json");
+  r.end = gameruns::dump(dir / "end.json");
   r.infos = log.infos;
   return r;
 }

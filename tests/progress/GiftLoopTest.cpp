@@ -8,12 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "../app/MiniJson.h"
 #include "app/App.h"
 #include "app/ReplayScript.h"
 #include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
+#include "support/GameRuns.h"
+#include "support/MiniJson.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
 
@@ -56,7 +57,6 @@ TEST(GiftLoop, CollectPlayComeBackWaitCollectFromAScript) {
   { std::ofstream(dir / "loop.txt") << giftLoopScript(); }
   eng::log::setQuiet(true);
   SPGameManager::score = 0;
-  std::ostringstream out, err;
   const std::vector<std::string> args = {
       // Not --strict: the replay's taps on a hidden CUT button are meant to do nothing.
       "--headless",
@@ -72,15 +72,11 @@ TEST(GiftLoop, CollectPlayComeBackWaitCollectFromAScript) {
       (dir / "loop.txt").string(),
       "--dump",
       (dir / "end.json").string()};
-  ASSERT_EQ(kites::app::runApp(args, kites::registerScenes, out, err), 0) << err.str();
+  std::string err;
+  ASSERT_EQ(gameruns::run(args, err), 0) << err;
   eng::log::setQuiet(false);
 
-  auto dump = [&dir](const std::string& name) {
-    std::string why;
-    auto v = testjson::parse(readFile(dir / name), &why);
-    EXPECT_TRUE(v) << name << ": " << why;
-    return v ? *v : testjson::Value{};
-  };
+  auto dump = [&dir](const std::string& name) { return gameruns::dump(dir / name); };
   auto gift = [](const testjson::Value& d, const std::string& part) {
     const testjson::Value* o = testjson::objectAt(d, "Canvas/mainMenu/GiftButton" + part);
     EXPECT_NE(o, nullptr) << part;

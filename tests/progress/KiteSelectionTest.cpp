@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "../frontend/MenuFixture.h"
 #include "platform/Transform.h"
 #include "progress/KiteSelection.h"
 #include "scenes/Content.h"
+#include "support/MenuFixture.h"
 
 using namespace menutest;
 namespace key = kites::prefs::key;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "../frontend/MenuFixture.h"
 #include "platform/store/ProgressStore.h"
 #include "progress/GamePlayReward.h"
+#include "support/MenuFixture.h"
 #include "support/TempFolder.h"
 
 using namespace menutest;
@@ -32,8 +32,8 @@ struct PlayFixture : MenuFixture {
   void runTo(double seconds) { engine.runFrame(seconds - engine.realTime()); }
   GamePlayReward& reward() { return *engine.findObjectOfType<GamePlayReward>(); }
   bool offerOpen() {
-    return shown(kPanel) && !shown(kClose) && button(kCollect).interactable &&
-           button(kVideo).interactable;
+    return shown(kPanel) && !shown(kClose) && button(kCollect)->interactable &&
+           button(kVideo)->interactable;
   }
 };
 
@@ -59,7 +59,7 @@ TEST(PlayTimeReward, CoinOfferOpensAfterFifteenMinutesAndPaysOnce) {
     EXPECT_EQ(f.text(kCoins), std::to_string(500 * units));
     EXPECT_EQ(f.store().getInt(key::kCoinRewardCollected), 1);
     EXPECT_FALSE(f.shown(kPanel));
-    EXPECT_FALSE(f.button(kCollect).interactable);
+    EXPECT_FALSE(f.button(kCollect)->interactable);
     f.frames(1);
     EXPECT_FALSE(f.shown(kPanel));  // not offered again
     // The exit panel now counts down to the gem reward.

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "../app/MiniJson.h"
 #include "app/App.h"
 #include "match/PlayerHealth.h"
 #include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
+#include "support/GameRuns.h"
+#include "support/MiniJson.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
 
@@ -23,33 +24,26 @@ namespace fs = std::filesystem;
 namespace {}  // namespace
 
 TEST(ShopLoop, CoinsBuyAKiteGemsBuySpinsAndTheMatchFliesThem) {
-  const fs::path script = fs::path(KITES_REPO_DIR) / "replays" / "shop_loop.txt";
+  const fs::path script = gameruns::kReplays / "shop_loop.txt";
   TempFolder tmp;
   const fs::path dir = tmp.path();
   eng::log::setQuiet(true);
   SPGameManager::score = 0;
 
-  // The flags the replay was recorded with are on its first line.
-  std::istringstream first(readFile(script));
-  std::string line, word;
-  std::getline(first, line);
-  std::istringstream words(line.substr(1));
-  std::vector<std::string> args;
-  while (words >> word) args.push_back(word);
+  std::vector<std::string> args = gameruns::recordedFlags(script);
   for (const std::string& a : {std::string("--headless"), std::string("--strict"),
                                std::string("--frames"), std::string("1660"), std::string("--store"),
                                (dir / "p.db").string(), std::string("--script"), script.string(),
                                std::string("--dump"), (dir / "end.json").string()})
     args.push_back(a);
-  std::ostringstream out, err;
-  ASSERT_EQ(kites::app::runApp(args, kites::registerScenes, out, err), 0) << err.str();
+  std::string err;
+  ASSERT_EQ(gameruns::run(args, err), 0) << err;
   eng::log::setQuiet(false);
-  std::string why;
-  auto d = testjson::parse(readFile(dir / "end.json"), &why);
-  ASSERT_TRUE(d) << why;
+  const testjson::Value d = gameruns::dump(dir / "end.json");
+  ASSERT_FALSE(HasFailure());
 
-  EXPECT_EQ((*d)["scene"]["index"].n, kites::kPlayScene);
-  const auto& ints = (*d)["store"]["ints"];
+  EXPECT_EQ(d["scene"]["index"].n, kites::kPlayScene);
+  const auto& ints = d["store"]["ints"];
   EXPECT_EQ(ints["Gems"].n, 0);
   EXPECT_EQ(ints["Kite1"].n, 1);
   EXPECT_EQ(ints["KiteTexture"].n, 1);
@@ -60,13 +54,13 @@ TEST(ShopLoop, CoinsBuyAKiteGemsBuySpinsAndTheMatchFliesThem) {
   EXPECT_EQ(ints["ThreadTexture"].n, 1);
   EXPECT_EQ(ints["Score"].n, 2000 - 300 + 200 + 100);
 
-  const testjson::Value* kite = testjson::objectAt(*d, "PlayerKite/Kite Picture");
+  const testjson::Value* kite = testjson::objectAt(d, "PlayerKite/Kite Picture");
   ASSERT_NE(kite, nullptr);
   EXPECT_EQ((*kite)["picture"].s, "kite_1");
-  const testjson::Value* tail = testjson::objectAt(*d, "PlayerKite/Kite Picture/Red Tail");
+  const testjson::Value* tail = testjson::objectAt(d, "PlayerKite/Kite Picture/Red Tail");
   ASSERT_NE(tail, nullptr);
   EXPECT_TRUE((*tail)["active"].b);
-  const testjson::Value* health = testjson::objectAt(*d, "Canvas/healthSlider");
+  const testjson::Value* health = testjson::objectAt(d, "Canvas/healthSlider");
   ASSERT_NE(health, nullptr);
   const auto [lo, hi] = PlayerHealth::healthRange(1);
   EXPECT_GE((*health)["value"].n, lo);

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "../frontend/MenuFixture.h"
 #include "progress/KiteSelection.h"
 #include "progress/ShopManager.h"
 #include "scenes/Content.h"
+#include "support/MenuFixture.h"
 #include "support/TempFolder.h"
 
 using namespace menutest;

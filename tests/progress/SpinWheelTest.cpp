@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
-#include "../frontend/MenuFixture.h"
 #include "frontend/TextTranslator.h"
 #include "platform/Random.h"
 #include "platform/audio/Audio.h"
 #include "progress/KiteSelection.h"
 #include "progress/SpinWheel.h"
+#include "support/MenuFixture.h"
 
 using namespace menutest;
 namespace key = kites::prefs::key;
@@ -96,7 +96,7 @@ TEST(SpinWheel, ASpinIsUsedUpAtOnceAndNinetyDegreesPaysNothing) {
   w.StartSpin();
   EXPECT_EQ(f.store().getInt(key::kSpin), 0);
   EXPECT_FALSE(w.SpinWheelButton->interactable);
-  EXPECT_FALSE(f.button("Canvas/SpinWheelPanel/Dialog/StartSpin").interactable);
+  EXPECT_FALSE(f.button("Canvas/SpinWheelPanel/Dialog/StartSpin")->interactable);
   w.StartSpin();  // nothing held, and one is turning: nothing happens
   while (w.spinning()) f.engine.runFrame();
   EXPECT_EQ(w.finalAngleDegrees(), 90);
@@ -224,7 +224,7 @@ TEST(SpinWheel, WordsNameEachSegmentsPrizeAndTurnWithTheWheel) {
 
   f.spin(23);
   f.frames(1);
-  const eng::Button& wheel = f.button("Canvas/SpinWheelPanel/Dialog/SpinWheelButton");
+  const eng::Button& wheel = *f.button("Canvas/SpinWheelPanel/Dialog/SpinWheelButton");
   const int under = static_cast<int>(std::lround(wheel.rotation)) / 45;
   ASSERT_NE(under, 0) << "a spin that leaves the wheel turned";
   for (const std::string name : {"Word", "Unit"}) {

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "../frontend/MenuFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/store/ProgressStore.h"
 #include "progress/AttentionPulse.h"
 #include "progress/Countdown.h"
 #include "progress/GiftReward.h"
 #include "progress/TimeReward.h"
+#include "support/MenuFixture.h"
 #include "support/TempFolder.h"
 
 using namespace menutest;
@@ -42,9 +42,11 @@ struct GiftFixture : MenuFixture {
   TimeReward& timed() { return *obj(kTimed)->get<TimeReward>(); }
   void moveSeconds(int64_t s) { device().moveClock(s * static_cast<int64_t>(kTicksPerSecond)); }
   bool giftWaiting() {
-    return !button(kGift).interactable && !shown(kGiftReady) && shown(kGiftVideo);
+    return !button(kGift)->interactable && !shown(kGiftReady) && shown(kGiftVideo);
   }
-  bool giftReady() { return button(kGift).interactable && shown(kGiftReady) && !shown(kGiftVideo); }
+  bool giftReady() {
+    return button(kGift)->interactable && shown(kGiftReady) && !shown(kGiftVideo);
+  }
   void collectGift() {
     ASSERT_TRUE(click(kGift));
     ASSERT_TRUE(click(kCollect));
@@ -216,15 +218,15 @@ TEST(TimedGifts, TimedRewardPaysItsCoinsAndWaitsButIsNotReadyAtExactlyZero) {
   GiftFixture f;
   f.store().setInt(key::kScore, 5);
   f.start();
-  EXPECT_TRUE(f.button(kTimed).interactable);
+  EXPECT_TRUE(f.button(kTimed)->interactable);
   EXPECT_FALSE(f.shown(kTimedWait));
-  EXPECT_EQ(f.button(kTimed).caption, "+100 COINS");
+  EXPECT_EQ(f.button(kTimed)->caption, "+100 COINS");
 
   const uint64_t at = f.device().localClockTicks();
   ASSERT_TRUE(f.click(kTimed));
   EXPECT_EQ(f.store().getInt(key::kScore), 105);
   EXPECT_EQ(f.store().getString(key::kRewardLastOpen), std::to_string(at));
-  EXPECT_FALSE(f.button(kTimed).interactable);
+  EXPECT_FALSE(f.button(kTimed)->interactable);
   EXPECT_TRUE(f.shown(kTimedWait));
   f.frames(1);
   EXPECT_EQ(f.text(kTimedTimer), "0h 50m : 00s");
@@ -236,7 +238,7 @@ TEST(TimedGifts, TimedRewardPaysItsCoinsAndWaitsButIsNotReadyAtExactlyZero) {
   f.frames(1);                              // 1/60 s later
   EXPECT_TRUE(f.timed().isRewardReady());
   f.frames(1);
-  EXPECT_TRUE(f.button(kTimed).interactable);
+  EXPECT_TRUE(f.button(kTimed)->interactable);
   EXPECT_FALSE(f.shown(kTimedWait));
   ASSERT_TRUE(f.click(kTimed));
   EXPECT_EQ(f.store().getInt(key::kScore), 205);

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "frontend/MenuFixture.h"
 #include "platform/Services.h"
 #include "services/AdsController.h"
 #include "services/AppOpenAdManager.h"
 #include "services/FallbackAdsController.h"
+#include "support/MenuFixture.h"
 
 namespace key = kites::prefs::key;
 using menutest::MenuFixture;

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "frontend/MenuFixture.h"
 #include "platform/Services.h"
 #include "services/GameServiceIds.h"
 #include "services/GameServices.h"
+#include "support/MenuFixture.h"
 
 namespace key = kites::prefs::key;
 using menutest::MenuFixture;

@@ -4,10 +4,10 @@
 
 #include "backend/house/GameServiceScreens.h"
 #include "backend/house/HouseAdsView.h"
-#include "frontend/MenuFixture.h"
 #include "platform/Services.h"
 #include "platform/ui/PointerRouter.h"
 #include "services/AdsController.h"
+#include "support/MenuFixture.h"
 
 namespace key = kites::prefs::key;
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "../app/MiniJson.h"
 #include "app/App.h"
 #include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
+#include "support/MiniJson.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
 

@@ -11,19 +11,19 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
-#include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
+#include "support/SceneDriver.h"
 
 namespace menutest {
 
 // Collects error lines and keeps stderr quiet.
-struct MenuFixture {
+struct MenuFixture : SceneDriver {
   LogCapture log;
   eng::Engine engine;
 
-  MenuFixture() {
+  MenuFixture() : SceneDriver(engine) {
     engine.addScene("MainMenu", kites::buildMenuScene);
     engine.addScene("PlayStandIn", [](eng::Engine& e) { e.create("PlayStandIn"); });
   }
@@ -32,26 +32,6 @@ struct MenuFixture {
   void start() {
     engine.loadSceneNow(kites::kMenuScene);
     engine.runFrame();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.runFrame();
-  }
-
-  eng::GameObject* obj(const std::string& path) {
-    std::string why;
-    eng::GameObject* o = engine.findByPath(path, &why);
-    EXPECT_NE(o, nullptr) << path << ": " << why;
-    return o;
-  }
-  bool shown(const std::string& path) {
-    eng::GameObject* o = obj(path);
-    return o && o->activeInHierarchy();
-  }
-  eng::Button& button(const std::string& path) { return *obj(path)->get<eng::Button>(); }
-  bool click(const std::string& path) { return button(path).click(); }
-  std::string text(const std::string& path) {
-    auto* l = obj(path)->get<eng::Label>();
-    return l ? l->text : "<no label>";
   }
   MainMenu& menu() { return *engine.findObjectOfType<MainMenu>(); }
   eng::HeadlessDevice& device() { return static_cast<eng::HeadlessDevice&>(engine.device()); }
