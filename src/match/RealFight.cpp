@@ -14,6 +14,14 @@
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 
+namespace {
+
+std::string words(RealFight::Word w) {
+  return eng::Translations::getOr(RealFight::kWords[w].key, RealFight::kWords[w].english);
+}
+
+}  // namespace
+
 bool RealFight::modeOn() { return kites::prefs::getInt(kites::prefs::key::kRealFight) == 1; }
 
 void RealFight::lockBegan(eng::GameObject& touched) {
@@ -34,17 +42,14 @@ void RealFight::lockBegan(eng::GameObject& touched) {
     if (b) b->setActive(true);
   if (edgeText) {
     std::string why;
-    auto add = [&why](const char* key, const char* w) {
-      why += (why.empty() ? "" : ", ") + eng::Translations::getOr(key, w);
-    };
-    if (rope->selectedThreadTex > kOpponentThread) add("fight_edge_sharper", "sharper thread");
-    if (rope->selectedThreadTex < kOpponentThread) add("fight_edge_weaker", "weaker thread");
-    if (me.y > them.y + 2) add("fight_edge_above", "above them");
-    if (me.y < them.y - 2) add("fight_edge_below", "below them");
-    if (upwind > 0.2f) add("fight_edge_upwind", "upwind");
-    if (upwind < -0.2f) add("fight_edge_downwind", "downwind");
-    edgeText->text =
-        why.empty() ? eng::Translations::getOr("fight_edge_even", "even strings") : why;
+    auto add = [&why](Word w) { why += (why.empty() ? "" : ", ") + words(w); };
+    if (rope->selectedThreadTex > kOpponentThread) add(kSharper);
+    if (rope->selectedThreadTex < kOpponentThread) add(kWeaker);
+    if (me.y > them.y + 2) add(kAbove);
+    if (me.y < them.y - 2) add(kBelow);
+    if (upwind > 0.2f) add(kUpwind);
+    if (upwind < -0.2f) add(kDownwind);
+    edgeText->text = why.empty() ? words(kEvenStrings) : why;
   }
   showMeter(true);
 }
@@ -74,12 +79,8 @@ void RealFight::onUpdate() {
   if (e.gameTime() >= nextMoveAt_) nextOpponentMove();
   const int result = contest_->step(playerMove(), opponentMove_, e.deltaTime());
   if (tensionBar) tensionBar->setValue((contest_->tension() + 1) * 0.5f);
-  if (opponentText) {
-    const std::string move = stringMoveName(opponentMove_);  // "pulls", "lets out", "waits"
-    std::string key = "fight_opponent_" + move;
-    if (key.find(' ') != std::string::npos) key[key.find(' ')] = '_';
-    opponentText->text = eng::Translations::getOr(key, "Opponent " + move);
-  }
+  if (opponentText)
+    opponentText->text = words(static_cast<Word>(kOpponentWaits + static_cast<int>(opponentMove_)));
   if (result != 0) finish(result);
 }
 

@@ -22,6 +22,37 @@ class Wind;
 
 class RealFight : public LockFight {
  public:
+  // What the fight's labels say: a language key, and the English text for when no
+  // language is loaded. The opponent's three moves follow StringMove's order.
+  struct Words {
+    const char* key;
+    const char* english;
+  };
+  enum Word {
+    kSharper,
+    kWeaker,
+    kAbove,
+    kBelow,
+    kUpwind,
+    kDownwind,
+    kEvenStrings,
+    kOpponentWaits,
+    kOpponentPulls,
+    kOpponentLetsOut,
+    kWordCount
+  };
+  static constexpr Words kWords[kWordCount] = {
+      {"fight_edge_sharper", "sharper thread"},
+      {"fight_edge_weaker", "weaker thread"},
+      {"fight_edge_above", "above them"},
+      {"fight_edge_below", "below them"},
+      {"fight_edge_upwind", "upwind"},
+      {"fight_edge_downwind", "downwind"},
+      {"fight_edge_even", "even strings"},
+      {"fight_opponent_waits", "Opponent waits"},
+      {"fight_opponent_pulls", "Opponent pulls"},
+      {"fight_opponent_lets_out", "Opponent lets out"},
+  };
   static constexpr double kStyleSeconds = 1.5;  // the opponent holds each move this long
   static constexpr int kOpponentThread = 2;     // the opponents' thread, mid-range
 

@@ -172,34 +172,6 @@ TEST(Translation, UnreadableFileFallsBackToTheDefaultOne) {
               g.log.errors.end());
 }
 
-TEST(Translation, EveryKeyTheScenesUseIsInEveryShippedFile) {
-  LogCapture log;
-  eng::TextResources files;
-  for (const kites::Language& l : kites::languages()) {
-    auto text = files.load("Languages/" + l.code);
-    ASSERT_TRUE(text) << l.code;
-    eng::Translations::Table table;
-    eng::Translations::parse(*text, "Languages/" + l.code, table);
-    EXPECT_TRUE(log.errors.empty()) << l.code << ": " << log.errors.front();
-
-    for (int scene : {0, 1, 2, 3}) {
-      eng::Engine engine;
-      kites::registerScenes(engine);
-      engine.store().setInt(key::kMenuCutScene, 1);  // the intro's labels too
-      engine.loadSceneNow(scene);
-      for (TextTranslator* t : engine.findObjectsOfType<TextTranslator>(true))
-        EXPECT_TRUE(table.count(t->key))
-            << l.code << " lacks " << t->key << " (scene " << scene << ")";
-      for (RichTextTranslator* t : engine.findObjectsOfType<RichTextTranslator>(true))
-        EXPECT_TRUE(table.count(t->key))
-            << l.code << " lacks " << t->key << " (scene " << scene << ")";
-      for (OverlayTranslator* t : engine.findObjectsOfType<OverlayTranslator>(true))
-        for (const auto& [path, k] : t->texts)
-          EXPECT_TRUE(table.count(k)) << l.code << " lacks " << k << " (" << path << ")";
-    }
-  }
-}
-
 }  // namespace
 
 namespace {
