@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/GameMultiLang.h"
+#include "match/CrashForecast.h"
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
 #include "match/KitesSpawner.h"
@@ -94,9 +95,25 @@ void PlayerRope::onUpdate() {
   layout();
   if (isPeach && CrossingMark && KiteOnPech_)
     CrossingMark->transform().setPosition(KiteOnPech_->transform().position());
+  warnOfCrash();
+}
+
+void PlayerRope::warnOfCrash() {
   const bool over =
       GmScript && GmScript->GameOverMenu && GmScript->GameOverMenu->activeInHierarchy();
-  show(CrashWarning, isInCollider_ && !over);
+  const bool coming = forecast && forecast->heading() && !isPeach;
+  const bool warn = (isInCollider_ || coming) && !over;
+  show(CrashWarning, warn);
+  if (warn && !warned_) playSound(MatchSounds::kWarn);
+  warned_ = warn;
+  if (!warn || !CrashHint || !HeliScript_) return;
+  // The way out from what the player holds now.
+  if (HeliScript_->isMove())
+    CrashHint->text = GameMultiLang::TextOr("play_hint_let_go_fly", "Let go of FLY!");
+  else if (HeliScript_->isDheel())
+    CrashHint->text = GameMultiLang::TextOr("play_hint_let_go_let_out", "Let go of LET OUT!");
+  else
+    CrashHint->text = GameMultiLang::TextOr("play_hint_pull_in", "Hold PULL IN to climb away!");
 }
 
 void PlayerRope::layout() {
@@ -144,7 +161,6 @@ void PlayerRope::onTriggerEnter(eng::BoxCollider& other) {
   } else if (o.compareTag(kCrashTag)) {
     isInCollider_ = true;
     if (vibrationOn()) gameObject().engine().device().vibrate();
-    playSound(MatchSounds::kWarn);
     gameObject().engine().startRoutine(this, CheckForGameOver());
   }
 }

@@ -18,6 +18,7 @@ class RigidBody;
 }  // namespace eng
 
 class chat;
+class CrashForecast;
 class HelicopterController;
 class PlayerHealth;
 class RealFight;
@@ -62,7 +63,9 @@ class PlayerRope : public eng::Component {
   SPGameManager* GmScript = nullptr;
   eng::Label* TapsText = nullptr;           // taps left of six, on the cut button
   eng::GameObject* CrossingMark = nullptr;  // where the strings meet, while locked
-  eng::GameObject* CrashWarning = nullptr;  // shown while the kite is in a crash zone
+  eng::GameObject* CrashWarning = nullptr;  // shown while the kite is in or heading for a crash zone
+  eng::Label* CrashHint = nullptr;          // on the warning: what to do about it
+  CrashForecast* forecast = nullptr;        // sees the crash zone coming
   RealFight* realFight = nullptr;           // the string-work fight, when the mode is on
 
   // The cut button: the sixth press of an entanglement cuts the opponent.
@@ -105,6 +108,7 @@ class PlayerRope : public eng::Component {
   // Where the falling kite of a cut starts: the cut kite's place, moved clear of the string.
   eng::Vec3 fallingKiteStart(eng::Vec3 kite) const;
   void showTapsLeft();
+  void warnOfCrash();
   void endLockMarks();  // the crossing mark and the "Cutting!" notice go
   void playSound(const char* clip);
   eng::RigidBody* kiteBody() const;
@@ -119,4 +123,5 @@ class PlayerRope : public eng::Component {
   HelicopterController* HeliScript_ = nullptr;
   bool isInCollider_ = false;
   int32_t count_ = 0;  // cut presses in this entanglement
+  bool warned_ = false;  // the crash warning is up
 };

@@ -8,6 +8,7 @@
 #include "match/BirdFly.h"
 #include "match/CameraAspect.h"
 #include "match/CaughtKiteRope.h"
+#include "match/CrashForecast.h"
 #include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"
 #include "match/FollowTargetCamera.h"
@@ -187,6 +188,8 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   keyed(ui::label(e, &warn.gameObject(), "Text", "Fly clear or you crash!", {340, 410}, {600, 60},
                   44, Align::kCenter, palette::kWarnText),
         "play_fly_clear_or_you_crash");
+  rope.CrashHint = &ui::label(e, &warn.gameObject(), "Hint", "", {290, 470}, {700, 50}, 34,
+                              Align::kCenter, palette::kText);
   rope.CrashWarning = &warn.gameObject();
 
   for (eng::Button* b : {parts.moveButton, parts.dheelButton, parts.kheenchButton})
@@ -290,6 +293,18 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
       .fontSize = 36;
 }
 
+// Sees the crash zones coming, from the kite's turn about its anchor.
+void buildForecast(PlaySceneParts& parts, PlayerRope& rope) {
+  auto* heli = parts.playerKite->get<HelicopterController>();
+  auto& forecast = parts.playerKite->add<CrashForecast>();
+  forecast.anchor = heli ? heli->RopePoint : nullptr;
+  for (GameObject* zone : parts.crashZones) {
+    const Vec3 c = zone->transform().position(), half = zone->get<eng::BoxCollider>()->size / 2.0f;
+    forecast.zones.push_back({c - half, c + half});
+  }
+  rope.forecast = &forecast;
+}
+
 void buildFollowers(PlaySceneParts& parts) {
   if (parts.cameras.empty()) return;
   GameObject* kite = parts.playerKite;
@@ -350,6 +365,7 @@ void buildPlayFight(eng::Engine& engine, PlaySceneParts& parts) {
   rope.CrossingMark = buildCrossingMark(engine);
   buildResultPanel(engine, parts);
   buildCrashZones(engine, parts);
+  buildForecast(parts, rope);
 
   const auto& threads = content::threadPictures();
   for (size_t i = 0; i < parts.enemyKites.size(); ++i) {

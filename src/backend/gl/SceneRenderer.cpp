@@ -760,12 +760,7 @@ void SceneRenderer::buildPrograms() {
   glUseProgram(0);
 }
 
-Camera* SceneRenderer::topCamera(Engine& engine) {
-  Camera* best = nullptr;
-  for (Camera* c : engine.findObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
-  return best;
-}
+Camera* SceneRenderer::topCamera(Engine& engine) { return activeCamera(engine); }
 
 void SceneRenderer::setMeshUniforms(const Program& p, const View& v) {
   const Uniforms& u = p.u;
