@@ -67,8 +67,7 @@ void KiteSight::onLateUpdate() {
   hidden_ = blocked(cam->transform().position(), centre);
 
   // The tag rides over the kite, drawn over whatever hides it.
-  const eng::ViewPoint over =
-      eng::viewPoint(*cam, centre + eng::Vec3(0, tagAbove, 0), aspect);
+  const eng::ViewPoint over = eng::viewPoint(*cam, centre + eng::Vec3(0, tagAbove, 0), aspect);
   show(tag, onScreen_);
   if (onScreen_ && tag) place(tag, toCanvas(over.inFront ? over.ndc : v.ndc, aspect));
 
@@ -80,8 +79,8 @@ void KiteSight::onLateUpdate() {
   if (glm::length(dir) < 1e-4f) dir = {0, -1};
   dir = glm::normalize(dir);
   const float inset = 0.86f;
-  const float reach = std::min(inset / std::max(std::abs(dir.x), 1e-4f),
-                               inset / std::max(std::abs(dir.y), 1e-4f));
+  const float reach =
+      std::min(inset / std::max(std::abs(dir.x), 1e-4f), inset / std::max(std::abs(dir.y), 1e-4f));
   place(edgeArrow, toCanvas(dir * reach, aspect));
   // The picture points right at 0 degrees; widgets turn counter-clockwise on screen.
   edgeArrow->rotation = std::atan2(dir.y, dir.x) * eng::kRad2Deg;

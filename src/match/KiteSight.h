@@ -20,10 +20,10 @@ class KiteSight : public eng::Component {
   static constexpr float kEdgeMargin = 0.02f;
 
   eng::GameObject* kite = nullptr;
-  std::vector<Box> occluders;          // what can stand between a camera and the kite
-  eng::Widget* tag = nullptr;          // over the kite, on the canvas
-  eng::Widget* edgeArrow = nullptr;    // points at the kite from the screen's edge
-  float tagAbove = 3.4f;               // world units above the kite's centre
+  std::vector<Box> occluders;        // what can stand between a camera and the kite
+  eng::Widget* tag = nullptr;        // over the kite, on the canvas
+  eng::Widget* edgeArrow = nullptr;  // points at the kite from the screen's edge
+  float tagAbove = 3.4f;             // world units above the kite's centre
 
   bool seen() const { return onScreen_ && !hidden_; }
   bool onScreen() const { return onScreen_; }

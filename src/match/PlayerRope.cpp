@@ -5,6 +5,8 @@
 
 #include "frontend/GameMultiLang.h"
 #include "match/CrashForecast.h"
+#include "match/CutKiteFall.h"
+#include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
 #include "match/KitesSpawner.h"
@@ -292,6 +294,16 @@ eng::Vec3 PlayerRope::fallingKiteStart(eng::Vec3 kite) const {
   return kite + away * std::max(0.0f, kFallingClearance - glm::dot(kite - closest, away));
 }
 
+void PlayerRope::planFall(eng::GameObject* falling, eng::Vec3 from) const {
+  auto* fall = falling ? falling->get<CutKiteFall>() : nullptr;
+  eng::GameObject* end = gameObject().engine().findWithTag(kKitePointTag);
+  if (!fall || points.empty() || !points[0] || !end) return;
+  fall->plan(from, points[0]->transform().position(), end->transform().position(),
+             kFallingPathClearance, DestroyCutKite::kLifeSeconds);
+  fall->stringStart = &points[0]->transform();
+  fall->stringEnd = &end->transform();
+}
+
 void PlayerRope::cut() {
   eng::Engine& engine = gameObject().engine();
   eng::GameObject* touched = KiteOnPech_.get();
@@ -304,9 +316,10 @@ void PlayerRope::cut() {
     if (auto* animator = kite->get<eng::Animator>()) animator->setEnabled(false);
     const EnemyRope* rope = kite->get<EnemyRope>();
     if (rope && rope->CuttedKitePrefab) {
+      const eng::Vec3 start = fallingKiteStart(kite->transform().position());
       eng::GameObject* falling =
-          engine.instantiate(rope->CuttedKitePrefab, fallingKiteStart(kite->transform().position()),
-                             eng::identityQuat());
+          engine.instantiate(rope->CuttedKitePrefab, start, eng::identityQuat());
+      planFall(falling, start);
       eng::GameObject* look = falling ? falling->child(0) : nullptr;
       eng::GameObject* source = kite->child(0);
       auto* to = look ? look->get<eng::SpriteRenderer>() : nullptr;

@@ -44,6 +44,8 @@ class PlayerRope : public eng::Component {
   static constexpr double kLostGraceSeconds = 5;
   // A falling kite starts at least this far from the player's string: a catch is earned.
   static constexpr float kFallingClearance = 4;
+  // Nothing of a falling kite comes this close to the string left where it was at the cut.
+  static constexpr float kFallingPathClearance = 2.5f;
 
   std::vector<eng::MaterialRef> ThreadMaterial;   // one per thread, by stored "ThreadTexture"
   float radius = 0.05f;                           // thickness of a segment
@@ -63,10 +65,11 @@ class PlayerRope : public eng::Component {
   SPGameManager* GmScript = nullptr;
   eng::Label* TapsText = nullptr;           // taps left of six, on the cut button
   eng::GameObject* CrossingMark = nullptr;  // where the strings meet, while locked
-  eng::GameObject* CrashWarning = nullptr;  // shown while the kite is in or heading for a crash zone
-  eng::Label* CrashHint = nullptr;          // on the warning: what to do about it
-  CrashForecast* forecast = nullptr;        // sees the crash zone coming
-  RealFight* realFight = nullptr;           // the string-work fight, when the mode is on
+  eng::GameObject* CrashWarning =
+      nullptr;                        // shown while the kite is in or heading for a crash zone
+  eng::Label* CrashHint = nullptr;    // on the warning: what to do about it
+  CrashForecast* forecast = nullptr;  // sees the crash zone coming
+  RealFight* realFight = nullptr;     // the string-work fight, when the mode is on
 
   // The cut button: the sixth press of an entanglement cuts the opponent.
   void CutButton();
@@ -107,6 +110,8 @@ class PlayerRope : public eng::Component {
   eng::Routine HideKiteCollectPanel();
   // Where the falling kite of a cut starts: the cut kite's place, moved clear of the string.
   eng::Vec3 fallingKiteStart(eng::Vec3 kite) const;
+  // Gives a falling kite its path, clear of the string as it lies now.
+  void planFall(eng::GameObject* falling, eng::Vec3 from) const;
   void showTapsLeft();
   void warnOfCrash();
   void endLockMarks();  // the crossing mark and the "Cutting!" notice go
@@ -122,6 +127,6 @@ class PlayerRope : public eng::Component {
   eng::Ref<eng::GameObject> cutKite_;               // the opponent kite last cut
   HelicopterController* HeliScript_ = nullptr;
   bool isInCollider_ = false;
-  int32_t count_ = 0;  // cut presses in this entanglement
+  int32_t count_ = 0;    // cut presses in this entanglement
   bool warned_ = false;  // the crash warning is up
 };

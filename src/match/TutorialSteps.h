@@ -41,8 +41,8 @@ class TutorialSteps : public eng::Component {
   HelicopterController* flight = nullptr;
   PlayerRope* rope = nullptr;
   CrashForecast* forecast = nullptr;
-  eng::Label* text = nullptr;     // the step's words
-  eng::Widget* pointer = nullptr;  // an arrow on the step's control
+  eng::Label* text = nullptr;          // the step's words
+  eng::Widget* pointer = nullptr;      // an arrow on the step's control
   std::vector<eng::Button*> controls;  // the buttons a step may name
 
   const Step& step() const { return *step_; }
@@ -62,6 +62,6 @@ class TutorialSteps : public eng::Component {
   bool cameraOpened_ = false, cameraDone_ = false;
   bool reaching_ = false;  // lined up and letting string out
   bool cut_ = false;
-  double doneAt_ = -1;     // game time of the cut
-  float bob_ = 0;          // the arrow's bounce, in real time
+  double doneAt_ = -1;  // game time of the cut
+  float bob_ = 0;       // the arrow's bounce, in real time
 };

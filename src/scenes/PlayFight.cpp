@@ -9,6 +9,7 @@
 #include "match/CameraAspect.h"
 #include "match/CaughtKiteRope.h"
 #include "match/CrashForecast.h"
+#include "match/CutKiteFall.h"
 #include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"
 #include "match/FollowTargetCamera.h"
@@ -93,17 +94,19 @@ eng::Template fallingKite(eng::MaterialRef threadLook) {
     sprite.size = {kKiteSize, kKiteSize};
     auto& body = root->add<eng::RigidBody>();
     body.mass = 0.2f;
-    body.drag = 2.5f;
-    body.angularDrag = 1;
+    body.useGravity = false;
+    // As deep as it is wide: a tumbling kite meets a string that passes a little in
+    // front of or behind its picture.
     auto& box = root->add<eng::BoxCollider>();
-    box.size = {kKiteSize * 0.8f, kKiteSize * 0.8f, 0.6f};
+    box.size = {kKiteSize * 0.8f, kKiteSize * 0.8f, kKiteSize * 0.7f};
     box.isTrigger = true;
     root->add<DestroyCutKite>();
+    root->add<CutKiteFall>().flutter = 14;
 
     GameObject* bridle = e.create("Bridle", root);
     bridle->transform().setLocalPosition({0, -1.4f, 0});
     std::vector<GameObject*> ends;
-    const std::array<Vec3, 2> tails = {Vec3{0.5f, -6, 0}, Vec3{-0.4f, -5.2f, 0.3f}};
+    const std::array<Vec3, 2> tails = {Vec3{0.5f, -4.2f, 0}, Vec3{-0.4f, -3.7f, 0.3f}};
     for (size_t i = 0; i < tails.size(); ++i) {
       GameObject* end = e.create("String End " + std::to_string(i), root);
       end->transform().setLocalPosition(tails[i]);

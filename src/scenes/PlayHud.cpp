@@ -174,10 +174,10 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     keyed(ui::label(engine, m.Tutorial, "Text", "Tap CAMERA to see your kite up close.", {16, 6},
                     {w - 176, 100}, 28),
           "tutorial_camera_in");
-    auto& skip = keyed(ui::button(engine, m.Tutorial, "SkipTurorial", "Skip", {w - 148, 20},
-                                  {132, 72}, call(m, &SPGameManager::SkipTurorial),
-                                  palette::kButtonAlt),
-                       "play_skip");
+    auto& skip =
+        keyed(ui::button(engine, m.Tutorial, "SkipTurorial", "Skip", {w - 148, 20}, {132, 72},
+                         call(m, &SPGameManager::SkipTurorial), palette::kButtonAlt),
+              "play_skip");
     skip.fontSize = 28;
   }
   {

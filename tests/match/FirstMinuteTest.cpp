@@ -3,17 +3,25 @@
 // to a won fight, the crash warning comes in time, and catching a cut kite is a skill.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "match/CrashForecast.h"
+#include "match/DestroyCutKite.h"
+#include "match/EnemyRope.h"
+#include "match/HelicopterController.h"
 #include "match/KiteSight.h"
+#include "match/MatchSounds.h"
 #include "match/PlayerRope.h"
+#include "match/RopeLayout.h"
 #include "match/SPGameManager.h"
 #include "match/TutorialSteps.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/audio/Audio.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
@@ -77,33 +85,39 @@ const Style kNothing = [](Match&, int) {};
 
 }  // namespace
 
-// Over the first 60 s, whatever the player does, the default view shows their kite.
+// Over the first 60 s, whatever the player does, the default view shows their kite: on
+// screen and not behind a house, on a 16:9 screen over ten seeds, and as wide as 20:9 and
+// as narrow as 4:3 over three.
 TEST(FirstMinute, ThePlayerSeesTheirOwnKite) {
   const struct {
     const char* name;
     Style style;
-  } styles[] = {{"hold fly", kHoldFly}, {"fly, then let out", kFlyThenLetOut}, {"nothing", kNothing}};
-  for (int mode : {0, 1}) {
-    for (const auto& s : styles) {
-      int seen = 0, counted = 0;
-      for (uint32_t seed = 1; seed <= 10; ++seed) {
-        Match m(seed, mode);
-        if (getenv("ASPECT")) m.e.setViewAspect(std::atof(getenv("ASPECT")));
-        for (int frame = 0; frame < 3600 && m.manager()->playing(); ++frame) {
-          s.style(m, frame);
-          m.e.runFrame();
-          ++counted;
-          seen += m.sight()->seen() ? 1 : 0;
-          if (getenv("DBG") && seed == 1 && frame % 30 == 0) {
-            auto p = m.e.findByPath("PlayerKite")->transform().position();
-            std::printf("%s f%d seen%d on%d hid%d (%.1f %.1f %.1f)\n", s.name, frame, m.sight()->seen(), m.sight()->onScreen(), m.sight()->hidden(), p.x, p.y, p.z);
+  } styles[] = {
+      {"hold fly", kHoldFly}, {"fly, then let out", kFlyThenLetOut}, {"nothing", kNothing}};
+  const struct {
+    const char* name;
+    float aspect;
+    uint32_t seeds;
+  } screens[] = {{"16:9", 16.0f / 9, 10}, {"20:9", 20.0f / 9, 3}, {"4:3", 4.0f / 3, 3}};
+  for (const auto& screen : screens) {
+    for (int mode : {0, 1}) {
+      for (const auto& s : styles) {
+        int seen = 0, counted = 0;
+        for (uint32_t seed = 1; seed <= screen.seeds; ++seed) {
+          Match m(seed, mode);
+          m.e.setViewAspect(screen.aspect);
+          for (int frame = 0; frame < 3600 && m.manager()->playing(); ++frame) {
+            s.style(m, frame);
+            m.e.runFrame();
+            ++counted;
+            seen += m.sight()->seen() ? 1 : 0;
           }
         }
+        const double share = counted ? 100.0 * seen / counted : 0;
+        std::printf("[ sight    ] %s, %s, %s: kite seen in %.1f %% of %d frames\n", screen.name,
+                    mode == 0 ? "level 0" : "timed", s.name, share, counted);
+        EXPECT_GE(share, 95.0) << s.name << " in mode " << mode << " at " << screen.name;
       }
-      const double share = counted ? 100.0 * seen / counted : 0;
-      std::printf("[ sight    ] %s, %s: kite seen in %.1f %% of %d frames\n",
-                  mode == 0 ? "level 0" : "timed", s.name, share, counted);
-      EXPECT_GE(share, 95.0) << s.name << " in mode " << mode;
     }
   }
 }
@@ -187,4 +201,119 @@ TEST(FirstMinute, FollowingTheTutorialWinsTheFirstLevel) {
     for (int i = 0; i < 120; ++i) m.e.runFrame();
     EXPECT_EQ(m.e.store().getInt("TutorialWatched"), 1) << "seed " << seed;
   }
+}
+
+namespace {
+
+float wrapDegrees(float a) {
+  while (a > 180) a -= 360;
+  while (a < -180) a += 360;
+  return a;
+}
+
+// Plays timed matches as a player who has learnt the game: lines its string up with the
+// opponent's and lets out to reach it, taps CUT, keeps off the roofs. After a cut it
+// either flies its string to the falling kite or keeps still until the kite is gone.
+struct Fighter {
+  bool chase = false;
+  int lastTap = -100;
+  bool fly = false, letOut = false, pull = false;
+  float lastTurn = 0;
+
+  // Sets fly so that the kite turns toward `error` degrees, or lets it turn over first.
+  void turnToward(float error, const HelicopterController& h) {
+    const float turn = h.climbTurn();
+    const bool towards = (error > 0) == (turn > 0);
+    fly = towards && (std::abs(turn) > 0.5f || h.isMove());
+  }
+  static float angleOf(Vec3 p, Vec3 r) { return std::atan2(p.y - r.y, p.x - r.x) * kRad2Deg; }
+
+  void act(Match& m, int frame) {
+    PlayerRope* rope = m.rope();
+    auto* h = m.e.findObjectOfType<HelicopterController>();
+    fly = letOut = pull = false;
+    if (rope->isPeach) {
+      if (frame - lastTap >= 8 && m.button("Canvas/CutButton")->click()) lastTap = frame;
+    } else if (auto* forecast = m.e.findObjectOfType<CrashForecast>();
+               forecast->heading() || rope->isInCollider()) {
+      pull = !h->isMove() && !h->isDheel();
+    } else {
+      const Vec3 r = h->RopePoint->position(), k = h->KitePoint->position();
+      const float kiteAngle = angleOf(k, r);
+      auto falling = m.e.findObjectsOfType<DestroyCutKite>();
+      if (!falling.empty()) {
+        if (chase) {
+          const Vec3 f = falling[0]->transform().position();
+          const float error = wrapDegrees(angleOf(f, r) - kiteAngle);
+          // It drifts on: once flying the right way, keep on until the string is past it.
+          // A new hold takes the turn at its best, once it stops growing as the kite sways.
+          const float turn = h->climbTurn();
+          const bool rightWay = (error > 0) == (turn > 0);
+          const bool best = std::abs(turn) > 0.85f ||
+                            (std::abs(turn) > 0.3f && std::abs(turn) <= std::abs(lastTurn));
+          fly = h->isMove() ? rightWay || std::abs(error) < 1.5f
+                            : rightWay && best && std::abs(error) > 1.5f;
+          lastTurn = turn;
+          letOut = h->planarStringLength() < std::hypot(f.x - r.x, f.y - r.y);
+        }
+      } else if (!rope->isWaitTime) {
+        aim(m, *h, r, kiteAngle);
+      }
+    }
+    m.hold("Canvas/MoveCheck", fly);
+    m.hold("Canvas/Dheel", letOut);
+    m.hold("Canvas/Kheench", pull);
+  }
+
+  void aim(Match& m, const HelicopterController& h, Vec3 r, float kiteAngle) {
+    for (EnemyRope* enemy : m.e.findObjectsOfType<EnemyRope>()) {
+      if (!enemy->gameObject().activeInHierarchy()) continue;
+      const Vec3 a = enemy->RopePoint->position(), b = enemy->transform().position();
+      if ((a.z - r.z) * (b.z - r.z) > 0) continue;
+      const Vec3 x = a + (b - a) * ((r.z - a.z) / (b.z - a.z));
+      const float error = wrapDegrees(angleOf(x, r) - kiteAngle);
+      if (std::abs(error) < 4) {
+        letOut = true;
+      } else {
+        turnToward(error, h);
+      }
+      return;
+    }
+  }
+};
+
+struct CatchRate {
+  int cut = 0, caught = 0;
+  double percent() const { return cut ? 100.0 * caught / cut : 0; }
+};
+
+CatchRate playTimedMatches(bool chase) {
+  CatchRate rate;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    Match m(seed, 1);
+    Fighter bot;
+    bot.chase = chase;
+    for (int frame = 0; frame < 120 * 60 + 30 && m.manager()->playing(); ++frame) {
+      if (frame > 60) bot.act(m, frame);
+      m.e.runFrame();
+    }
+    AudioSource* catches = m.e.findObjectOfType<MatchSounds>()->source(MatchSounds::kCatch);
+    rate.cut += m.manager()->TargetEnemy;
+    rate.caught += catches ? catches->playCount() : 0;
+  }
+  return rate;
+}
+
+}  // namespace
+
+// A cut kite can be caught by flying the string to it, and is not caught by standing still.
+TEST(FirstMinute, CatchingACutKiteIsASkill) {
+  const CatchRate chasing = playTimedMatches(true), still = playTimedMatches(false);
+  std::printf(
+      "[ catching ] chasing: %d of %d cut kites caught (%.0f %%); still: %d of %d (%.0f %%)\n",
+      chasing.caught, chasing.cut, chasing.percent(), still.caught, still.cut, still.percent());
+  EXPECT_GE(chasing.cut, 40) << "the bots fight";
+  EXPECT_GE(chasing.percent(), 30);
+  EXPECT_LE(chasing.percent(), 70);
+  EXPECT_LE(still.percent(), 10);
 }

@@ -64,8 +64,8 @@ Camera* activeCamera(Engine& engine);
 
 // Where a world point lands in a camera's picture of the given aspect (width / height).
 struct ViewPoint {
-  Vec2 ndc{0, 0};     // -1..1 across the picture, y up; meaningful when inFront
-  float depth = 0;    // along the camera's forward axis
+  Vec2 ndc{0, 0};   // -1..1 across the picture, y up; meaningful when inFront
+  float depth = 0;  // along the camera's forward axis
   bool inFront = false;
   bool onScreen(float margin = 0) const {
     return inFront && std::abs(ndc.x) <= 1 - margin && std::abs(ndc.y) <= 1 - margin;
