@@ -391,8 +391,9 @@ void SceneRenderer::buildClouds() {
 
 void SceneRenderer::buildPrograms() {
   namespace sh = gl::shaders;
-  auto build = [](Program& p, const char* name, const char* vs, const char* fs) {
-    p.id = gl::buildProgram(name, vs, fs);
+  gl::ProgramBuilder builder;
+  auto build = [&builder](Program& p, const char* name, const char* vs, const char* fs) {
+    p.id = builder.build(name, vs, fs);
     p.u = locate(p.id);
   };
   // Untextured materials skip the texture fetch, which a software rasteriser pays dearly for.

@@ -406,8 +406,9 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 wi
 }
 
 void UiRenderer::buildUiPrograms() {
-  auto build = [](Program& p, const char* name, const char* fs) {
-    p.id = gl::buildProgram(name, gl::shaders::kUiVert, fs);
+  gl::ProgramBuilder builder;
+  auto build = [&builder](Program& p, const char* name, const char* fs) {
+    p.id = builder.build(name, gl::shaders::kUiVert, fs);
     if (!p.id) return;
     p.scale = gl::uniform(p.id, "uScale");
     p.offset = gl::uniform(p.id, "uOffset");
