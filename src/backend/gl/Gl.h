@@ -37,6 +37,7 @@ class ProgramBuilder {
   GLuint stage(const std::string& name, GLenum kind, const char* body);
   std::vector<Stage> stages_;
 };
+
 // The location of a uniform, looked up once per program and name.
 GLint uniform(GLuint program, const char* name);
 
