@@ -28,13 +28,6 @@ bool segmentHitsBox(eng::Vec3 a, eng::Vec3 b, const KiteSight::Box& box) {
   return true;
 }
 
-// A point of the camera's picture (-1..1, y up) on the canvas, at the view's aspect.
-eng::Vec2 toCanvas(eng::Vec2 ndc, float aspect) {
-  const float h = eng::kCanvasHeight, w = h * aspect;
-  const eng::CanvasFit fit = eng::CanvasFit::forWindow(w, h);
-  return fit.toCanvas({(ndc.x + 1) * 0.5f * w, (1 - ndc.y) * 0.5f * h});
-}
-
 void place(eng::Widget* w, eng::Vec2 centre) {
   if (w) w->pos = centre - w->size * 0.5f;
 }
@@ -69,7 +62,8 @@ void KiteSight::onLateUpdate() {
   // The tag rides over the kite, drawn over whatever hides it.
   const eng::ViewPoint over = eng::viewPoint(*cam, centre + eng::Vec3(0, tagAbove, 0), aspect);
   show(tag, onScreen_);
-  if (onScreen_ && tag) place(tag, toCanvas(over.inFront ? over.ndc : v.ndc, aspect));
+  if (onScreen_ && tag)
+    place(tag, eng::CanvasFit::viewToCanvas(over.inFront ? over.ndc : v.ndc, aspect));
 
   show(edgeArrow, !onScreen_);
   if (onScreen_ || !edgeArrow) return;
@@ -81,7 +75,7 @@ void KiteSight::onLateUpdate() {
   const float inset = 0.86f;
   const float reach =
       std::min(inset / std::max(std::abs(dir.x), 1e-4f), inset / std::max(std::abs(dir.y), 1e-4f));
-  place(edgeArrow, toCanvas(dir * reach, aspect));
+  place(edgeArrow, eng::CanvasFit::viewToCanvas(dir * reach, aspect));
   // The picture points right at 0 degrees; widgets turn counter-clockwise on screen.
   edgeArrow->rotation = std::atan2(dir.y, dir.x) * eng::kRad2Deg;
 }

@@ -93,6 +93,13 @@ void PlayerRope::buildString() {
 }
 
 void PlayerRope::onUpdate() {
+  if (holding_ && isPeach) {
+    holdClock_ += gameObject().engine().deltaTime();
+    while (holding_ && isPeach && holdClock_ >= kHoldTapSeconds - 1e-6) {
+      holdClock_ -= kHoldTapSeconds;
+      countPress();
+    }
+  }
   if (isPeach && !(realFight && realFight->running())) drainHealth();
   layout();
   if (isPeach && CrossingMark && KiteOnPech_)
@@ -259,7 +266,26 @@ void PlayerRope::hideImoji() {
     chatScript->OpImojiToShow->gameObject().setActive(false);
 }
 
+bool PlayerRope::holdToCut() { return kites::prefs::getInt(key::kHoldToCut) == 1; }
+
+void PlayerRope::CutPress(bool down) {
+  holding_ = down && holdToCut();
+  if (!holding_) return;
+  pressCounted_ = true;
+  holdClock_ = 0;
+  countPress();
+}
+
 void PlayerRope::CutButton() {
+  // The click that ends a counted hold is that hold's, not a tap of its own.
+  if (pressCounted_) {
+    pressCounted_ = false;
+    return;
+  }
+  countPress();
+}
+
+void PlayerRope::countPress() {
   if (!isPeach) return;  // nothing to cut: the button only shows during an entanglement
   // A paused fight stands still: no drain, and no cut.
   if (gameObject().engine().timeScale() == 0) return;

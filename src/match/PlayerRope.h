@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Ref.h"
 #include "platform/render/Renderers.h"
+#include "progress/Prefs.h"
 
 namespace eng {
 class Label;
@@ -34,6 +35,10 @@ class PlayerRope : public eng::Component {
   static constexpr int kPlayerLayer = 2;         // the layer ray casts ignore
   static constexpr float kDrainPerFrame = 0.9f;  // health lost per 1/60 s of play
   static constexpr int kCutPresses = 6;
+  // With "Hold to cut" on, a held CUT counts a press at once and then one this often: a
+  // fast tapper's pace, so that holding cuts as soon as six fast taps would.
+  static constexpr double kHoldTapSeconds = 2.0 / 15;
+  static constexpr const char* kHoldToCutKey = kites::prefs::key::kHoldToCut;
   static constexpr double kStartSeconds = 1;      // contacts ignored at match start
   static constexpr double kReflySeconds = 7;      // a cut opponent comes back
   static constexpr double kCrashSeconds = 3;      // inside a crash zone ends the match
@@ -73,6 +78,9 @@ class PlayerRope : public eng::Component {
 
   // The cut button: the sixth press of an entanglement cuts the opponent.
   void CutButton();
+  // The cut button going down and coming up: with "Hold to cut" on, holding it presses.
+  void CutPress(bool down);
+  static bool holdToCut();
   // A falling cut kite touched the string.
   void KiteCaught();
   // Delayed call: hides the opponent's emoji.
@@ -129,4 +137,8 @@ class PlayerRope : public eng::Component {
   bool isInCollider_ = false;
   int32_t count_ = 0;    // cut presses in this entanglement
   bool warned_ = false;  // the crash warning is up
+  void countPress();
+  bool holding_ = false;       // CUT held with "Hold to cut" on
+  bool pressCounted_ = false;  // that hold's press counted; its click does not again
+  double holdClock_ = 0;       // game time held since the last counted press
 };

@@ -158,6 +158,11 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   health.healthSlider = &bar;
   health.fullColor = kGreen;
   health.lowColor = kRed;
+  GameObject* low = ui::node(e, canvas, "HealthLow", false);
+  ui::image(e, low, "Sign", {"icon_warning"}, {332, 652}, {52, 52}).touchable = false;
+  keyed(ui::label(e, low, "Text", "LOW", {398, 664}, {120, 30}, 24, Align::kLeft, palette::kText),
+        "play_health_low");
+  health.lowMark = low;
 
   eng::Ref<PlayerRope> ref(&rope);
   auto& cut = keyed(ui::button(
@@ -167,6 +172,12 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
                         },
                         kRed),
                     "play_cut");
+  cut.onPress.subscribe([ref] {
+    if (PlayerRope* r = ref.get()) r->CutPress(true);
+  });
+  cut.onRelease.subscribe([ref] {
+    if (PlayerRope* r = ref.get()) r->CutPress(false);
+  });
   cut.picture = {"cut_button"};
   cut.fontSize = 44;
   cut.hotkey = "space";

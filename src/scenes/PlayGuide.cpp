@@ -1,8 +1,9 @@
 // What guides a player through a match: the tag over their own kite, told apart from the
 // opponents' at a glance and drawn over whatever hides it, with an arrow at the screen's
-// edge while the kite is off it; and the first level's steps.
+// edge while the kite is off it; the first level's steps; the tag on a falling kite.
 #include <string>
 
+#include "match/CatchTag.h"
 #include "match/CrashForecast.h"
 #include "match/HelicopterController.h"
 #include "match/KiteSight.h"
@@ -44,6 +45,21 @@ void buildKiteSight(eng::Engine& e, PlaySceneParts& parts) {
   sight.edgeArrow = &arrow;
 }
 
+// What a falling kite is worth, over it while it falls.
+void buildCatchTag(eng::Engine& e, PlaySceneParts& parts) {
+  GameObject* layer = parts.markers ? parts.markers : parts.canvas;
+  auto& catcher = e.create("Catch Tag")->add<CatchTag>();
+  catcher.rope = parts.playerKite->get<PlayerRope>();
+  auto& tag = ui::image(e, layer, "CatchTag", {"catch_marker"}, {0, 0}, {110, 80});
+  tag.touchable = false;
+  auto& text = ui::label(e, &tag.gameObject(), "Text", "+10", {0, 2}, {110, 44}, 30, Align::kCenter,
+                         palette::kText);
+  text.touchable = false;
+  tag.gameObject().setActive(false);
+  catcher.tag = &tag;
+  catcher.text = &text;
+}
+
 void buildTutorialSteps(eng::Engine& e, PlaySceneParts& parts) {
   SPGameManager* m = parts.manager;
   if (!m || !m->Tutorial) return;
@@ -68,6 +84,7 @@ void buildPlayGuide(eng::Engine& engine, PlaySceneParts& parts) {
   if (!parts.playerKite || !parts.canvas) return;
   buildKiteSight(engine, parts);
   buildTutorialSteps(engine, parts);
+  buildCatchTag(engine, parts);
 }
 
 }  // namespace kites
