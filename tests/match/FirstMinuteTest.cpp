@@ -10,6 +10,7 @@
 #include <string>
 
 #include "match/CrashForecast.h"
+#include "match/CutKiteFall.h"
 #include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
@@ -22,6 +23,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Renderers.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
@@ -149,6 +151,19 @@ TEST(FirstMinute, TheCrashWarningComesInTime) {
       EXPECT_GE(entered - warned, 90) << s.name << ", seed " << seed;
     }
   }
+  // Letting go half a second after the warning keeps the kite out of the roofs.
+  Match m(1, 1);
+  GameObject* warning = m.e.findByPath("Canvas/CrashWarning");
+  int warned = -1;
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    if (warned < 0) kHoldFly(m, frame);
+    if (warned >= 0 && frame == warned + 30) m.hold("Canvas/MoveCheck", false);
+    m.e.runFrame();
+    if (warned < 0 && warning->activeInHierarchy()) warned = frame;
+    ASSERT_FALSE(m.rope()->isInCollider()) << "at frame " << frame << ", warned at " << warned;
+  }
+  EXPECT_GT(warned, 0);
+  EXPECT_FALSE(warning->activeInHierarchy()) << "the danger is past";
 }
 
 namespace {
@@ -316,4 +331,92 @@ TEST(FirstMinute, CatchingACutKiteIsASkill) {
   EXPECT_GE(chasing.percent(), 30);
   EXPECT_LE(chasing.percent(), 70);
   EXPECT_LE(still.percent(), 10);
+}
+
+// With "Hold to cut" on, holding CUT cuts in the time six fast taps take; off, a hold is
+// one tap. Either way a tap is one press, and the hold's own click is not a second.
+TEST(FirstMinute, HoldingCutCutsAsFastAsSixFastTaps) {
+  auto framesToCut = [](bool holdSetting, bool hold) {
+    Match m(3, 1);
+    m.e.store().setInt("HoldToCut", holdSetting ? 1 : 0);
+    Fighter bot;
+    int locked = -1;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+      PlayerRope* rope = m.rope();
+      if (locked < 0 && rope->isPeach) {
+        locked = frame;
+        if (hold) m.hold("Canvas/CutButton", true);
+      }
+      if (locked >= 0) {
+        if (!hold && (frame - locked) % 8 == 0) {  // a fast tapper: 7.5 taps a second
+          m.hold("Canvas/CutButton", true);
+          m.hold("Canvas/CutButton", false);
+          m.button("Canvas/CutButton")->click();
+        }
+      } else if (frame > 60) {
+        bot.act(m, frame);
+      }
+      m.e.runFrame();
+      if (locked >= 0 && !rope->isPeach) {
+        if (hold) m.hold("Canvas/CutButton", false);
+        return m.manager()->TargetEnemy == 1 ? frame - locked : -1;
+      }
+    }
+    return -2;
+  };
+  const int tapped = framesToCut(false, false), held = framesToCut(true, true);
+  const int tappedWithSetting = framesToCut(true, false);
+  std::printf("[ cut      ] six fast taps cut in %d frames, a held CUT in %d\n", tapped, held);
+  EXPECT_GT(tapped, 0);
+  // A held press repeats in the frame's updates, a tap lands at the next frame's start.
+  EXPECT_NEAR(held, tapped, 1);
+  EXPECT_EQ(tappedWithSetting, tapped) << "taps count the same with the setting on";
+  EXPECT_EQ(framesToCut(false, true), -1)
+      << "without the setting a hold is one press: the fight is lost";
+}
+
+// The sight of the player's kite, in a small scene: a camera, the kite and a house.
+TEST(KiteSightTest, SeesTheKiteOnlyOnScreenAndNotBehindAHouse) {
+  Engine e;
+  GameObject* cam = e.create("Camera");
+  cam->add<Camera>();
+  GameObject* kite = e.create("Kite");
+  auto& sight = e.create("Sight")->add<KiteSight>();
+  sight.kite = kite;
+  sight.occluders = {{{-2, 0, 8}, {2, 3, 12}}};  // a low house 10 in front of the camera
+  const struct {
+    Vec3 kite;
+    bool onScreen, hidden;
+  } cases[] = {
+      {{0, 10, 20}, true, false},   // over the house
+      {{0, 2, 20}, true, true},     // behind it
+      {{0, 2, 5}, true, false},     // in front of it
+      {{60, 0, 20}, false, false},  // far off to the side
+      {{0, 0, -10}, false, false},  // behind the camera
+  };
+  for (const auto& c : cases) {
+    kite->transform().setPosition(c.kite);
+    e.runFrame();
+    EXPECT_EQ(sight.onScreen(), c.onScreen) << c.kite.x << "," << c.kite.y << "," << c.kite.z;
+    EXPECT_EQ(sight.hidden(), c.hidden) << c.kite.x << "," << c.kite.y << "," << c.kite.z;
+    EXPECT_EQ(sight.seen(), c.onScreen && !c.hidden);
+  }
+}
+
+// A cut kite's path, planned against strings at every angle the player's can take: it
+// starts where the kite was cut, and nothing of it comes near the string left still.
+TEST(CutKiteFallTest, ThePathStaysClearOfAStillString) {
+  const Vec3 anchor{0, 11, 0};
+  for (float degrees = 15; degrees <= 165; degrees += 10) {
+    SCOPED_TRACE(degrees);
+    const float a = degrees * kDeg2Rad;
+    const Vec3 end = anchor + Vec3(std::cos(a), std::sin(a), 0) * 20.0f;
+    for (const Vec3 cut : {end * 0.8f + Vec3(0, 0, 7), Vec3(10, 28, 8), Vec3(-10, 24, 8)}) {
+      CutKiteFall fall;
+      fall.plan(cut, anchor, end, PlayerRope::kFallingPathClearance, 7);
+      EXPECT_EQ(fall.at(0), cut);
+      EXPECT_TRUE(fall.clearOf(anchor, end, PlayerRope::kFallingPathClearance, 7));
+      EXPECT_GT(fall.at(7).y, 12) << "still over the roofs when it goes";
+    }
+  }
 }
