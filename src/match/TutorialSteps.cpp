@@ -80,8 +80,8 @@ bool TutorialSteps::aligned(float& error) const {
     const float reach = std::hypot(x.x - r.x, x.y - r.y);
     if (reach > flight->MaxRopeDistance || x.y < flight->floorY + kSafeCrossingAbove) continue;
     const float e = wrapDegrees(std::atan2(x.y - r.y, x.x - r.x) * eng::kRad2Deg - kiteAngle);
-    // A crossing the kite would have to turn over for costs a half turn more.
-    const float cost = std::abs(e) + ((e > 0) == (turn > 0) ? 0 : 90);
+    // A crossing the kite has to turn over for costs the couple of seconds that takes.
+    const float cost = std::abs(e) + ((e > 0) == (turn > 0) ? 0 : kTurnOverDegrees);
     if (cost < best) {
       best = cost;
       error = e;
@@ -92,7 +92,9 @@ bool TutorialSteps::aligned(float& error) const {
     error = 1e9f;
     return false;
   }
-  return std::abs(error) < (reaching_ ? kKeepDegrees : kAlignDegrees);
+  // A flying kite is told to let go a little early: it flies on while the player reacts.
+  const float lead = flight->isMove() ? flight->speed * std::abs(turn) * kReactSeconds : 0.0f;
+  return std::abs(error) < (reaching_ ? kKeepDegrees : kAlignDegrees + lead);
 }
 
 const Step& TutorialSteps::aim() {
@@ -112,6 +114,17 @@ const Step& TutorialSteps::aim() {
   // Held, a slow turn the right way still gets there; a new hold waits for a good one.
   if (towards && (std::abs(turn) > 0.5f || flight->isMove())) return kFly;
   return kTurn;
+}
+
+int TutorialSteps::controlsNow() const {
+  int held = 0;
+  if (flight)
+    held |=
+        (flight->isMove() ? 1 : 0) | (flight->isDheel() ? 2 : 0) | (flight->isKheench() ? 4 : 0);
+  if (manager && manager->Cameras.size() >= 2 && manager->Cameras[1] &&
+      manager->Cameras[1]->activeInHierarchy())
+    held |= 8;
+  return held;
 }
 
 const Step& TutorialSteps::choose() {
@@ -145,11 +158,22 @@ void TutorialSteps::onUpdate() {
     manager->SkipTurorial();  // the steps are done: not shown again
     return;
   }
-  const Step& next = choose();
-  if (&next != step_ && text) text->text = GameMultiLang::TextOr(next.key, next.english);
-  step_ = &next;
+  const Step* next = &choose();
+  // What the player did moves the steps on at once; what the world did waits until the
+  // step has been read, so that the words do not flicker as the opponents fly.
+  const int did = controlsNow();
+  const bool urgent = next == &kCut || next == &kDone || next == &kRoofs || next == &kClimbAway;
+  if (step_ && next != step_ && !urgent && did == didWhenShown_ &&
+      engine.gameTime() - shownAt_ < kReadSeconds)
+    next = step_;
+  if (next != step_) {
+    if (text) text->text = GameMultiLang::TextOr(next->key, next->english);
+    shownAt_ = engine.gameTime();
+    didWhenShown_ = did;
+  }
+  step_ = next;
   bob_ += engine.unscaledDeltaTime();
-  point(next);
+  point(*next);
 }
 
 void TutorialSteps::point(const Step& s) {

@@ -35,7 +35,12 @@ class TutorialSteps : public eng::Component {
   // far it may drift (the opponent flies on) while string is let out.
   static constexpr float kAlignDegrees = 4;
   static constexpr float kKeepDegrees = 9;
-  static constexpr double kDoneSeconds = 1.2;  // "Well done" shows this long
+  static constexpr float kReactSeconds = 0.35f;  // a player's time to let go when told
+  static constexpr float kTurnOverDegrees = 30;  // flying this far takes as long as turning over
+  static constexpr double kDoneSeconds = 1.2;    // "Well done" shows this long
+  // A step stays up at least this long, so that it can be read, unless the kite is in
+  // danger or the strings lock.
+  static constexpr double kReadSeconds = 0.8;
 
   SPGameManager* manager = nullptr;
   HelicopterController* flight = nullptr;
@@ -57,11 +62,14 @@ class TutorialSteps : public eng::Component {
   bool aligned(float& error) const;  // string lined up with an opponent's crossing
   void point(const Step& s);
   eng::Button* control(const char* name) const;
+  int controlsNow() const;  // the flight buttons held and the view shown, as bits
 
   const Step* step_ = nullptr;
   bool cameraOpened_ = false, cameraDone_ = false;
   bool reaching_ = false;  // lined up and letting string out
   bool cut_ = false;
-  double doneAt_ = -1;  // game time of the cut
-  float bob_ = 0;       // the arrow's bounce, in real time
+  double doneAt_ = -1;     // game time of the cut
+  double shownAt_ = -1e9;  // game time the step came up
+  int didWhenShown_ = 0;   // controlsNow() then
+  float bob_ = 0;          // the arrow's bounce, in real time
 };

@@ -168,14 +168,19 @@ TEST(FirstMinute, TheCrashWarningComesInTime) {
 
 namespace {
 
-// Plays the first level doing only what the tutorial's step says: holds the one control a
-// step says to hold, lets go of everything when it says let go, taps what it says to tap.
+// Plays the first level doing only what the tutorial's step says, `reaction` frames after
+// the step comes up: holds the one control a step says to hold, lets go of everything when
+// it says let go, taps what it says to tap.
 struct StepFollower {
-  int lastTap = -100;
+  int reaction = 1;
+  int lastTap = -100, shown = 0;
+  std::string step;
   void act(Match& m, int frame) {
     auto* steps = m.e.findObjectOfType<TutorialSteps>();
     if (!steps) return;
     const TutorialSteps::Step& s = steps->step();
+    if (step != s.id) step = s.id, shown = frame;
+    if (frame - shown < reaction) return;
     const std::string control = s.control;
     for (const char* flight : {"MoveCheck", "Dheel", "Kheench"})
       m.hold(std::string("Canvas/") + flight,
@@ -189,32 +194,36 @@ struct StepFollower {
 }  // namespace
 
 // A new player who does exactly what the steps say wins the first level within a minute,
-// without the kite ever entering a crash zone, and is not shown the steps again.
+// without the kite ever entering a crash zone, and is not shown the steps again: one who
+// reacts at once, and one who takes three quarters of a second to react to each step.
 TEST(FirstMinute, FollowingTheTutorialWinsTheFirstLevel) {
-  for (uint32_t seed = 1; seed <= 10; ++seed) {
-    Match m(seed, 0, false);
-    m.e.runFrame();
-    ASSERT_TRUE(m.showing("Canvas/Tutorial"));
-    StepFollower bot;
-    std::string steps;
-    int won = -1;
-    bool crashed = false;
-    for (int frame = 0; frame < 3600 && won < 0; ++frame) {
-      if (frame > 0) bot.act(m, frame);
+  for (int reaction : {1, 45}) {
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+      Match m(seed, 0, false);
       m.e.runFrame();
-      const std::string id = m.e.findObjectOfType<TutorialSteps>()
-                                 ? m.e.findObjectOfType<TutorialSteps>()->step().id
-                                 : "";
-      if (!id.empty() && steps.rfind(id) != steps.size() - id.size()) steps += " " + id;
-      crashed |= m.rope()->isInCollider();
-      if (m.e.store().getInt("UnlockedLevel") == 1) won = frame;
+      ASSERT_TRUE(m.showing("Canvas/Tutorial"));
+      StepFollower bot;
+      bot.reaction = reaction;
+      std::string steps;
+      int won = -1;
+      bool crashed = false;
+      for (int frame = 1; frame < 3600 && won < 0; ++frame) {
+        bot.act(m, frame);
+        m.e.runFrame();
+        auto* guide = m.e.findObjectOfType<TutorialSteps>();
+        const std::string id = guide ? guide->step().id : "";
+        if (!id.empty() && steps.rfind(id) != steps.size() - id.size()) steps += " " + id;
+        crashed |= m.rope()->isInCollider();
+        if (m.e.store().getInt("UnlockedLevel") == 1) won = frame;
+      }
+      std::printf("[ tutorial ] reacting in %d frames, seed %u: %s at %.1f s, steps:%s\n", reaction,
+                  seed, won >= 0 ? "won" : "NOT won", won / 60.0, steps.c_str());
+      EXPECT_GE(won, 0) << "seed " << seed;
+      EXPECT_FALSE(crashed) << "seed " << seed;
+      for (int i = 0; i < 120; ++i) m.e.runFrame();
+      EXPECT_EQ(m.e.store().getInt("TutorialWatched"), 1) << "seed " << seed;
+      EXPECT_FALSE(m.showing("Canvas/Tutorial"));
     }
-    std::printf("[ tutorial ] seed %u: %s at %.1f s, steps:%s\n", seed,
-                won >= 0 ? "won" : "NOT won", won / 60.0, steps.c_str());
-    EXPECT_GE(won, 0) << "seed " << seed;
-    EXPECT_FALSE(crashed) << "seed " << seed;
-    for (int i = 0; i < 120; ++i) m.e.runFrame();
-    EXPECT_EQ(m.e.store().getInt("TutorialWatched"), 1) << "seed " << seed;
   }
 }
 
