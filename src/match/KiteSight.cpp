@@ -61,7 +61,7 @@ void KiteSight::onLateUpdate() {
 
   // The tag rides over the kite, drawn over whatever hides it.
   const eng::ViewPoint over = eng::viewPoint(*cam, centre + eng::Vec3(0, tagAbove, 0), aspect);
-  show(tag, onScreen_);
+  show(tag, onScreen_ && !(quiet && quiet()));
   if (onScreen_ && tag)
     place(tag, eng::CanvasFit::viewToCanvas(over.inFront ? over.ndc : v.ndc, aspect));
 

@@ -2,6 +2,7 @@
 // Whether the player can see their own kite from the camera the screen shows: on screen,
 // and not behind a house. Keeps a tag over the kite so that it reads apart from the
 // opponents at a glance, and an arrow at the screen's edge while the kite is off it.
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -24,6 +25,8 @@ class KiteSight : public eng::Component {
   eng::Widget* tag = nullptr;        // over the kite, on the canvas
   eng::Widget* edgeArrow = nullptr;  // points at the kite from the screen's edge
   float tagAbove = 3.4f;             // world units above the kite's centre
+  // While true the tag stands aside (a fight is on and the kite is held still).
+  std::function<bool()> quiet;
 
   bool seen() const { return onScreen_ && !hidden_; }
   bool onScreen() const { return onScreen_; }

@@ -182,14 +182,23 @@ void TutorialSteps::point(const Step& s) {
   const bool on = target && target->visible();
   if (pointer->gameObject().activeSelf() != on) pointer->gameObject().setActive(on);
   if (!on) return;
-  const eng::Vec2 at = target->canvasPos(), size = target->size;
-  const bool below = at.y + size.y / 2 > eng::kCanvasHeight / 2;
+  // Beside a thumb button on the right (clear of what is over it), over one on the left,
+  // under one at the top. The arrow points right at 0 degrees.
+  const eng::Vec2 at = target->canvasPos(), size = target->size, mid = at + size * 0.5f;
   const float bounce = 8 * std::sin(bob_ * 2 * eng::kPi * 1.5f);
-  const eng::Vec2 centre{at.x + size.x / 2, below ? at.y - kPointerGap - bounce
-                                                  : at.y + size.y + kPointerGap + bounce};
+  eng::Vec2 centre;
+  if (mid.y < eng::kCanvasHeight / 2) {
+    centre = {mid.x, at.y + size.y + kPointerGap + bounce};
+    pointer->rotation = 90;
+  } else if (mid.x > eng::kCanvasWidth / 2) {
+    centre = {at.x - kPointerGap - bounce, mid.y};
+    pointer->rotation = 0;
+  } else {
+    centre = {mid.x, at.y - kPointerGap - bounce};
+    pointer->rotation = -90;
+  }
   const eng::Vec2 parent = pointer->canvasPos() - pointer->pos;
   pointer->pos = centre - parent - pointer->size * 0.5f;
-  pointer->rotation = below ? -90.0f : 90.0f;  // the arrow points right at 0 degrees
 }
 
 void TutorialSteps::facts(std::vector<eng::Fact>& out) const {

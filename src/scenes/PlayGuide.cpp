@@ -11,6 +11,7 @@
 #include "match/SPGameManager.h"
 #include "match/TutorialSteps.h"
 #include "platform/Engine.h"
+#include "platform/Ref.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Languages.h"
 #include "scenes/Palette.h"
@@ -29,6 +30,8 @@ void buildKiteSight(eng::Engine& e, PlaySceneParts& parts) {
   auto& sight = e.create("Kite Sight")->add<KiteSight>();
   sight.kite = parts.playerKite;
   sight.occluders = parts.houses;
+  eng::Ref<PlayerRope> rope(parts.playerKite->get<PlayerRope>());
+  sight.quiet = [rope] { return rope && rope->isPeach; };
 
   auto& tag = ui::image(e, layer, "PlayerKiteTag", {"you_marker"}, {0, 0}, {120, 86});
   tag.touchable = false;
