@@ -81,6 +81,34 @@ void writeObject(JsonWriter& w, eng::GameObject& o) {
     else
       w.number(floatValue);
   }
+  // Facts by component: {"KiteSight": {"seen": true}}.
+  std::vector<eng::Fact> facts;
+  bool anyFacts = false;
+  for (auto& c : o.components()) {
+    facts.clear();
+    c->facts(facts);
+    if (facts.empty()) continue;
+    if (!anyFacts) {
+      w.key("facts");
+      w.beginObject(true);
+      anyFacts = true;
+    }
+    w.key(c->typeName());
+    w.beginObject(true);
+    for (const eng::Fact& f : facts) {
+      w.key(f.key);
+      if (const bool* b = std::get_if<bool>(&f.value))
+        w.boolean(*b);
+      else if (const int64_t* i = std::get_if<int64_t>(&f.value))
+        w.integer(*i);
+      else if (const double* d = std::get_if<double>(&f.value))
+        w.number(*d);
+      else
+        w.string(std::get<std::string>(f.value));
+    }
+    w.endObject();
+  }
+  if (anyFacts) w.endObject();
   eng::Vec3 p = o.transform().position();
   w.key("position");
   w.beginArray();

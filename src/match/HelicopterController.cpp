@@ -42,6 +42,8 @@ float HelicopterController::planarStringLength() const {
   return std::sqrt((k.x - r.x) * (k.x - r.x) + (k.y - r.y) * (k.y - r.y));
 }
 
+float HelicopterController::climbTurn() const { return -transform().forward().z; }
+
 void HelicopterController::climb(float dt) {
   transform().rotateAround(RopePoint->position(), -transform().forward(), speed * dt);
 }
@@ -78,6 +80,14 @@ void HelicopterController::easeKitePoint(eng::Vec3 target, float dt) {
 
 void HelicopterController::onTick() {
   if (!RopePoint || !KitePoint) return;
+  const eng::Vec3 before = transform().position();
+  fly();
+  const eng::Vec3 after = transform().position();
+  // Caught on the roofs: the kite keeps turning where it is, and can be flown out.
+  if (after.y < floorY && after.y < before.y) transform().setPosition(before);
+}
+
+void HelicopterController::fly() {
   const float dt = gameObject().engine().fixedDeltaTime();
   const RopeState string = rope();
 

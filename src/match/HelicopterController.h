@@ -46,6 +46,9 @@ class HelicopterController : public eng::Component {
   eng::Transform* RotationPointRight = nullptr;
   eng::Transform* RotationPoinLeft = nullptr;
   SPGameManager* GmScript = nullptr;  // its Cameras tell which view is showing
+  // The kite's centre never sinks below this height: a kite flown down into the town
+  // catches on the rooftops, in sight, instead of sinking out of view among the houses.
+  float floorY = -1e9f;
 
   // Plugs in the player's string: any component with public bools isPeach and isStart.
   // The flags count as false once that component is gone.
@@ -74,12 +77,16 @@ class HelicopterController : public eng::Component {
   static std::string distanceLabel(float distance);
   // Length from the anchor to the kite point with the depth axis left out.
   float planarStringLength() const;
+  // Which way a climb turns the kite about its anchor now, as its face shows: 1 is
+  // anticlockwise at full speed (as seen from the flyer's side), -1 clockwise, 0 none.
+  float climbTurn() const;
 
   void onTick() override;
   void onCollisionEnter(const eng::Collision& c) override;
 
  private:
   RopeState rope() const { return RopeScript ? RopeScript() : RopeState{}; }
+  void fly();  // one tick's moves, before the floor
   void climb(float dt);
   void sway(float dt);
   void moveTowardAnchor(float step);

@@ -27,6 +27,8 @@ void PlayerHealth::onUpdate() {
   if (!healthSlider || randHealth <= 0) return;
   const bool low = healthSlider->value() < lowBelow * static_cast<float>(randHealth);
   healthSlider->fill = low ? lowColor : fullColor;
+  const bool mark = low && healthSlider->visible();
+  if (lowMark && lowMark->activeSelf() != mark) lowMark->setActive(mark);
 }
 
 void PlayerHealth::TryAgainPress() {

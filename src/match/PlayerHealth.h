@@ -19,6 +19,9 @@ class PlayerHealth : public eng::Component {
   eng::Color fullColor = eng::Color::rgb(0x3ad45a);
   eng::Color lowColor = eng::Color::rgb(0xff5a5a);
   float lowBelow = 0.35f;
+  // Shown with the low colour, so that low health reads without telling colours apart: a
+  // warning sign and a word by the bar.
+  eng::GameObject* lowMark = nullptr;
 
   // Start health range of a thread, lower end included, upper excluded. Threads outside
   // the shop's table get the top range.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "match/CrashForecast.h"
+#include "match/CutKiteFall.h"
+#include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
 #include "match/KitesSpawner.h"
@@ -91,13 +94,36 @@ void PlayerRope::buildString() {
 }
 
 void PlayerRope::onUpdate() {
+  if (holding_ && isPeach) {
+    holdClock_ += gameObject().engine().deltaTime();
+    while (holding_ && isPeach && holdClock_ >= kHoldTapSeconds - 1e-6) {
+      holdClock_ -= kHoldTapSeconds;
+      countPress();
+    }
+  }
   if (isPeach && !(realFight && realFight->running())) drainHealth();
   layout();
   if (isPeach && CrossingMark && KiteOnPech_)
     CrossingMark->transform().setPosition(KiteOnPech_->transform().position());
+  warnOfCrash();
+}
+
+void PlayerRope::warnOfCrash() {
   const bool over =
       GmScript && GmScript->GameOverMenu && GmScript->GameOverMenu->activeInHierarchy();
-  show(CrashWarning, isInCollider_ && !over);
+  const bool coming = forecast && forecast->heading() && !isPeach;
+  const bool warn = (isInCollider_ || coming) && !over;
+  show(CrashWarning, warn);
+  if (warn && !warned_) playSound(MatchSounds::kWarn);
+  warned_ = warn;
+  if (!warn || !CrashHint || !HeliScript_) return;
+  // The way out from what the player holds now.
+  if (HeliScript_->isMove())
+    CrashHint->text = eng::Translations::getOr("play_hint_let_go_fly", "Let go of FLY!");
+  else if (HeliScript_->isDheel())
+    CrashHint->text = eng::Translations::getOr("play_hint_let_go_let_out", "Let go of LET OUT!");
+  else
+    CrashHint->text = eng::Translations::getOr("play_hint_pull_in", "Hold PULL IN to climb away!");
 }
 
 void PlayerRope::layout() {
@@ -145,7 +171,6 @@ void PlayerRope::onTriggerEnter(eng::BoxCollider& other) {
   } else if (o.compareTag(kCrashTag)) {
     isInCollider_ = true;
     if (vibrationOn()) gameObject().engine().device().vibrate();
-    playSound(MatchSounds::kWarn);
     gameObject().engine().startRoutine(this, CheckForGameOver());
   }
 }
@@ -243,7 +268,26 @@ void PlayerRope::hideImoji() {
     chatScript->OpImojiToShow->gameObject().setActive(false);
 }
 
+bool PlayerRope::holdToCut() { return kites::prefs::getInt(key::kHoldToCut) == 1; }
+
+void PlayerRope::CutPress(bool down) {
+  holding_ = down && holdToCut();
+  if (!holding_) return;
+  pressCounted_ = true;
+  holdClock_ = 0;
+  countPress();
+}
+
 void PlayerRope::CutButton() {
+  // The click that ends a counted hold is that hold's, not a tap of its own.
+  if (pressCounted_) {
+    pressCounted_ = false;
+    return;
+  }
+  countPress();
+}
+
+void PlayerRope::countPress() {
   if (!isPeach) return;  // nothing to cut: the button only shows during an entanglement
   // A paused fight stands still: no drain, and no cut.
   if (gameObject().engine().timeScale() == 0) return;
@@ -278,6 +322,16 @@ eng::Vec3 PlayerRope::fallingKiteStart(eng::Vec3 kite) const {
   return kite + away * std::max(0.0f, kFallingClearance - glm::dot(kite - closest, away));
 }
 
+void PlayerRope::planFall(eng::GameObject* falling, eng::Vec3 from) const {
+  auto* fall = falling ? falling->get<CutKiteFall>() : nullptr;
+  eng::GameObject* end = gameObject().engine().findWithTag(kKitePointTag);
+  if (!fall || points.empty() || !points[0] || !end) return;
+  fall->plan(from, points[0]->transform().position(), end->transform().position(),
+             kFallingPathClearance, DestroyCutKite::kLifeSeconds);
+  fall->stringStart = &points[0]->transform();
+  fall->stringEnd = &end->transform();
+}
+
 void PlayerRope::cut() {
   eng::Engine& engine = gameObject().engine();
   eng::GameObject* touched = KiteOnPech_.get();
@@ -290,9 +344,10 @@ void PlayerRope::cut() {
     if (auto* animator = kite->get<eng::Animator>()) animator->setEnabled(false);
     const EnemyRope* rope = kite->get<EnemyRope>();
     if (rope && rope->CuttedKitePrefab) {
+      const eng::Vec3 start = fallingKiteStart(kite->transform().position());
       eng::GameObject* falling =
-          engine.instantiate(rope->CuttedKitePrefab, fallingKiteStart(kite->transform().position()),
-                             eng::identityQuat());
+          engine.instantiate(rope->CuttedKitePrefab, start, eng::identityQuat());
+      planFall(falling, start);
       eng::GameObject* look = falling ? falling->child(0) : nullptr;
       eng::GameObject* source = kite->child(0);
       auto* to = look ? look->get<eng::SpriteRenderer>() : nullptr;

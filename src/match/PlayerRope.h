@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Ref.h"
 #include "platform/render/Renderers.h"
+#include "progress/Prefs.h"
 
 namespace eng {
 class Label;
@@ -18,6 +19,7 @@ class RigidBody;
 }  // namespace eng
 
 class chat;
+class CrashForecast;
 class HelicopterController;
 class PlayerHealth;
 class LockFight;
@@ -26,12 +28,15 @@ class SPGameManager;
 class PlayerRope : public PlayerString {
  public:
   static constexpr const char* kHolderName = "PlayerRope #";  // followed by the index
-  static constexpr const char* kPlayerTag = "Player";         // the first segment's tag
   static constexpr const char* kEnemyTag = "Enemy";
   static constexpr const char* kCrashTag = "Finish";
   static constexpr int kPlayerLayer = 2;         // the layer ray casts ignore
   static constexpr float kDrainPerFrame = 0.9f;  // health lost per 1/60 s of play
   static constexpr int kCutPresses = 6;
+  // With "Hold to cut" on, a held CUT counts a press at once and then one this often: a
+  // fast tapper's pace, so that holding cuts as soon as six fast taps would.
+  static constexpr double kHoldTapSeconds = 2.0 / 15;
+  static constexpr const char* kHoldToCutKey = kites::prefs::key::kHoldToCut;
   static constexpr double kStartSeconds = 1;      // contacts ignored at match start
   static constexpr double kReflySeconds = 7;      // a cut opponent comes back
   static constexpr double kCrashSeconds = 3;      // inside a crash zone ends the match
@@ -42,6 +47,8 @@ class PlayerRope : public PlayerString {
   static constexpr double kLostGraceSeconds = 5;
   // A falling kite starts at least this far from the player's string: a catch is earned.
   static constexpr float kFallingClearance = 4;
+  // Nothing of a falling kite comes this close to the string left where it was at the cut.
+  static constexpr float kFallingPathClearance = 2.5f;
 
   std::vector<eng::MaterialRef> ThreadMaterial;   // one per thread, by stored "ThreadTexture"
   float radius = 0.05f;                           // thickness of a segment
@@ -61,13 +68,19 @@ class PlayerRope : public PlayerString {
   SPGameManager* GmScript = nullptr;
   eng::Label* TapsText = nullptr;           // taps left of six, on the cut button
   eng::GameObject* CrossingMark = nullptr;  // where the strings meet, while locked
-  eng::GameObject* CrashWarning = nullptr;  // shown while the kite is in a crash zone
-  LockFight* realFight = nullptr;           // the string-work fight, when the mode is on
+  eng::GameObject* CrashWarning =
+      nullptr;                        // shown while the kite is in or heading for a crash zone
+  eng::Label* CrashHint = nullptr;    // on the warning: what to do about it
+  CrashForecast* forecast = nullptr;  // sees the crash zone coming
+  LockFight* realFight = nullptr;     // the string-work fight, when the mode is on
 
   // The cut button: the sixth press of an entanglement cuts the opponent.
   void CutButton();
+  // The cut button going down and coming up: with "Hold to cut" on, holding it presses.
+  void CutPress(bool down);
+  static bool holdToCut();
   // A falling cut kite touched the string.
-  void KiteCaught();
+  void KiteCaught() override;
   // Delayed call: hides the opponent's emoji.
   void hideImoji();
 
@@ -106,7 +119,10 @@ class PlayerRope : public PlayerString {
   eng::Routine HideKiteCollectPanel();
   // Where the falling kite of a cut starts: the cut kite's place, moved clear of the string.
   eng::Vec3 fallingKiteStart(eng::Vec3 kite) const;
+  // Gives a falling kite its path, clear of the string as it lies now.
+  void planFall(eng::GameObject* falling, eng::Vec3 from) const;
   void showTapsLeft();
+  void warnOfCrash();
   void endLockMarks();  // the crossing mark and the "Cutting!" notice go
   void playSound(const char* clip);
   eng::RigidBody* kiteBody() const;
@@ -120,5 +136,10 @@ class PlayerRope : public PlayerString {
   eng::Ref<eng::GameObject> cutKite_;               // the opponent kite last cut
   HelicopterController* HeliScript_ = nullptr;
   bool isInCollider_ = false;
-  int32_t count_ = 0;  // cut presses in this entanglement
+  int32_t count_ = 0;    // cut presses in this entanglement
+  bool warned_ = false;  // the crash warning is up
+  void countPress();
+  bool holding_ = false;       // CUT held with "Hold to cut" on
+  bool pressCounted_ = false;  // that hold's press counted; its click does not again
+  double holdClock_ = 0;       // game time held since the last counted press
 };

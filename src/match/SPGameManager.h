@@ -89,6 +89,8 @@ class SPGameManager : public eng::Component {
   int32_t level() const { return level_; }
   int32_t gameMode() const { return gameMode_; }
   float timeToDisplay() const { return timeToDisplay_; }
+  // The match is being played: not lost, not won, the clock not run out.
+  bool playing() const { return !over_ && !completed_ && timeToDisplay_ > 0; }
 
   // Clock text of the timed match: "{0:00}:{1:00}" of minutes and seconds left.
   static std::string clockText(float secondsLeft);

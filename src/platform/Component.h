@@ -2,6 +2,8 @@
 // A component lives on one scene object. Behaviours override the hooks they need.
 #include <cstdint>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "platform/Ref.h"
 
@@ -11,6 +13,13 @@ class GameObject;
 class Transform;
 class BoxCollider;
 struct Collision;
+
+// One named value a component reports for dumps and tests (what a camera sees, which step
+// a guide is on): facts that no transform or widget shows.
+struct Fact {
+  std::string key;
+  std::variant<bool, int64_t, double, std::string> value;
+};
 
 class Component : public Lifetime {
  public:
@@ -42,6 +51,9 @@ class Component : public Lifetime {
   virtual void onCollisionEnter(const Collision& /*c*/) {}
   // The app went to the background (true) or came back to the foreground (false).
   virtual void onAppPause(bool /*paused*/) { skipHooks_ |= kAppPauseHook; }
+
+  // Facts for the JSON dump; most components have none.
+  virtual void facts(std::vector<Fact>& /*out*/) const {}
 
   // Engine-internal: called right after the owner is set and right before removal.
   virtual void onAttach() {}

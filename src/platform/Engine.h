@@ -124,6 +124,9 @@ class Engine {
 
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  // Width over height of the picture the cameras draw: the window's, 16:9 headless.
+  float viewAspect() const { return viewAspect_; }
+  void setViewAspect(float a) { viewAspect_ = a > 0.1f ? a : viewAspect_; }
   float deltaTime() const { return static_cast<float>(scaledDt_); }  // scaled frame step
   float unscaledDeltaTime() const { return static_cast<float>(realDt_); }
   float fixedDeltaTime() const { return static_cast<float>(kTickSeconds); }
@@ -240,6 +243,7 @@ class Engine {
   int pendingScene_ = -1;
 
   float timeScale_ = 1;
+  float viewAspect_ = 16.0f / 9.0f;
   double scaledDt_ = 0, realDt_ = 0;
   int64_t gameNs_ = 0, realNs_ = 0;
   int64_t lastStoreCommitNs_ = INT64_MIN / 2;  // wall clock of the last frame-end commit

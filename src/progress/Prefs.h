@@ -33,6 +33,7 @@ inline constexpr const char* kMenuCutScene = "menuCutScene";
 inline constexpr const char* kRateUsTurn = "RateUsTurn";
 inline constexpr const char* kRateUs = "RateUs";
 inline constexpr const char* kVibration = "Vibration";            // 0 = on
+inline constexpr const char* kHoldToCut = "HoldToCut";            // 1 = holding CUT cuts
 inline constexpr const char* kGiftLastOpen = "GiftLastOpen";      // string, 100-ns ticks
 inline constexpr const char* kRewardLastOpen = "RewardLastOpen";  // string, 100-ns ticks
 inline constexpr const char* kCoinRewardCollected = "CoinRewardCollected";

@@ -174,6 +174,9 @@ void buildSettings(Front& f, eng::Button& open) {
   auto& realFight = addRealFightSwitch(f.e, box, {545, 550}, {200, 80}, f.click.get());
   realFight.picture = {"button"};
   realFight.fontSize = 26;
+  auto& holdToCut = addHoldToCutSwitch(f.e, box, {55, 550}, {200, 80}, f.click.get());
+  holdToCut.picture = {"button"};
+  holdToCut.fontSize = 26;
 
   // Made after the settings so that it draws over them.
   GameObject* confirm = nullptr;

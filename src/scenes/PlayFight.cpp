@@ -8,6 +8,8 @@
 #include "match/BirdFly.h"
 #include "match/CameraAspect.h"
 #include "match/CaughtKiteRope.h"
+#include "match/CrashForecast.h"
+#include "match/CutKiteFall.h"
 #include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"
 #include "match/FollowTargetCamera.h"
@@ -92,17 +94,19 @@ eng::Template fallingKite(eng::MaterialRef threadLook) {
     sprite.size = {kKiteSize, kKiteSize};
     auto& body = root->add<eng::RigidBody>();
     body.mass = 0.2f;
-    body.drag = 2.5f;
-    body.angularDrag = 1;
+    body.useGravity = false;
+    // As deep as it is wide: a tumbling kite meets a string that passes a little in
+    // front of or behind its picture.
     auto& box = root->add<eng::BoxCollider>();
-    box.size = {kKiteSize * 0.8f, kKiteSize * 0.8f, 0.6f};
+    box.size = {kKiteSize * 0.8f, kKiteSize * 0.8f, kKiteSize * 0.7f};
     box.isTrigger = true;
     root->add<DestroyCutKite>();
+    root->add<CutKiteFall>().flutter = 14;
 
     GameObject* bridle = e.create("Bridle", root);
     bridle->transform().setLocalPosition({0, -1.4f, 0});
     std::vector<GameObject*> ends;
-    const std::array<Vec3, 2> tails = {Vec3{0.5f, -6, 0}, Vec3{-0.4f, -5.2f, 0.3f}};
+    const std::array<Vec3, 2> tails = {Vec3{0.5f, -4.2f, 0}, Vec3{-0.4f, -3.7f, 0.3f}};
     for (size_t i = 0; i < tails.size(); ++i) {
       GameObject* end = e.create("String End " + std::to_string(i), root);
       end->transform().setLocalPosition(tails[i]);
@@ -154,6 +158,11 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   health.healthSlider = &bar;
   health.fullColor = kGreen;
   health.lowColor = kRed;
+  GameObject* low = ui::node(e, canvas, "HealthLow", false);
+  ui::image(e, low, "Sign", {"icon_warning"}, {332, 652}, {52, 52}).touchable = false;
+  keyed(ui::label(e, low, "Text", "LOW", {398, 664}, {120, 30}, 24, Align::kLeft, palette::kText),
+        "play_health_low");
+  health.lowMark = low;
 
   eng::Ref<PlayerRope> ref(&rope);
   auto& cut = keyed(ui::button(
@@ -163,6 +172,12 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
                         },
                         kRed),
                     "play_cut");
+  cut.onPress.subscribe([ref] {
+    if (PlayerRope* r = ref.get()) r->CutPress(true);
+  });
+  cut.onRelease.subscribe([ref] {
+    if (PlayerRope* r = ref.get()) r->CutPress(false);
+  });
   cut.picture = {"cut_button"};
   cut.fontSize = 44;
   cut.hotkey = "space";
@@ -187,6 +202,8 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
   keyed(ui::label(e, &warn.gameObject(), "Text", "Fly clear or you crash!", {340, 410}, {600, 60},
                   44, Align::kCenter, palette::kWarnText),
         "play_fly_clear_or_you_crash");
+  rope.CrashHint = &ui::label(e, &warn.gameObject(), "Hint", "", {290, 470}, {700, 50}, 34,
+                              Align::kCenter, palette::kText);
   rope.CrashWarning = &warn.gameObject();
 
   for (eng::Button* b : {parts.moveButton, parts.dheelButton, parts.kheenchButton})
@@ -290,6 +307,18 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
       .fontSize = 36;
 }
 
+// Sees the crash zones coming, from the kite's turn about its anchor.
+void buildForecast(PlaySceneParts& parts, PlayerRope& rope) {
+  auto* heli = parts.playerKite->get<HelicopterController>();
+  auto& forecast = parts.playerKite->add<CrashForecast>();
+  forecast.anchor = heli ? heli->RopePoint : nullptr;
+  for (GameObject* zone : parts.crashZones) {
+    const Vec3 c = zone->transform().position(), half = zone->get<eng::BoxCollider>()->size / 2.0f;
+    forecast.zones.push_back({c - half, c + half});
+  }
+  rope.forecast = &forecast;
+}
+
 void buildFollowers(PlaySceneParts& parts) {
   if (parts.cameras.empty()) return;
   GameObject* kite = parts.playerKite;
@@ -350,6 +379,7 @@ void buildPlayFight(eng::Engine& engine, PlaySceneParts& parts) {
   rope.CrossingMark = buildCrossingMark(engine);
   buildResultPanel(engine, parts);
   buildCrashZones(engine, parts);
+  buildForecast(parts, rope);
 
   const auto& threads = content::threadPictures();
   for (size_t i = 0; i < parts.enemyKites.size(); ++i) {

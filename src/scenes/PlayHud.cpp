@@ -98,6 +98,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   gameOverSound.clip = "gameover";
   parts.manager = &m;
 
+  // Tags that follow kites draw under every control and card.
+  parts.markers = ui::node(engine, nullptr, "Markers");
   GameObject* canvas = ui::node(engine, nullptr, "Canvas");
   parts.canvas = canvas;
 
@@ -164,19 +166,19 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
 
   // ---- cards ----
   {
-    float w = 720, h = 400;
-    m.Tutorial = card(engine, canvas, "Tutorial", w, h);
-    keyed(title(engine, m.Tutorial, "How to fight", w), "play_how_to_fight");
-    keyed(ui::label(engine, m.Tutorial, "Text",
-                    "Hold FLY: your kite sweeps round the way its face shows. Let go and it turns "
-                    "over, to fly back the other way.\n"
-                    "LET OUT sends it farther, PULL IN brings it closer. Cross an opponent's "
-                    "string, then tap CUT six times, fast! Keep clear of the roofs.",
-                    {30, 100}, {w - 60, 170}, 26),
-          "play_tutorial_text");
-    keyed(cardButton(engine, m.Tutorial, "SkipTurorial", "Got it!", w, 280, 0,
-                     call(m, &SPGameManager::SkipTurorial), kGreen),
-          "play_got_it");
+    // The first level's guide: a bar under the counters with the step's words and a way
+    // to skip; the steps and their arrow come with the fight.
+    float w = 720, h = 112;
+    m.Tutorial = &ui::panel(engine, canvas, "Tutorial", {380, 116}, {w, h}, palette::kPanel, false)
+                      .gameObject();
+    keyed(ui::label(engine, m.Tutorial, "Text", "Tap CAMERA to see your kite up close.", {16, 6},
+                    {w - 176, 100}, 28),
+          "tutorial_camera_in");
+    auto& skip =
+        keyed(ui::button(engine, m.Tutorial, "SkipTurorial", "Skip", {w - 148, 20}, {132, 72},
+                         call(m, &SPGameManager::SkipTurorial), palette::kButtonAlt),
+              "play_skip");
+    skip.fontSize = 28;
   }
   {
     float w = 560, h = 470;

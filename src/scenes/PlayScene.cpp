@@ -16,6 +16,7 @@ void buildPlayScene(eng::Engine& engine) {
   parts.manager->EnemyKites = parts.enemyKites;
   parts.manager->Cameras = parts.cameras;
   buildPlayFight(engine, parts);
+  buildPlayGuide(engine, parts);
   buildPlaySounds(engine, parts);
 }
 

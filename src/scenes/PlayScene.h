@@ -3,6 +3,8 @@
 // match manager, the world (town, kites, strings, cameras), then the fight.
 #include <vector>
 
+#include "match/KiteSight.h"
+
 namespace eng {
 class Engine;
 class GameObject;
@@ -17,6 +19,7 @@ namespace kites {
 struct PlaySceneParts {
   // Filled by the interface step (PlayHud.cpp).
   eng::GameObject* canvas = nullptr;
+  eng::GameObject* markers = nullptr;  // under the canvas: tags that follow kites
   SPGameManager* manager = nullptr;
   eng::Button* moveButton = nullptr;     // "MoveCheck" hold button
   eng::Button* dheelButton = nullptr;    // "Dheel" hold button
@@ -27,6 +30,7 @@ struct PlaySceneParts {
   std::vector<eng::GameObject*> enemyKites;
   std::vector<eng::GameObject*> cameras;  // 0 main camera; 1 and 2 the alternative view
   eng::GameObject* airEffect = nullptr;
+  std::vector<KiteSight::Box> houses;  // every house's bounds, for what hides the kite
   // Filled by the fight step (PlayFight.cpp).
   eng::Button* cutButton = nullptr;          // "CutButton", shown during an entanglement
   std::vector<eng::GameObject*> crashZones;  // static triggers tagged "Finish"
@@ -39,6 +43,9 @@ void buildPlayWorld(eng::Engine& engine, PlaySceneParts& parts);
 // The player's string and the fight: cut button, health, crash zones, falling kites,
 // result panel, chat, camera followers and birds.
 void buildPlayFight(eng::Engine& engine, PlaySceneParts& parts);
+// What guides a new player: the tag on their kite and the arrow to it off screen, the
+// first level's steps, the tags on falling kites.
+void buildPlayGuide(eng::Engine& engine, PlaySceneParts& parts);
 // The sound effects, and a sound on every button built by the steps before.
 void buildPlaySounds(eng::Engine& engine, PlaySceneParts& parts);
 

@@ -169,6 +169,15 @@ std::vector<House> buildTown(eng::Engine& e, GameObject* town, int rows) {
   return houses;
 }
 
+// A house with its parapet, and its stair hut where it has one.
+void addBounds(const House& h, std::vector<KiteSight::Box>& out) {
+  const Vec3 base = h.object->transform().position();
+  const float half = (kHouseSize + 0.3f) / 2;
+  out.push_back({base + Vec3(-half, 0, -half), base + Vec3(half, h.height + 0.4f, half)});
+  if ((h.column + h.row) % 2 == 0)
+    out.push_back({base + Vec3(0.9f, h.height, 0.9f), base + Vec3(3.1f, h.height + 2.4f, 3.1f)});
+}
+
 House* findHouse(std::vector<House>& houses, int c, int r) {
   for (auto& h : houses)
     if (h.column == c && h.row == r) return &h;
@@ -283,6 +292,7 @@ HelicopterController& buildPlayerKite(eng::Engine& e, PlaySceneParts& parts, Hou
   heli.RotationPointRight = &right->transform();
   heli.RotationPoinLeft = &left->transform();
   heli.GmScript = parts.manager;
+  heli.floorY = world::kRoofTopMaxY - 0.5f;
 
   parts.playerKite = kite;
   parts.airEffect = air;
@@ -426,7 +436,7 @@ void buildWalls(eng::Engine& e, Vec3 lowest, Vec3 highest) {
 void buildCameras(eng::Engine& e, PlaySceneParts& parts) {
   // Behind and below the anchor, looking up at the sky where the kites fly.
   GameObject* main = e.create("Main Camera");
-  main->transform().setPosition({0, 6, -26});
+  main->transform().setPosition({0, 12.5f, -27});
   main->transform().lookAt({0, 21, 6});
   main->add<eng::Camera>();
 
@@ -468,6 +478,7 @@ void buildPlayWorld(eng::Engine& engine, PlaySceneParts& parts, const WorldOptio
 
   HelicopterController& heli =
       buildPlayerKite(engine, parts, *findHouse(houses, kPlayerColumn, kPlayerRow));
+  for (const House& h : houses) addBounds(h, parts.houses);
 
   const eng::Template cutKite = cutKiteTemplate();
   engine.physics().setLayersMeet(world::kOpponentLayer, world::kOpponentLayer, false);

@@ -1,6 +1,7 @@
 #pragma once
-// The "Real fight" switch, on the settings panel and on the pause card: one tap turns
-// the mode on or off (stored "RealFight"), its caption says which.
+// The switches of stored fight settings: one tap turns the setting on or off, the caption
+// says which. "Real fight" sits on the settings panel and on the pause card (stored
+// "RealFight"); "Hold to cut" on the settings panel (stored "HoldToCut").
 #include "platform/Math.h"
 
 namespace eng {
@@ -14,6 +15,8 @@ namespace kites {
 
 // `click` plays on a tap; null where the scene gives every button its sound.
 eng::Button& addRealFightSwitch(eng::Engine& e, eng::GameObject* parent, eng::Vec2 pos,
+                                eng::Vec2 size, eng::AudioSource* click = nullptr);
+eng::Button& addHoldToCutSwitch(eng::Engine& e, eng::GameObject* parent, eng::Vec2 pos,
                                 eng::Vec2 size, eng::AudioSource* click = nullptr);
 
 }  // namespace kites

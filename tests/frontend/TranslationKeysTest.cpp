@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -36,20 +37,43 @@ namespace {
 // A key and the first place that asks for it.
 using Keys = std::map<std::string, std::string>;
 
-// The look-ups whose key is not written at the call, by file and argument, and where
-// their keys come from. Each must still be in the sources.
-const std::map<std::pair<std::string, std::string>, std::string> kKeysMadeAsItRuns = {
-    {{"src/frontend/GameMultiLang.h", "key"}, "its caller's key"},
-    {{"src/frontend/TextTranslator.cpp", "key"}, "the labels of the scenes"},
-    {{"src/frontend/RichTextTranslator.cpp", "key"}, "the labels of the scenes"},
-    {{"src/frontend/OverlayTranslator.cpp", "key"}, "the overlay translator of the scenes"},
-    {{"src/backend/house/GameServiceScreens.cpp", "key"}, "the overlay translator's phrases"},
-    {{"src/backend/house/GameServiceScreens.cpp", "key + \"_rule\""},
-     "the overlay translator's phrases"},
-    {{"src/backend/house/GameServiceScreens.cpp", "gameservice::textKey(b.id)"},
-     "the overlay translator's phrases"},
-    {{"src/match/RealFight.cpp", "RealFight::kWords[w].key"}, "RealFight::kWords"},
+// A look-up whose key is not written at the call: where its keys come from, and the
+// keys themselves when the scenes' labels do not carry them.
+struct MadeKeys {
+  std::string from;
+  std::function<std::vector<std::string>()> keys;  // empty: the scenes carry them
 };
+
+std::vector<std::string> texts(const std::string& file, const std::string& type, size_t argument);
+std::vector<std::string> fightWords() {
+  std::vector<std::string> keys;
+  for (const RealFight::Words& w : RealFight::kWords) keys.push_back(w.key);
+  return keys;
+}
+
+// The look-ups whose key is made as the game runs, by file and argument. Each must still
+// be in the sources.
+const std::map<std::pair<std::string, std::string>, MadeKeys>& keysMadeAsItRuns() {
+  static const std::map<std::pair<std::string, std::string>, MadeKeys> made = {
+      {{"src/frontend/GameMultiLang.h", "key"}, {"its caller's key", {}}},
+      {{"src/frontend/TextTranslator.cpp", "key"}, {"the labels of the scenes", {}}},
+      {{"src/frontend/RichTextTranslator.cpp", "key"}, {"the labels of the scenes", {}}},
+      {{"src/frontend/OverlayTranslator.cpp", "key"}, {"the overlay translator", {}}},
+      {{"src/backend/house/GameServiceScreens.cpp", "key"}, {"the overlay translator", {}}},
+      {{"src/backend/house/GameServiceScreens.cpp", "key + \"_rule\""},
+       {"the overlay translator", {}}},
+      {{"src/backend/house/GameServiceScreens.cpp", "gameservice::textKey(b.id)"},
+       {"the overlay translator", {}}},
+      {{"src/match/RealFight.cpp", "RealFight::kWords[w].key"}, {"RealFight::kWords", fightWords}},
+      {{"src/match/TutorialSteps.cpp", "next->key"},
+       {"its Step table", [] { return texts("src/match/TutorialSteps.cpp", "Step", 1); }}},
+      {{"src/scenes/RealFightSwitch.cpp", "onKey"},
+       {"its Setting table", [] { return texts("src/scenes/RealFightSwitch.cpp", "Setting", 2); }}},
+      {{"src/scenes/RealFightSwitch.cpp", "offKey"},
+       {"its Setting table", [] { return texts("src/scenes/RealFightSwitch.cpp", "Setting", 4); }}},
+  };
+  return made;
+}
 
 bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -136,9 +160,30 @@ bool isLiteral(const std::string& arg) {
          arg.find('"', 1) == arg.size() - 1;
 }
 
+// The texts at `argument` of every object of `type` that `file` sets up with braces,
+// "Step kFly{"fly", "tutorial_fly", ...}": a table of keys beside the look-up that reads it.
+std::vector<std::string> texts(const std::string& file, const std::string& type, size_t argument) {
+  const std::string text = withoutComments(readFile(fs::path(KITES_REPO_DIR) / file));
+  std::vector<std::string> out;
+  for (size_t at = text.find(type + " "); at != std::string::npos;
+       at = text.find(type + " ", at + 1)) {
+    if (at > 0 && identChar(text[at - 1])) continue;
+    size_t i = at + type.size() + 1;
+    while (i < text.size() && (identChar(text[i]) || text[i] == ' ')) ++i;
+    if (i >= text.size() || text[i] != '{' || !identChar(text[at + type.size() + 1])) continue;
+    const std::vector<std::string> args = callArguments(text, i);
+    EXPECT_TRUE(args.size() > argument && isLiteral(args[argument]))
+        << file << ": a " << type << " whose text " << argument << " is not written out";
+    if (args.size() > argument && isLiteral(args[argument]))
+      out.push_back(args[argument].substr(1, args[argument].size() - 2));
+  }
+  EXPECT_FALSE(out.empty()) << file << " sets up no " << type << " any more";
+  return out;
+}
+
 // The keys written out where the sources look a text up (the table's get and getOr,
 // GetTraduction, a screen's say and sayOr, and the scenes' keyed labels). Look-ups with
-// a key made as the game runs must be in kKeysMadeAsItRuns; `seen` gets those met.
+// a key made as the game runs must be in keysMadeAsItRuns; `seen` gets those met.
 Keys keysInTheSources(std::set<std::pair<std::string, std::string>>& seen) {
   struct Lookup {
     std::string name;
@@ -179,13 +224,13 @@ Keys keysInTheSources(std::set<std::pair<std::string, std::string>>& seen) {
             rel + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
         if (isLiteral(arg)) {
           keys.emplace(arg.substr(1, arg.size() - 2), where);
-        } else if (kKeysMadeAsItRuns.count({rel, arg})) {
+        } else if (keysMadeAsItRuns().count({rel, arg})) {
           seen.insert({rel, arg});
         } else if (l.name != "keyed" || rel.rfind("src/scenes/", 0) != 0) {
           // A scene's keyed label is content: the scenes' labels below carry its key.
           ADD_FAILURE() << where << ": " << l.name << "(" << arg
                         << ") asks for a key made as the game runs; say where its keys come "
-                           "from in kKeysMadeAsItRuns, and have this test read them there";
+                           "from in keysMadeAsItRuns, and have this test read them there";
         }
       }
     }
@@ -223,14 +268,16 @@ TEST(TranslationKeys, EveryKeyTheGameAsksForIsInEveryShippedLanguageFile) {
   LogCapture log;
   std::set<std::pair<std::string, std::string>> seen;
   Keys keys = keysInTheSources(seen);
-  for (const auto& [site, from] : kKeysMadeAsItRuns)
+  for (const auto& [site, made] : keysMadeAsItRuns()) {
     EXPECT_TRUE(seen.count(site)) << site.first << " no longer looks up " << site.second
-                                  << ": take it out of kKeysMadeAsItRuns";
+                                  << ": take it out of keysMadeAsItRuns";
+    if (made.keys)
+      for (const std::string& k : made.keys()) keys.emplace(k, site.first + ", " + made.from);
+  }
   const size_t written = keys.size();
   EXPECT_GT(written, 20u) << "the scan found too few keys to be reading the look-ups";
   for (const auto& [key, where] : keysInTheScenes()) keys.emplace(key, where);
   EXPECT_GT(keys.size(), written) << "the scenes gave no keys";
-  for (const RealFight::Words& w : RealFight::kWords) keys.emplace(w.key, "RealFight::kWords");
 
   eng::TextResources files;
   for (const kites::Language& l : kites::languages()) {

@@ -6,6 +6,7 @@
 
 #include "match/BirdFly.h"
 #include "match/CameraAspect.h"
+#include "match/CutKiteFall.h"
 #include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"
 #include "match/FollowTargetCamera.h"
@@ -71,17 +72,17 @@ TEST_F(PlayFight, TheSceneCarriesTheStringTheFightAndItsFollowers) {
   obj("Canvas/OnlineWinPanel/ReMatch");
   obj("Canvas/OnlineWinPanel/MainMenu");
 
-  // Every opponent's cut leaves a falling kite that falls and meets the string.
+  // Every opponent's cut leaves a falling kite that comes down on its planned path and
+  // meets the string.
   for (auto* enemy : e.findObjectsOfType<EnemyRope>()) {
     SCOPED_TRACE(enemy->gameObject().name());
     GameObject* falling = e.instantiate(enemy->CuttedKitePrefab, {0, 30, 0}, identityQuat());
     ASSERT_NE(falling, nullptr);
     EXPECT_NE(falling->child(0)->get<SpriteRenderer>(), nullptr);
     EXPECT_NE(falling->get<DestroyCutKite>(), nullptr);
-    auto* body = falling->get<RigidBody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_FALSE(body->isKinematic());
-    EXPECT_TRUE(body->useGravity);
+    EXPECT_NE(falling->get<CutKiteFall>(), nullptr);
+    ASSERT_NE(falling->get<RigidBody>(), nullptr);
+    EXPECT_FALSE(falling->get<RigidBody>()->useGravity);
     e.destroy(falling);
   }
 

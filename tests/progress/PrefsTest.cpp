@@ -46,6 +46,7 @@ TEST(Prefs, KeyNamesAreExactlyTheStoredOnesAndAFreshStoreReadsDefaults) {
       {key::kRateUsTurn, "RateUsTurn", false},
       {key::kRateUs, "RateUs", false},
       {key::kVibration, "Vibration", false},
+      {key::kHoldToCut, "HoldToCut", false},
       {key::kGiftLastOpen, "GiftLastOpen", true},
       {key::kRewardLastOpen, "RewardLastOpen", true},
       {key::kCoinRewardCollected, "CoinRewardCollected", false},

@@ -99,7 +99,7 @@ function firstDifference(a, b, path = "") {
 }
 
 function objectNamed(dump, path) { return dump.objects.find((o) => o.path === path); }
-const SKIP = {x: 640, y: 482};  // the tutorial's "Got it!"
+const SKIP = {x: 1018, y: 172};  // the tutorial's "Skip"
 
 async function checkReplayAndPicture() {
   // The replay with one more event, in frame order: a screenshot of the match.

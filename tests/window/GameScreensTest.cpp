@@ -115,10 +115,10 @@ TEST(GameScreens, MatchShowsSkyKiteAndString) {
   ASSERT_TRUE(k.x > 0 && k.x < 1280 && k.y > 0 && k.y < 720) << "kite on screen";
   EXPECT_GT(nonSkyAround(img, k, 12), 60) << "the kite's picture at " << k.x << "," << k.y;
 
-  // A third of the way from the kite point down its string to the anchor.
+  // A sixth of the way from the kite point down its string to the anchor, in the sky.
   Vec3 kp = heli->KitePoint->position();
   Vec3 anchor = heli->RopePoint->position();
-  Vec2 s = project(*cam, kp + (anchor - kp) / 3.0f);
+  Vec2 s = project(*cam, kp + (anchor - kp) / 6.0f);
   EXPECT_GT(nonSkyAround(img, s, 4), 0) << "the string at " << s.x << "," << s.y;
   // And a patch of plain sky well to one side of it, square to the string on screen.
   Vec2 along = project(*cam, anchor) - project(*cam, kp);

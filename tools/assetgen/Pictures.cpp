@@ -488,6 +488,42 @@ void drawCloud(Canvas& c) {
 }
 
 // Where two strings cross: a bright burst inside a ring, seen against sky and roofs.
+// A tag that hangs over a kite: a rounded bubble with a point at the bottom, outlined
+// in white so that it reads against sky and roofs alike.
+void drawTag(Canvas& c, Rgba top, Rgba bottom) {
+  float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+  Shape tag = unite(roundRect({8, 8}, {w - 8, h * 0.68f}, h * 0.18f),
+                    polygon({{w * 0.36f, h * 0.6f}, {w * 0.64f, h * 0.6f}, {w / 2, h - 6}}));
+  c.fill(offset(tag, 6), hex(0x10202c, 0.55f), 6);
+  c.fill(offset(tag, 4), hex(0xffffff));
+  c.fill(tag, linear({0, 0}, {0, h}, top, bottom));
+}
+
+void drawYouMarker(Canvas& c) { drawTag(c, hex(0x76ff03), hex(0x2e7d32)); }
+void drawCatchMarker(Canvas& c) { drawTag(c, hex(0xffe082), hex(0xff8f00)); }
+
+// A round badge with an arrow pointing right; turned on screen to point at the kite.
+void drawEdgeArrow(Canvas& c) {
+  float w = static_cast<float>(c.width());
+  V2 m{w / 2, w / 2};
+  c.fill(circle(m, w * 0.46f), hex(0xffffff));
+  c.fill(circle(m, w * 0.40f), radial(m, w * 0.4f, hex(0x76ff03), hex(0x2e7d32)));
+  Shape arrow =
+      unite(polygon({{w * 0.50f, w * 0.24f}, {w * 0.80f, w * 0.50f}, {w * 0.50f, w * 0.76f}}),
+            roundRect({w * 0.22f, w * 0.41f}, {w * 0.56f, w * 0.59f}, 4));
+  c.fill(arrow, hex(0xffffff));
+}
+
+// A warning triangle with an exclamation mark: the health bar running low.
+void drawWarning(Canvas& c) {
+  float w = static_cast<float>(c.width());
+  Shape tri = polygon({{w / 2, w * 0.08f}, {w * 0.95f, w * 0.88f}, {w * 0.05f, w * 0.88f}});
+  c.fill(offset(tri, 8), hex(0xffffff));
+  c.fill(tri, linear({0, 0}, {0, w}, hex(0xffd54f), hex(0xff6f00)));
+  c.fill(capsule({w / 2, w * 0.36f}, {w / 2, w * 0.6f}, w * 0.055f), hex(0x3e2723));
+  c.fill(circle({w / 2, w * 0.74f}, w * 0.06f), hex(0x3e2723));
+}
+
 void drawCrossMark(Canvas& c) {
   c.fill(circle({128, 128}, 120), Rgba{1, 0.85f, 0.2f, 0.25f}, 24);
   c.fill(star({128, 128}, 96, 34, 8), radial({128, 128}, 100, hex(0xffffff), hex(0xffb300)));
@@ -665,6 +701,10 @@ bool makePictures(const std::string& dir, std::vector<std::string>& made) {
       {"wheel", 512, 512, drawWheel},
       {"wheel_pointer", 120, 152, drawWheelPointer},
       {"cross_mark", 256, 256, drawCrossMark},
+      {"you_marker", 240, 172, drawYouMarker},
+      {"catch_marker", 240, 172, drawCatchMarker},
+      {"edge_arrow", 168, 168, drawEdgeArrow},
+      {"icon_warning", 128, 128, drawWarning},
       {"icon_vibration_on", 256, 256, drawVibrationOn},
       {"icon_vibration_off", 256, 256, drawVibrationOff},
       {"icon_music_on", 256, 256, drawMusicOn},

@@ -48,22 +48,31 @@ GLuint compile(const std::string& name, GLenum kind, const char* body) {
 const char* shaderVersionLine() { return gEs ? "#version 300 es" : "#version 330 core"; }
 void setEsContext(bool es) { gEs = es; }
 
-GLuint buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody) {
-  GLuint vs = compile(name, GL_VERTEX_SHADER, vertexBody);
-  GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragmentBody);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
+ProgramBuilder::~ProgramBuilder() {
+  for (const Stage& s : stages_)
+    if (s.id) glDeleteShader(s.id);
+}
+
+GLuint ProgramBuilder::stage(const std::string& name, GLenum kind, const char* body) {
+  for (const Stage& s : stages_)
+    if (s.kind == kind && s.body == body) return s.id;
+  stages_.push_back({kind, body, compile(name, kind, body)});
+  return stages_.back().id;
+}
+
+GLuint ProgramBuilder::build(const std::string& name, const char* vertexBody,
+                             const char* fragmentBody) {
+  GLuint vs = stage(name, GL_VERTEX_SHADER, vertexBody);
+  GLuint fs = stage(name, GL_FRAGMENT_SHADER, fragmentBody);
+  if (!vs || !fs) return 0;
   GLuint p = glCreateProgram();
   // A deleted program's number may come back: what was cached for it is stale.
   std::erase_if(gUniforms, [p](const CachedUniform& u) { return u.program == p; });
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {

@@ -8,6 +8,7 @@
 #endif
 
 #include <string>
+#include <vector>
 
 namespace eng::gl {
 
@@ -15,9 +16,28 @@ namespace eng::gl {
 const char* shaderVersionLine();
 void setEsContext(bool es);
 
-// Compiles and links a program from bodies without a #version line; 0 on failure
-// (the compiler's message goes to the log).
-GLuint buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody);
+// Builds programs from bodies without a #version line, compiling a stage that several
+// of them share once. A program is 0 on failure (the compiler's message goes to the log,
+// once for a stage).
+class ProgramBuilder {
+ public:
+  ProgramBuilder() = default;
+  ~ProgramBuilder();  // the stages go; the programs linked from them stay
+  ProgramBuilder(const ProgramBuilder&) = delete;
+  ProgramBuilder& operator=(const ProgramBuilder&) = delete;
+
+  GLuint build(const std::string& name, const char* vertexBody, const char* fragmentBody);
+
+ private:
+  struct Stage {
+    GLenum kind;
+    std::string body;
+    GLuint id;  // 0: it does not compile
+  };
+  GLuint stage(const std::string& name, GLenum kind, const char* body);
+  std::vector<Stage> stages_;
+};
+
 // The location of a uniform, looked up once per program and name.
 GLint uniform(GLuint program, const char* name);
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "backend/gl/Png.h"
+#include "backend/gl/ShaderSources.h"  // made from shaders/ at build time
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Renderers.h"
@@ -14,354 +15,6 @@
 namespace eng {
 
 namespace {
-
-// ---- shaders (bodies only: the #version line is added per platform) ----
-
-// Meshes: flat faces get the same light at every pixel, so the light, the ambient and
-// the haze are worked out per vertex; a pixel adds at most one shadow lookup.
-const char* kMeshVs = R"(
-precision highp float;
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform vec4 uColor;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec3 uCamPos;
-uniform float uFogDensity;
-uniform float uFogMax;
-uniform float uShadowOffset;  // world units along the normal: keeps surfaces off their own shadow
-uniform float uTwoSided;      // open meshes light the side the camera sees
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uFogColor;
-out vec3 vBase;  // ambient share, hazed
-out vec3 vSun;   // sunlit share, hazed: what a shadow takes away
-out vec3 vHaze;
-out vec2 vUv;
-out vec3 vLight;
-out float vAlpha;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vec3 n = normalize(mat3(uModel) * aNormal);
-  vLight = (uLightViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
-  if (uTwoSided > 0.5 && dot(n, uCamPos - w.xyz) < 0.0) n = -n;
-  float ndl = max(dot(n, -uLightDir), 0.0);
-  vec3 amb = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  float fog = min(1.0 - exp(-length(w.xyz - uCamPos) * uFogDensity), uFogMax);
-  vBase = uColor.rgb * amb * (1.0 - fog);
-  vSun = uColor.rgb * uLightColor * (ndl * (1.0 - fog));
-  vAlpha = uColor.a;
-  vHaze = uFogColor * fog;
-  vUv = aUv;
-  gl_Position = uViewProj * w;
-}
-)";
-
-// The shadow map's outermost texels stay clear, so that a lookup outside it is lit
-// without a test of its own.
-const char* kMeshFs = R"(
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vBase;
-in vec3 vSun;
-in vec3 vHaze;
-in vec2 vUv;
-in vec3 vLight;
-in float vAlpha;
-uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
-out vec4 fragColor;
-void main() {
-#if TEXTURED
-  vec4 t = texture(uTex, vUv);
-#else
-  vec4 t = vec4(1.0);
-#endif
-#if SHADOWED
-  vec3 sun = vSun * texture(uShadow, vLight);
-#else
-  vec3 sun = vSun;
-#endif
-  fragColor = vec4(t.rgb * (vBase + sun) + vHaze, t.a * vAlpha);
-}
-)";
-
-// Pictures: unlit but for a touch of shadow, cut out where they are clear.
-const char* kSpriteVs = R"(
-precision highp float;
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec2 uBend;  // x: bend of the sides, y: squeeze of the height
-uniform vec3 uCamPos;
-uniform float uFogDensity;
-uniform float uFogMax;
-uniform float uShadowOffset;
-out vec2 vUv;
-out vec3 vLight;
-out float vFog;
-void main() {
-  vec3 p = aPos;
-  p.z += uBend.x * p.x * p.x * 4.0;
-  p.y *= 1.0 + uBend.y;
-  vec4 w = uModel * vec4(p, 1.0);
-  vUv = aUv;
-  vec3 n = normalize(mat3(uModel) * vec3(0.0, 0.0, -1.0));
-  vLight = (uLightViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
-  vFog = min(1.0 - exp(-length(w.xyz - uCamPos) * uFogDensity), uFogMax);
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kSpriteFs = R"(
-precision highp float;
-precision highp sampler2DShadow;
-in vec2 vUv;
-in vec3 vLight;
-in float vFog;
-uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
-uniform vec4 uColor;
-uniform float uShadowOn;
-uniform float uAlphaCut;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-  vec4 c = texture(uTex, vUv) * uColor;
-  if (c.a < uAlphaCut) discard;
-  float sh = uShadowOn > 0.5 ? texture(uShadow, vLight) : 1.0;
-  fragColor = vec4(mix(c.rgb * mix(0.8, 1.0, sh), uFogColor, vFog), c.a);
-}
-)";
-
-const char* kShadowVs = R"(
-precision highp float;
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uLightViewProj;
-uniform vec2 uBend;
-out vec2 vUv;
-void main() {
-  vec3 p = aPos;
-  p.z += uBend.x * p.x * p.x * 4.0;
-  p.y *= 1.0 + uBend.y;
-  vUv = aUv;
-  gl_Position = uLightViewProj * (uModel * vec4(p, 1.0));
-}
-)";
-
-const char* kShadowFs = R"(
-precision highp float;
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform float uAlphaCut;
-out vec4 fragColor;
-void main() {
-  if (texture(uTex, vUv).a < uAlphaCut) discard;
-  fragColor = vec4(1.0);
-}
-)";
-
-// Solid casters write depth only: no texel to fetch, and with no discard the rasteriser
-// can test depth before shading.
-const char* kDepthFs = R"(
-precision highp float;
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
-)";
-
-// The sky's colour by direction, shared by the dome and the clouds that fade into it.
-const char* kSkyColor = R"(
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-vec3 skyColor(vec3 dir) {
-  float e = max(dir.y, 0.0);
-  vec3 col = mix(uHorizon, uZenith, sqrt(e));
-  float s = max(dot(dir, uSunDir), 0.0);
-  float s4 = s * s;
-  s4 *= s4;
-  float s16 = s4 * s4;
-  s16 *= s16;
-  col += uSunColor * (s4 * 0.05 + s16 * 0.25);
-  float haze = 1.0 / (1.0 + e * 40.0);
-  return mix(col, uHorizon, haze * haze * 0.6);
-}
-)";
-
-// The sky behind everything: a dome coloured per vertex, drawn after the opaque things
-// at the far plane so that only uncovered pixels pay for it.
-const char* kSkyVs = R"(
-layout(location = 0) in vec3 aDir;
-uniform mat4 uViewProj;
-uniform vec3 uCamPos;
-uniform float uDistance;
-out vec3 vColor;
-void main() {
-  vColor = skyColor(aDir);
-  gl_Position = uViewProj * vec4(uCamPos + aDir * uDistance, 1.0);
-  gl_Position.z = gl_Position.w * 0.9999999;  // behind the hills, inside the far plane
-}
-)";
-
-const char* kColorFs = R"(
-precision highp float;
-in vec3 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
-)";
-
-// Clouds as solid meshes whose colour fades into the sky's at their rims: no texel and
-// no blending per pixel, and the sky is not drawn under them.
-const char* kCloudVs = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec4 aColor;  // rgb, and a: how much of it covers the sky
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform vec3 uCamPos;
-uniform float uOpacity;
-out vec3 vColor;
-void main() {
-  vec4 w = uModel * vec4(aPos, 0.0, 1.0);
-  vColor = mix(skyColor(normalize(w.xyz - uCamPos)), aColor.rgb, aColor.a * uOpacity);
-  gl_Position = uViewProj * w;
-  gl_Position.z = gl_Position.w * 0.9999999;  // the sky's depth: the hills stand in front
-}
-)";
-
-// The endless ground: flat, so its light is worked out once; haze comes per vertex
-// from a grid that is fine near the camera and coarse far away.
-const char* kGroundVs = R"(
-precision highp float;
-layout(location = 0) in vec2 aPos;  // -1..1, denser towards 0
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec3 uCamPos;
-uniform float uRadius;
-uniform float uGroundY;
-uniform float uTile;
-uniform float uFogDensity;
-uniform float uShadowOffset;
-out vec2 vUv;
-out vec3 vLight;
-out float vFog;
-void main() {
-  vec2 off = aPos * uRadius;
-  vec4 w = vec4(uCamPos.x + off.x, uGroundY, uCamPos.z + off.y, 1.0);
-  // Texture coordinates from the camera's offset kept small, so that precision holds.
-  vUv = (mod(uCamPos.xz, uTile) + off) / uTile;
-  vLight = (uLightViewProj * (w + vec4(0.0, uShadowOffset, 0.0, 0.0))).xyz * 0.5 + 0.5;
-  vFog = 1.0 - exp(-length(w.xyz - uCamPos) * uFogDensity);
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kGroundFs = R"(
-precision highp float;
-precision highp sampler2DShadow;
-in vec2 vUv;
-in vec3 vLight;
-in float vFog;
-uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
-uniform float uShadowOn;
-uniform vec3 uLit;     // colour in full light
-uniform vec3 uShaded;  // colour in shadow
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-  float sh = uShadowOn > 0.5 ? texture(uShadow, vLight) : 1.0;
-  vec3 c = texture(uTex, vUv).rgb * mix(uShaded, uLit, sh);
-  fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
-}
-)";
-
-// Distant hills: bands of directions placed just in front of the far plane.
-const char* kHillVs = R"(
-precision highp float;
-layout(location = 0) in vec4 aDir;  // xyz: direction, w: 0 at the foot, 1 at the crest
-uniform mat4 uViewProj;
-uniform vec3 uCamPos;
-uniform float uDistance;
-out float vT;
-void main() {
-  vT = aDir.w;
-  gl_Position = uViewProj * vec4(uCamPos + aDir.xyz * uDistance, 1.0);
-  gl_Position.z = gl_Position.w * 0.9999995;
-}
-)";
-
-const char* kHillFs = R"(
-precision highp float;
-in float vT;
-uniform vec3 uFoot;
-uniform vec3 uCrest;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(mix(uFoot, uCrest, sqrt(vT)), 1.0);
-}
-)";
-
-// String segments as quads widened on screen: never thinner than uMinPixels.
-const char* kLineVs = R"(
-precision highp float;
-layout(location = 0) in vec3 aA;
-layout(location = 1) in vec3 aB;
-layout(location = 2) in vec3 aCorner;  // x: side -1/+1, y: end 0/1, z: world radius
-layout(location = 3) in vec4 aColor;
-uniform mat4 uView;
-uniform mat4 uProj;
-uniform vec2 uViewport;
-uniform float uNear;
-uniform float uMinPixels;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-out vec4 vColor;
-void main() {
-  vec4 va = uView * vec4(aA, 1.0);
-  vec4 vb = uView * vec4(aB, 1.0);
-  vColor = aColor;
-  float n = uNear * 1.01;
-  if (va.z < n && vb.z < n) {
-    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-    return;
-  }
-  if (va.z < n) va = mix(va, vb, (n - va.z) / (vb.z - va.z));
-  if (vb.z < n) vb = mix(vb, va, (n - vb.z) / (va.z - vb.z));
-  vec4 ca = uProj * va;
-  vec4 cb = uProj * vb;
-  vec2 halfPx = uViewport * 0.5;
-  vec2 d = (cb.xy / cb.w - ca.xy / ca.w) * halfPx;
-  float len = length(d);
-  vec2 dir = len > 1e-4 ? d / len : vec2(1.0, 0.0);
-  vec2 nrm = vec2(-dir.y, dir.x);
-  bool atB = aCorner.y > 0.5;
-  vec4 c = atB ? cb : ca;
-  vec4 v = atB ? vb : va;
-  float radiusPx = aCorner.z * uProj[1][1] * halfPx.y / v.z;
-  float w = max(radiusPx, uMinPixels * 0.5);
-  vec2 off = nrm * aCorner.x * w + dir * (atB ? 1.0 : -1.0) * w * 0.5;
-  c.xy += off / halfPx * c.w;
-  float fog = clamp(1.0 - exp(-length(v.xyz) * uFogDensity), 0.0, 0.85);
-  vColor.rgb = mix(aColor.rgb, uFogColor, fog);
-  gl_Position = c;
-}
-)";
-
-const char* kLineFs = R"(
-precision highp float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -737,35 +390,31 @@ void SceneRenderer::buildClouds() {
 }
 
 void SceneRenderer::buildPrograms() {
-  auto build = [](Program& p, const char* name, const std::string& vs, const std::string& fs) {
-    p.id = gl::buildProgram(name, vs.c_str(), fs.c_str());
+  namespace sh = gl::shaders;
+  gl::ProgramBuilder builder;
+  auto build = [&builder](Program& p, const char* name, const char* vs, const char* fs) {
+    p.id = builder.build(name, vs, fs);
     p.u = locate(p.id);
   };
   // Untextured materials skip the texture fetch, which a software rasteriser pays dearly for.
   const char* meshNames[kMeshPrograms] = {"flat", "flat shadowed", "textured", "textured shadowed"};
   for (int i = 0; i < kMeshPrograms; ++i) {
-    std::string defines = std::string("#define TEXTURED ") + (i >= kTextured ? "1" : "0") +
-                          "\n#define SHADOWED " + (i % 2 ? "1" : "0") + "\n";
-    build(mesh_[i], meshNames[i], kMeshVs, defines + kMeshFs);
+    std::string fs = std::string("#define TEXTURED ") + (i >= kTextured ? "1" : "0") +
+                     "\n#define SHADOWED " + (i % 2 ? "1" : "0") + "\n" + sh::kMeshFrag;
+    build(mesh_[i], meshNames[i], sh::kMeshVert, fs.c_str());
   }
-  build(sprite_, "sprite", kSpriteVs, kSpriteFs);
-  build(shadow_, "shadow", kShadowVs, kShadowFs);
-  build(depth_, "depth", kShadowVs, kDepthFs);
-  const std::string skyHead = std::string("precision highp float;\n") + kSkyColor;
-  build(sky_, "sky", skyHead + kSkyVs, kColorFs);
-  build(cloud_, "clouds", skyHead + kCloudVs, kColorFs);
-  build(hill_, "hills", kHillVs, kHillFs);
-  build(line_, "line", kLineVs, kLineFs);
-  build(ground_, "ground", kGroundVs, kGroundFs);
+  build(sprite_, "sprite", sh::kSpriteVert, sh::kSpriteFrag);
+  build(shadow_, "shadow", sh::kCasterVert, sh::kCasterCutoutFrag);
+  build(depth_, "depth", sh::kCasterVert, sh::kCasterSolidFrag);
+  build(sky_, "sky", sh::kSkyVert, sh::kVertexColorFrag);
+  build(cloud_, "clouds", sh::kCloudsVert, sh::kVertexColorFrag);
+  build(hill_, "hills", sh::kHillsVert, sh::kHillsFrag);
+  build(line_, "line", sh::kLineVert, sh::kLineFrag);
+  build(ground_, "ground", sh::kGroundVert, sh::kGroundFrag);
   glUseProgram(0);
 }
 
-Camera* SceneRenderer::topCamera(Engine& engine) {
-  Camera* best = nullptr;
-  for (Camera* c : engine.findObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
-  return best;
-}
+Camera* SceneRenderer::topCamera(Engine& engine) { return activeCamera(engine); }
 
 void SceneRenderer::setMeshUniforms(const Program& p, const View& v) {
   const Uniforms& u = p.u;

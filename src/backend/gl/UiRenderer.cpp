@@ -21,6 +21,7 @@
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
 #include "backend/gl/Png.h"
+#include "backend/gl/ShaderSources.h"  // made from shaders/ at build time
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/PointerRouter.h"
@@ -200,51 +201,6 @@ bool hiddenArea(const Widget& w, Vec2& a, Vec2& b) {
     b.x -= s.radius;
   return b.x > a.x && b.y > a.y;
 }
-
-const char* kUiVs = R"(
-precision highp float;
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScale;
-uniform vec2 uOffset;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos * uScale + uOffset, 0.0, 1.0);
-}
-)";
-
-// Pictures: their texel tinted by the vertex colour.
-const char* kUiPictureFs = R"(
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTex, vUv); }
-)";
-
-// Letters: the atlas holds only coverage, in its one channel.
-const char* kUiTextFs = R"(
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
-)";
-
-// Fills that sample only the atlas's white texel look the same without sampling it.
-const char* kUiFlatFs = R"(
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
 
 // How a run of triangles is shaded; opaque fills need no blending.
 enum Shading { kOpaque, kFill, kText, kPicture };
@@ -450,17 +406,18 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 wi
 }
 
 void UiRenderer::buildUiPrograms() {
-  auto build = [](Program& p, const char* name, const char* fs) {
-    p.id = gl::buildProgram(name, kUiVs, fs);
+  gl::ProgramBuilder builder;
+  auto build = [&builder](Program& p, const char* name, const char* fs) {
+    p.id = builder.build(name, gl::shaders::kUiVert, fs);
     if (!p.id) return;
     p.scale = gl::uniform(p.id, "uScale");
     p.offset = gl::uniform(p.id, "uOffset");
     glUseProgram(p.id);
     if (GLint tex = gl::uniform(p.id, "uTex"); tex >= 0) glUniform1i(tex, 0);
   };
-  build(flat_, "interface fill", kUiFlatFs);
-  build(picture_, "interface", kUiPictureFs);
-  build(text_, "interface text", kUiTextFs);
+  build(flat_, "interface fill", gl::shaders::kUiFlatFrag);
+  build(picture_, "interface", gl::shaders::kUiPictureFrag);
+  build(text_, "interface text", gl::shaders::kUiTextFrag);
   glUseProgram(0);
   for (Buffers& b : ring_) {
     GLuint vao = 0, vbo = 0, ibo = 0;

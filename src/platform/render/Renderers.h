@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer draws: meshes with materials, pictures, cameras, one light and a
 // bending animation. Headless runs keep these as plain data.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/ui/Widgets.h"
 
 namespace eng {
+
+class Engine;
 
 struct Material {
   std::string name;
@@ -54,6 +57,21 @@ class Camera : public Component {
   int depth = 0;  // higher draws later, on top
   Color clearColor = Color::rgb(0x8fd3ff);
 };
+
+// The camera the screen shows: the active one that draws last (the highest depth, the
+// later of equals); null when there is none.
+Camera* activeCamera(Engine& engine);
+
+// Where a world point lands in a camera's picture of the given aspect (width / height).
+struct ViewPoint {
+  Vec2 ndc{0, 0};   // -1..1 across the picture, y up; meaningful when inFront
+  float depth = 0;  // along the camera's forward axis
+  bool inFront = false;
+  bool onScreen(float margin = 0) const {
+    return inFront && std::abs(ndc.x) <= 1 - margin && std::abs(ndc.y) <= 1 - margin;
+  }
+};
+ViewPoint viewPoint(const Camera& cam, Vec3 world, float aspect);
 
 class Light : public Component {
  public:

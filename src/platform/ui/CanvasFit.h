@@ -18,6 +18,11 @@ struct CanvasFit {
     f.offset = {(width - kCanvasWidth * f.scale) * 0.5f, (height - kCanvasHeight * f.scale) * 0.5f};
     return f;
   }
+  // The canvas point over a point of a camera's picture (-1..1, y up) of a given aspect.
+  static Vec2 viewToCanvas(Vec2 ndc, float aspect) {
+    const float h = kCanvasHeight, w = h * aspect;
+    return forWindow(w, h).toCanvas({(ndc.x + 1) * 0.5f * w, (1 - ndc.y) * 0.5f * h});
+  }
   Vec2 toCanvas(Vec2 window) const { return (window - offset) / scale; }
   Vec2 toWindow(Vec2 canvas) const { return canvas * scale + offset; }
 };

@@ -15,6 +15,7 @@ std::string lowerKey(std::string s) {
 }
 
 bool stopsPointers(const Widget& w) {
+  if (!w.touchable) return false;
   if (dynamic_cast<const Label*>(&w)) return false;
   if (auto* p = dynamic_cast<const Panel*>(&w)) return p->color.a > 0.01f || !p->picture.empty();
   return true;

@@ -58,6 +58,9 @@ class Widget : public Component {
   // widget's picture, or a label's text; a button's caption, the children and the touch
   // area stay upright.
   float rotation = 0;
+  // False for a marker drawn over the scene (a tag following a kite): a finger on it
+  // lands on whatever lies beneath.
+  bool touchable = true;
   // Rectangle on the canvas after adding the parents' offsets.
   Vec2 canvasPos() const;
   // Shown on screen: object active in the hierarchy and component enabled.
