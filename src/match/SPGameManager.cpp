@@ -12,6 +12,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
+#include "progress/Wallet.h"
 #include "services/AdsController.h"
 #include "services/GameServices.h"
 
@@ -51,6 +52,7 @@ size_t clampedIndex(const char* storedKey, int32_t value, size_t count, const ch
 }  // namespace
 
 void SPGameManager::setScore(int32_t value) {
+  if (value > score) kites::Wallet::credit(kites::Wallet::kCoins, int64_t{value} - score);
   score = value;
   setText(scoreLabel, std::to_string(value));
 }
@@ -214,7 +216,7 @@ void SPGameManager::checkAchievements() {
 }
 
 void SPGameManager::DoubleCoinsAd() {
-  if (AdsController* a = ads()) a->DoubleCoinRewardedVideo();
+  if (AdsController* a = ads()) a->RequestRewardVideo(AdsController::Reward::kDoubleCoins);
 }
 
 void SPGameManager::DoubleCoins() {
