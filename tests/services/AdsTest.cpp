@@ -86,6 +86,24 @@ TEST(Ads, TwoRequestsInARowUseThePrimaryThenTheFallback) {
   EXPECT_EQ(f.count("Rewarded Ad Loaded"), 2) << "the fallback reloaded after its show";
 }
 
+// The payers are the loaded scene's: a reward that scene cannot pay is dropped with a
+// line, and after a reload the new scene's objects pay.
+TEST(Ads, TheLoadedSceneDoesThePayingOrTheRewardIsDropped) {
+  AdsFixture f;
+  f.launch();
+  f.ads().RequestRewardVideo(Reward::kDoubleCoins);  // no match in the menu
+  f.frames(kVideo);
+  EXPECT_EQ(f.count("video reward dropped: nothing in the loaded scenes pays the double coins"), 1);
+  EXPECT_EQ(f.coins(), 0);
+
+  f.engine.loadSceneNow(kites::kMenuScene);
+  f.frames(kLoaded);
+  f.ads().RequestRewardVideo(Reward::kKite, 3);
+  f.frames(kVideo);
+  EXPECT_EQ(f.store().getInt("Kite3"), 1);
+  EXPECT_TRUE(f.shown("Canvas/kitePurchasedMenu"));
+}
+
 TEST(Ads, OnlyApiLevelThirtyTurnsTheFallbackOff) {
   for (const char* level : {"29", "30", "31"}) {
     SCOPED_TRACE(std::string("API level ") + level);
