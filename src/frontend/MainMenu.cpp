@@ -181,7 +181,7 @@ void MainMenu::onUpdate() {
   eng::Engine& engine = gameObject().engine();
   if (!AdsScript) AdsScript = engine.findObjectOfType<AdsController>();
   if (!gameServices) gameServices = engine.findObjectOfType<GameServices>();
-  showSpins(prefs::getInt(key::kSpin));
+  showSpins(Wallet::balance(Wallet::kSpins));
 }
 
 void MainMenu::GamePlayPress() {

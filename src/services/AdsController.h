@@ -1,9 +1,9 @@
 #pragma once
 // The primary ad network as the game uses it: one rewarded ad and one rewarded
-// interstitial kept loaded, the reward buttons that show them (or turn to the fallback
-// network when none is ready), the reward each completed video pays, the two banner
-// slots and the interstitial hook. One object per process, kept across scene loads,
-// carrying FallbackAdsController and AppOpenAdManager beside it.
+// interstitial kept loaded, the one request for a reward video (turning to the fallback
+// network when none is ready), the payers the scenes register for each reward, the two
+// banner slots and the interstitial hook. One object per process, kept across scene
+// loads, carrying FallbackAdsController and AppOpenAdManager beside it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,10 +12,6 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ads/AdNetwork.h"
-
-namespace eng {
-class Engine;
-}
 
 class AppOpenAdManager;
 class FallbackAdsController;
