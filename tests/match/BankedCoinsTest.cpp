@@ -76,9 +76,14 @@ TEST_F(BankedCoins, AClosedRunOnTheResultLeavesItsCoinsForTheNextStart) {
     const testjson::Value* panel = testjson::objectAt(last, row.panel);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE((*panel)["active"].b) << "the run ends on the panel";
+    {
+      eng::ProgressStore onDisk;  // what the next launch finds
+      ASSERT_TRUE(onDisk.open(db));
+      EXPECT_EQ(onDisk.getInt("Score"), row.coins);
+    }
     testjson::Value next = run(db, {"--frames", "60"});
-    EXPECT_EQ(next["store"]["ints"]["Score"].n, row.coins);
     EXPECT_EQ(next["scene"]["index"].n, kites::kMenuScene);
+    EXPECT_EQ(next["store"]["ints"]["Score"].n, row.coins) << "not banked again";
   }
 }
 
