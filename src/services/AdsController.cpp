@@ -108,6 +108,11 @@ std::vector<Payment>& payers() {
   return all;
 }
 
+// The kite or thread a reward is for.
+int indexFor(const AdsController& ads, Reward reward) {
+  return reward == Reward::kThread ? ads.threadNumber : ads.kiteNumber;
+}
+
 }  // namespace
 
 void AdsController::RegisterPayer(Reward reward, const eng::Component& owner, Payer pay) {
@@ -170,12 +175,6 @@ void AdsController::RequestRewardVideo(Reward reward, int index) {
     if (notReady[i] == Way::kRewardedInterstitial) RequestRewardedInterstitial();
   }
 }
-
-namespace {
-int indexFor(const AdsController& ads, Reward reward) {
-  return reward == Reward::kThread ? ads.threadNumber : ads.kiteNumber;
-}
-}  // namespace
 
 void AdsController::showRewarded(Reward reward) {
   pending_ = reward;
