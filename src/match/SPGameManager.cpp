@@ -52,7 +52,11 @@ size_t clampedIndex(const char* storedKey, int32_t value, size_t count, const ch
 }  // namespace
 
 void SPGameManager::setScore(int32_t value) {
-  if (value > score) kites::Wallet::credit(kites::Wallet::kCoins, int64_t{value} - score);
+  // Cuts and catches come often: they reach the disk with the frame, and at the end of
+  // the match at the latest.
+  if (value > score)
+    kites::Wallet::credit(kites::Wallet::kCoins, int64_t{value} - score,
+                          kites::Wallet::Commit::kWithTheFrame);
   score = value;
   setText(scoreLabel, std::to_string(value));
 }
@@ -159,6 +163,7 @@ void SPGameManager::timedFrame() {
   setName(OpNameText, kites::prefs::getName(key::kOpName) + ": " + std::to_string(OpScore));
   timeToDisplay_ -= gameObject().engine().deltaTime();
   if (timeToDisplay_ <= 0) {
+    if (!showing(OnlineWinPanel)) kites::prefs::flush();  // the match's coins, on disk
     show(OnlineWinPanel, true);
     return;
   }
@@ -181,6 +186,7 @@ void SPGameManager::GameComplete() {
 }
 
 void SPGameManager::showResult() {
+  kites::prefs::flush();  // the level and its coins, on disk before the panel is up
   show(PlayResultPanel, true);
   if (MatchSounds* sounds = MatchSounds::find(*this)) sounds->play(MatchSounds::kWin);
   gameObject().engine().setTimeScale(0);
@@ -207,6 +213,7 @@ void SPGameManager::GameOver() {
   show(GameOverMenu, true);
   kites::prefs::increment(key::kFailedTimes);
   checkAchievements();
+  kites::prefs::flush();  // the coins earned before it, on disk
   gameObject().engine().setTimeScale(0);
 }
 
@@ -224,6 +231,7 @@ void SPGameManager::DoubleCoins() {
   doubled = std::clamp<int64_t>(doubled, std::numeric_limits<int32_t>::min(),
                                 std::numeric_limits<int32_t>::max());
   setScore(static_cast<int32_t>(doubled));
+  kites::prefs::flush();  // the extra, on disk at once
   setText(GameCompltScoreLabel, std::to_string(score));
   show(PlayResultPanel, false);
   show(GameCompleteMenu, true);

@@ -70,7 +70,7 @@ const char* Wallet::key(Balance b) {
 
 int32_t Wallet::balance(Balance b) { return prefs::getInt(key(b)); }
 
-int32_t Wallet::credit(Balance b, int64_t amount) {
+int32_t Wallet::credit(Balance b, int64_t amount, Commit commit) {
   const int64_t before = balance(b);
   const int64_t sum = before + amount;
   const int64_t kept = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
@@ -80,7 +80,7 @@ int32_t Wallet::credit(Balance b, int64_t amount) {
                     " kept as " + std::to_string(kept));
   if (kept == before) return static_cast<int32_t>(kept);
   prefs::setInt(key(b), static_cast<int32_t>(kept));
-  prefs::flush();
+  if (commit == Commit::kNow) prefs::flush();
   tell(&b);
   return static_cast<int32_t>(kept);
 }

@@ -15,14 +15,17 @@ namespace kites {
 class Wallet {
  public:
   enum Balance { kCoins, kGems, kSpins };
+  // When a change reaches the disk: at once, or with the frame's own commit (a few
+  // times a second) for changes that come often, as a match's coins do.
+  enum class Commit { kNow, kWithTheFrame };
 
   // The stored key of a balance.
   static const char* key(Balance b);
   static int32_t balance(Balance b);
   // Adds `amount` (taken when negative), stopping at the 32-bit limits instead of
-  // wrapping, flushes the store (or leaves it to the FlushTogether that is open) and
-  // tells the followers. Returns the new balance.
-  static int32_t credit(Balance b, int64_t amount);
+  // wrapping, flushes the store (or leaves it to the FlushTogether that is open, or to
+  // the frame) and tells the followers. Returns the new balance.
+  static int32_t credit(Balance b, int64_t amount, Commit commit = Commit::kNow);
   // Takes `amount` when the balance covers it and returns true; returns false, and
   // nothing changes, when the balance is short.
   static bool spend(Balance b, int32_t amount);

@@ -38,7 +38,7 @@ struct StoreFile {
 
 }  // namespace
 
-TEST(Wallet, EveryChangeIsOnDiskAtOnceAndAShortSpendChangesNothing) {
+TEST(Wallet, ChangesReachTheDiskAndAShortSpendChangesNothing) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   for (Wallet::Balance b : {Wallet::kCoins, Wallet::kGems, Wallet::kSpins}) {
     const std::string k = Wallet::key(b);
@@ -66,6 +66,10 @@ TEST(Wallet, EveryChangeIsOnDiskAtOnceAndAShortSpendChangesNothing) {
       EXPECT_EQ(file.onDisk(k), kMax);
     }
     EXPECT_EQ(file.onDisk(k), kMax - 7);
+    Wallet::credit(b, 1, Wallet::Commit::kWithTheFrame);
+    EXPECT_EQ(file.onDisk(k), kMax - 7);
+    engine.runFrame();
+    EXPECT_EQ(file.onDisk(k), kMax - 6) << "committed with the frame";
   }
 }
 
