@@ -38,7 +38,11 @@ const Row kRows[] = {{"the result panel", 350, "Canvas/PlayResultPanel", 10},
 class BankedCoins : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kites_banked_" + std::to_string(getpid()));
+    // The test's name too: under node every process has the same id.
+    dir_ = fs::temp_directory_path() /
+           ("kites_banked_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     eng::log::setQuiet(true);
