@@ -120,7 +120,7 @@ class MainMenu : public eng::Component {
   void startMatch();
   const eng::Picture* avatar(int32_t index, const char* what) const;
   void openLink(const std::string& url, const char* what);
-  SetScore* wallet() const;
+  SetScore* coinCounter() const;
   KiteSelection* shop() const;
 
   int32_t SpinRemains = 0;     // the spin count last shown on the badge

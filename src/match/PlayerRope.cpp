@@ -357,7 +357,7 @@ void PlayerRope::cut() {
   }
   if (GmScript) {
     ++GmScript->TargetEnemy;
-    GmScript->setScore(SPGameManager::score + 10);
+    GmScript->setScore(GmScript->Score() + 10);
   }
   showFlightButtons(true);
   if (HeliScript_) HeliScript_->InPeach();
@@ -393,7 +393,7 @@ eng::Routine PlayerRope::CheckForGameOver() {
 void PlayerRope::KiteCaught() {
   playSound(MatchSounds::kCatch);
   if (CaughtKiteNumbers > 0) playSound(MatchSounds::kCoin);
-  if (GmScript) GmScript->setScore(SPGameManager::score + CaughtKiteNumbers * 10);
+  if (GmScript) GmScript->setScore(GmScript->Score() + CaughtKiteNumbers * 10);
   CaughtKiteNumbers = 0;
   show(KiteCollectedPanel, true);
   gameObject().engine().startRoutine(this, HideKiteCollectPanel());

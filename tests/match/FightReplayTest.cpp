@@ -17,7 +17,6 @@
 #include "app/App.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayScript.h"
-#include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
@@ -54,7 +53,6 @@ class FightReplay : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     eng::log::setQuiet(true);
-    SPGameManager::score = 0;  // as in a fresh process: earlier tests leave coins here
   }
   void TearDown() override {
     eng::log::setQuiet(false);
@@ -191,7 +189,6 @@ uint64_t playCareerLevel(uint32_t seed, int64_t* framesToComplete) {
                                             "career_level0.txt", script, error))
       << error;
   kites::app::ReplayPlayer player(std::move(script), {});
-  SPGameManager::score = 0;
   eng::Engine e;
   kites::registerScenes(e);
   e.random().seed(seed);

@@ -22,10 +22,7 @@ namespace {
 class PlaySceneTest : public ::testing::Test {
  protected:
   Engine e;
-  void SetUp() override {
-    SPGameManager::score = 0;
-    kites::registerScenes(e);
-  }
+  void SetUp() override { kites::registerScenes(e); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) e.runFrame();
   }
@@ -102,7 +99,7 @@ TEST_F(PlaySceneTest, SkipPauseResumeAndMenuEndInTheMenuWithTheStoreAsPlayed) {
   EXPECT_EQ(s.getInt("UnlockedLevel"), 0);
   EXPECT_EQ(s.getInt("SelectedLevel"), 0);
   EXPECT_EQ(s.getInt("GameMode"), 0);
-  EXPECT_EQ(SPGameManager::score, 0);
+  EXPECT_EQ(s.getInt("Score"), 0);
 }
 
 TEST_F(PlaySceneTest, TimedMatchShowsOneOpponentKiteAndTheClock) {

@@ -12,7 +12,6 @@
 
 #include "../app/MiniJson.h"
 #include "app/App.h"
-#include "match/SPGameManager.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
 #include "support/ReadFile.h"
@@ -42,7 +41,6 @@ RealRun play(bool realFight) {
          "150 press Dheel\n"
          "210 release Dheel\n"
          "370 dump mid.json\n";
-  SPGameManager::score = 0;
   LogCapture log;
   std::ostringstream out, err;
   std::vector<std::string> args = {"--headless",

@@ -12,7 +12,6 @@
 #include "../app/MiniJson.h"
 #include "app/App.h"
 #include "app/ReplayScript.h"
-#include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "support/ReadFile.h"
@@ -56,7 +55,6 @@ TEST(GiftLoop, CollectPlayComeBackWaitCollectFromAScript) {
   fs::create_directories(dir);
   { std::ofstream(dir / "loop.txt") << giftLoopScript(); }
   eng::log::setQuiet(true);
-  SPGameManager::score = 0;
   std::ostringstream out, err;
   const std::vector<std::string> args = {
       // Not --strict: the replay's taps on a hidden CUT button are meant to do nothing.

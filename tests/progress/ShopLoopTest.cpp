@@ -13,7 +13,6 @@
 #include "../app/MiniJson.h"
 #include "app/App.h"
 #include "match/PlayerHealth.h"
-#include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "support/ReadFile.h"
@@ -28,7 +27,6 @@ TEST(ShopLoop, CoinsBuyAKiteGemsBuySpinsAndTheMatchFliesThem) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   eng::log::setQuiet(true);
-  SPGameManager::score = 0;
 
   // The flags the replay was recorded with are on its first line.
   std::istringstream first(readFile(script));
