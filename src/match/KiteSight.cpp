@@ -46,7 +46,7 @@ bool KiteSight::blocked(eng::Vec3 from, eng::Vec3 to) const {
 
 void KiteSight::onLateUpdate() {
   eng::Engine& engine = gameObject().engine();
-  eng::Camera* cam = eng::activeCamera(engine);
+  eng::Camera* cam = cameras.empty() ? eng::activeCamera(engine) : eng::activeCamera(cameras);
   if (!kite || !cam || !kite->activeInHierarchy()) {
     onScreen_ = hidden_ = false;
     show(tag, false);

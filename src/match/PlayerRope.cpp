@@ -346,6 +346,7 @@ void PlayerRope::cut() {
       eng::GameObject* falling =
           engine.instantiate(rope->CuttedKitePrefab, start, eng::identityQuat());
       planFall(falling, start);
+      falling_ = falling;
       eng::GameObject* look = falling ? falling->child(0) : nullptr;
       eng::GameObject* source = kite->child(0);
       auto* to = look ? look->get<eng::SpriteRenderer>() : nullptr;
