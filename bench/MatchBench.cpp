@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 
@@ -46,7 +45,6 @@ void playReplay(benchmark::State& state, const std::string& name, int frames) {
     state.PauseTiming();
     fs::remove_all(dir);
     fs::create_directories(dir);
-    SPGameManager::score = 0;  // as in a fresh process
     state.ResumeTiming();
     if (kites::app::runApp(args, kites::registerScenes, out, err) != 0) {
       state.SkipWithError(("the replay failed: " + err.str()).c_str());

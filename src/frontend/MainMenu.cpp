@@ -1,7 +1,6 @@
 #include "frontend/MainMenu.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "frontend/AvatarRoulette.h"
 #include "frontend/Music.h"
@@ -16,21 +15,19 @@
 #include "progress/PlayerName.h"
 #include "progress/Prefs.h"
 #include "progress/SetScore.h"
+#include "progress/Wallet.h"
 #include "services/AdsController.h"
 #include "services/GameServices.h"
 
 namespace prefs = kites::prefs;
 namespace key = kites::prefs::key;
+using kites::Wallet;
+using Reward = AdsController::Reward;
 
 namespace {
 
 void show(eng::GameObject* o, bool on) {
   if (o) o->setActive(on);
-}
-
-int32_t clampToInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -48,7 +45,7 @@ AdsController* MainMenu::ads() {
   return AdsScript.get();
 }
 
-SetScore* MainMenu::wallet() const {
+SetScore* MainMenu::coinCounter() const {
   if (auto* w = gameObject().get<SetScore>()) return w;
   return gameObject().engine().findObjectOfType<SetScore>();
 }
@@ -96,10 +93,12 @@ void MainMenu::openLink(const std::string& url, const char* what) {
 void MainMenu::onAwake() {
   eng::Engine& engine = gameObject().engine();
   engine.setTimeScale(1);
-  if (SetScore* w = wallet())
+  if (SetScore* w = coinCounter())
     w->onRewardBanked.subscribe([menu = eng::Ref<MainMenu>(this)] {
       if (menu) menu->MainMenuPress();
     });
+  Wallet::show(Wallet::kGems, GemsText);
+  Wallet::follow(Wallet::kSpins, *this, [this](int32_t spins) { showSpins(spins); });
 
   if (!engine.device().networkReachable()) {
     show(InternetMessagePanel, true);
@@ -114,15 +113,8 @@ void MainMenu::onAwake() {
 
   if (!AdsScript) AdsScript = engine.findObjectOfType<AdsController>();
 
-  if (gameServices) {
-    gameServices->AddScoreToLeaderboard();
-  } else {
-    gameServices = engine.findObjectOfType<GameServices>();
-    if (GameServices::Instance) {
-      if (SetScore* w = wallet()) GameServices::Instance->playerScore = w->bestScoreLabel;
-    }
-    reportLeaderboard();
-  }
+  if (!gameServices) gameServices = engine.findObjectOfType<GameServices>();
+  reportLeaderboard();
 }
 
 void MainMenu::onStart() {
@@ -140,8 +132,6 @@ void MainMenu::onStart() {
   for (size_t i = 0; i < LevelButtons.size(); ++i)
     if (LevelButtons[i] && unlocked >= static_cast<int64_t>(i))
       LevelButtons[i]->interactable = true;
-
-  if (GemsText) GemsText->text = std::to_string(prefs::getInt(key::kGems));
 
   reportLeaderboard();
 
@@ -164,7 +154,7 @@ void MainMenu::onUpdate() {
   eng::Engine& engine = gameObject().engine();
   if (!AdsScript) AdsScript = engine.findObjectOfType<AdsController>();
   if (!gameServices) gameServices = engine.findObjectOfType<GameServices>();
-  showSpins(prefs::getInt(key::kSpin));
+  showSpins(Wallet::balance(Wallet::kSpins));
 }
 
 void MainMenu::GamePlayPress() {
@@ -276,20 +266,9 @@ void MainMenu::CollectGift(int reward) {
   // Spins, coins, gems and the new wait reach the disk together: a kill in between
   // must not leave a gift half paid, nor paid and still ready.
   prefs::FlushTogether together;
-  int32_t spins =
-      clampToInt32(int64_t{prefs::getInt(key::kSpin)} + int64_t{DailyGift::kSpinsPerUnit} * reward);
-  prefs::setInt(key::kSpin, spins);
-  showSpins(spins);
-
-  if (SetScore* w = wallet()) {
-    w->AdScore = clampToInt32(int64_t{DailyGift::kCoinsPerUnit} * reward);
-    w->UpdateCoins();
-  }
-
-  int32_t gems =
-      clampToInt32(int64_t{prefs::getInt(key::kGems)} + int64_t{DailyGift::kGemsPerUnit} * reward);
-  prefs::setInt(key::kGems, gems);
-  if (GemsText) GemsText->text = std::to_string(gems);
+  Wallet::credit(Wallet::kSpins, int64_t{DailyGift::kSpinsPerUnit} * reward);
+  Wallet::credit(Wallet::kCoins, int64_t{DailyGift::kCoinsPerUnit} * reward);
+  Wallet::credit(Wallet::kGems, int64_t{DailyGift::kGemsPerUnit} * reward);
 
   // The gift's button may sit on a hidden panel; its wait restarts all the same.
   if (auto* gift = gameObject().engine().findObjectOfType<GiftReward>(true)) gift->RewardBtnClick();
@@ -336,7 +315,10 @@ void MainMenu::OpenExitPanel() { show(ExitPanel, true); }
 
 void MainMenu::exitPress() { gameObject().engine().quit(); }
 
-void MainMenu::clearPrefs() { prefs::deleteAll(); }
+void MainMenu::clearPrefs() {
+  prefs::deleteAll();
+  Wallet::refresh();
+}
 
 void MainMenu::PlayMenuCutScene() {
   eng::Engine& engine = gameObject().engine();
@@ -377,23 +359,23 @@ void MainMenu::DestroyRectangleBanner() {
 }
 
 void MainMenu::DoubleGiftAd() {
-  if (AdsController* a = ads()) a->DoubleGiftVideo();
+  if (AdsController* a = ads()) a->RequestRewardVideo(Reward::kDoubleGift);
 }
 void MainMenu::SpinWheelAd() {
-  if (AdsController* a = ads()) a->SpinWheelRewardedVideo();
+  if (AdsController* a = ads()) a->RequestRewardVideo(Reward::kSpin);
 }
 void MainMenu::GamePlayRewardAd() {
-  if (AdsController* a = ads()) a->GamePlayRewardedVideo();
+  if (AdsController* a = ads()) a->RequestRewardVideo(Reward::kGamePlay);
 }
 void MainMenu::ShowInterstitialAd() {
   if (AdsController* a = ads()) a->ShowInterstitial();
 }
 void MainMenu::KitePurchaseAd(int kiteNumber) {
-  if (AdsController* a = ads()) a->KitePurchaseRewardedVideo(kiteNumber);
+  if (AdsController* a = ads()) a->RequestRewardVideo(Reward::kKite, kiteNumber);
 }
 void MainMenu::ThreadPurchaseAd(int threadNumber) {
-  if (AdsController* a = ads()) a->ShowThreadRewardedInterstitialAd(threadNumber);
+  if (AdsController* a = ads()) a->RequestRewardVideo(Reward::kThread, threadNumber);
 }
 void MainMenu::ShowFreeDailyRewardRewardedAd() {
-  if (AdsController* a = ads()) a->ShowFreeDailyRewardRewardedAd();
+  if (AdsController* a = ads()) a->RequestRewardVideo(Reward::kFreeDaily);
 }

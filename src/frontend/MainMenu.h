@@ -102,7 +102,6 @@ class MainMenu : public ShopHost {
   static int pageForLevel(int32_t unlocked);
 
   int spinRemains() const { return SpinRemains; }
-  eng::Label* gemsLabel() const override { return GemsText; }
 
   void onAwake() override;
   void onStart() override;
@@ -116,7 +115,7 @@ class MainMenu : public ShopHost {
   void startMatch();
   const eng::Picture* avatar(int32_t index, const char* what) const;
   void openLink(const std::string& url, const char* what);
-  SetScore* wallet() const;
+  SetScore* coinCounter() const;
   KiteSelection* shop() const;
 
   int32_t SpinRemains = 0;     // the spin count last shown on the badge

@@ -13,11 +13,11 @@
 void CatchTag::onLateUpdate() {
   if (!tag) return;
   eng::Engine& engine = gameObject().engine();
-  eng::Camera* cam = eng::activeCamera(engine);
-  DestroyCutKite* falling = nullptr;
-  for (DestroyCutKite* k : engine.findObjectsOfType<DestroyCutKite>())
-    if (!k->isCatch()) falling = k;
+  eng::GameObject* falling = rope ? rope->fallingKite() : nullptr;
   bool on = false;
+  eng::Camera* cam = !falling          ? nullptr
+                     : cameras.empty() ? eng::activeCamera(engine)
+                                       : eng::activeCamera(cameras);
   if (falling && cam) {
     const eng::Vec3 over = falling->transform().position() + eng::Vec3(0, above, 0);
     const eng::ViewPoint v = eng::viewPoint(*cam, over, engine.viewAspect());

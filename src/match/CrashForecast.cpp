@@ -42,7 +42,10 @@ void CrashForecast::onTick() {
   lastLength_ = length;
 
   heading_ = false;
-  for (float t = 0; t <= kLookAheadSeconds + 1e-4f; t += kStepSeconds) {
+  // A kite held still goes nowhere: only where it is counts.
+  const bool still = std::abs(turn) < 1e-5f && std::abs(stretch) < 1e-5f;
+  const float until = still ? 0 : kLookAheadSeconds + 1e-4f;
+  for (float t = 0; t <= until; t += kStepSeconds) {
     const float a = angle + turn * t, l = std::max(0.0f, length + stretch * t);
     if (inZone({r.x + l * std::cos(a), r.y + l * std::sin(a), p.z})) {
       heading_ = true;

@@ -39,14 +39,20 @@ void show(eng::Widget* w, bool on) {
 }  // namespace
 
 bool KiteSight::blocked(eng::Vec3 from, eng::Vec3 to) const {
-  for (const Box& b : occluders)
+  const eng::Vec3 lo = glm::min(from, to), hi = glm::max(from, to);
+  for (const Box& b : occluders) {
+    // Most houses lie nowhere near the line: a box test first.
+    if (b.hi.x < lo.x || b.lo.x > hi.x || b.hi.y < lo.y || b.lo.y > hi.y || b.hi.z < lo.z ||
+        b.lo.z > hi.z)
+      continue;
     if (segmentHitsBox(from, to, b)) return true;
+  }
   return false;
 }
 
 void KiteSight::onLateUpdate() {
   eng::Engine& engine = gameObject().engine();
-  eng::Camera* cam = eng::activeCamera(engine);
+  eng::Camera* cam = cameras.empty() ? eng::activeCamera(engine) : eng::activeCamera(cameras);
   if (!kite || !cam || !kite->activeInHierarchy()) {
     onScreen_ = hidden_ = false;
     show(tag, false);

@@ -9,8 +9,9 @@
 #include "platform/Math.h"
 
 namespace eng {
+class Camera;
 class Widget;
-}
+}  // namespace eng
 
 class KiteSight : public eng::Component {
  public:
@@ -21,10 +22,11 @@ class KiteSight : public eng::Component {
   static constexpr float kEdgeMargin = 0.02f;
 
   eng::GameObject* kite = nullptr;
-  std::vector<Box> occluders;        // what can stand between a camera and the kite
-  eng::Widget* tag = nullptr;        // over the kite, on the canvas
-  eng::Widget* edgeArrow = nullptr;  // points at the kite from the screen's edge
-  float tagAbove = 3.4f;             // world units above the kite's centre
+  std::vector<eng::Camera*> cameras;  // the views the screen can show; none: any camera
+  std::vector<Box> occluders;         // what can stand between a camera and the kite
+  eng::Widget* tag = nullptr;         // over the kite, on the canvas
+  eng::Widget* edgeArrow = nullptr;   // points at the kite from the screen's edge
+  float tagAbove = 3.4f;              // world units above the kite's centre
   // While true the tag stands aside (a fight is on and the kite is held still).
   std::function<bool()> quiet;
 

@@ -348,6 +348,7 @@ void PlayerRope::cut() {
       eng::GameObject* falling =
           engine.instantiate(rope->CuttedKitePrefab, start, eng::identityQuat());
       planFall(falling, start);
+      falling_ = falling;
       eng::GameObject* look = falling ? falling->child(0) : nullptr;
       eng::GameObject* source = kite->child(0);
       auto* to = look ? look->get<eng::SpriteRenderer>() : nullptr;
@@ -359,7 +360,7 @@ void PlayerRope::cut() {
   }
   if (GmScript) {
     ++GmScript->TargetEnemy;
-    GmScript->setScore(SPGameManager::score + 10);
+    GmScript->setScore(GmScript->Score() + 10);
   }
   showFlightButtons(true);
   if (HeliScript_) HeliScript_->InPeach();
@@ -395,7 +396,7 @@ eng::Routine PlayerRope::CheckForGameOver() {
 void PlayerRope::KiteCaught() {
   playSound(MatchSounds::kCatch);
   if (CaughtKiteNumbers > 0) playSound(MatchSounds::kCoin);
-  if (GmScript) GmScript->setScore(SPGameManager::score + CaughtKiteNumbers * 10);
+  if (GmScript) GmScript->setScore(GmScript->Score() + CaughtKiteNumbers * 10);
   CaughtKiteNumbers = 0;
   show(KiteCollectedPanel, true);
   gameObject().engine().startRoutine(this, HideKiteCollectPanel());

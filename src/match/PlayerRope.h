@@ -89,6 +89,8 @@ class PlayerRope : public PlayerString {
   bool isInCollider() const { return isInCollider_; }
   eng::GameObject* KiteOnPech() const { return KiteOnPech_.get(); }
   eng::GameObject* cutKite() const { return cutKite_.get(); }
+  // The falling kite the last cut left, while it falls.
+  eng::GameObject* fallingKite() const { return falling_.get(); }
   const std::vector<eng::Ref<eng::GameObject>>& holders() const { return holders_; }
   const eng::GameObject* firstPoint() const override {
     return points.empty() ? nullptr : points[0];
@@ -134,6 +136,7 @@ class PlayerRope : public PlayerString {
   eng::Ref<eng::GameObject> pointOfInstentiat_;     // its string anchor, with the KitesSpawner
   int32_t imojiNmbr_ = 0;                           // last chat draw, 1 or 2
   eng::Ref<eng::GameObject> cutKite_;               // the opponent kite last cut
+  eng::Ref<eng::GameObject> falling_;               // the falling kite it left
   HelicopterController* HeliScript_ = nullptr;
   bool isInCollider_ = false;
   int32_t count_ = 0;    // cut presses in this entanglement

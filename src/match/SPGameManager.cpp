@@ -12,6 +12,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
+#include "progress/Wallet.h"
 #include "services/AdsController.h"
 #include "services/GameServices.h"
 
@@ -51,6 +52,11 @@ size_t clampedIndex(const char* storedKey, int32_t value, size_t count, const ch
 }  // namespace
 
 void SPGameManager::setScore(int32_t value) {
+  // Cuts and catches come often: they reach the disk with the frame, and at the end of
+  // the match at the latest.
+  if (value > score)
+    kites::Wallet::credit(kites::Wallet::kCoins, int64_t{value} - score,
+                          kites::Wallet::Commit::kWithTheFrame);
   score = value;
   setText(scoreLabel, std::to_string(value));
 }
@@ -157,6 +163,7 @@ void SPGameManager::timedFrame() {
   setName(OpNameText, kites::prefs::getName(key::kOpName) + ": " + std::to_string(OpScore));
   timeToDisplay_ -= gameObject().engine().deltaTime();
   if (timeToDisplay_ <= 0) {
+    if (!showing(OnlineWinPanel)) kites::prefs::flush();  // the match's coins, on disk
     show(OnlineWinPanel, true);
     return;
   }
@@ -179,6 +186,7 @@ void SPGameManager::GameComplete() {
 }
 
 void SPGameManager::showResult() {
+  kites::prefs::flush();  // the level and its coins, on disk before the panel is up
   show(PlayResultPanel, true);
   if (MatchSounds* sounds = MatchSounds::find(*this)) sounds->play(MatchSounds::kWin);
   gameObject().engine().setTimeScale(0);
@@ -205,6 +213,7 @@ void SPGameManager::GameOver() {
   show(GameOverMenu, true);
   kites::prefs::increment(key::kFailedTimes);
   checkAchievements();
+  kites::prefs::flush();  // the coins earned before it, on disk
   gameObject().engine().setTimeScale(0);
 }
 
@@ -214,7 +223,7 @@ void SPGameManager::checkAchievements() {
 }
 
 void SPGameManager::DoubleCoinsAd() {
-  if (AdsController* a = ads()) a->DoubleCoinRewardedVideo();
+  if (AdsController* a = ads()) a->RequestRewardVideo(AdsController::Reward::kDoubleCoins);
 }
 
 void SPGameManager::DoubleCoins() {
@@ -222,6 +231,7 @@ void SPGameManager::DoubleCoins() {
   doubled = std::clamp<int64_t>(doubled, std::numeric_limits<int32_t>::min(),
                                 std::numeric_limits<int32_t>::max());
   setScore(static_cast<int32_t>(doubled));
+  kites::prefs::flush();  // the extra, on disk at once
   setText(GameCompltScoreLabel, std::to_string(score));
   show(PlayResultPanel, false);
   show(GameCompleteMenu, true);

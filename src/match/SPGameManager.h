@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchScore.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/render/Picture.h"
@@ -38,8 +37,9 @@ class SPGameManager : public eng::Component {
   eng::Label* KiteLeftText = nullptr;
   eng::Label* GameCompltScoreLabel = nullptr;
 
-  // Coins earned in the current match; one per process, survives scene loads.
-  static inline int32_t& score = kites::matchScore;
+  // Coins earned in this match, as the match shows them; the wallet banks each rise at
+  // once, so none wait for the menu and a close loses none.
+  int32_t score = 0;
 
   std::vector<int32_t> LevelEnemys;  // kites to cut, per career level
   int32_t TargetEnemy = 0;           // kites cut; the player's points in the timed match
@@ -57,7 +57,7 @@ class SPGameManager : public eng::Component {
   // cut kite is seen to fall. 0 shows the panel at once.
   double resultDelay = 0;
 
-  // The match coins; writing also shows them on scoreLabel.
+  // The match coins; writing shows them on scoreLabel and banks a rise in the wallet.
   int32_t Score() const { return score; }
   void setScore(int32_t value);
 
@@ -76,7 +76,7 @@ class SPGameManager : public eng::Component {
   void DestroyAdaptiveBanner();
   void chatBox(eng::GameObject* panel);
   // The back key: leaves a result or game-over panel as its menu button does (the coins
-  // are banked), resumes from the pause menu, and otherwise pauses. Never quits.
+  // are already banked), resumes from the pause menu, and otherwise pauses. Never quits.
   void BackPress();
 
   // Called by other parts of the match.

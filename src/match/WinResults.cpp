@@ -58,7 +58,7 @@ void WinResults::decide() {
   if (CoinsText)
     CoinsText->text =
         eng::fillMarks(eng::Translations::getOr("play_coins_earned_n", "Coins earned: {0}"),
-                       {std::to_string(SPGameManager::score)});
+                       {std::to_string(manager ? manager->Score() : 0)});
   if (auto* sounds = MatchSounds::find(*this))
     sounds->play(mine >= theirs ? MatchSounds::kWin : MatchSounds::kLose);
 }

@@ -8,12 +8,20 @@
 #include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
+#include "progress/Wallet.h"
 
 namespace prefs = kites::prefs;
 namespace key = kites::prefs::key;
+using kites::Wallet;
 
 void DailyQuests::CheckQuestCondition() {
-  if (prefs::getInt(key::kScore) > kQuest0Coins - 1) prefs::setInt(key::kQuest0, 1);
+  if (Wallet::balance(Wallet::kCoins) > kQuest0Coins - 1) prefs::setInt(key::kQuest0, 1);
+}
+
+void DailyQuests::onAwake() {
+  Wallet::follow(Wallet::kCoins, *this, [this](int32_t) {
+    if (isActiveAndEnabled()) showStatus();
+  });
 }
 
 void DailyQuests::onEnable() {
@@ -38,7 +46,7 @@ void DailyQuests::showStatus() {
     } else if (i == 0) {
       status->text = eng::fillMarks(
           eng::Translations::getOr("rewards_quest_coins", "{0} / {1} coins"),
-          {std::to_string(prefs::getInt(key::kScore)), std::to_string(kQuest0Coins)});
+          {std::to_string(Wallet::balance(Wallet::kCoins)), std::to_string(kQuest0Coins)});
     } else {
       status->text = eng::Translations::getOr("rewards_quest_not_yet", "Not yet");
     }

@@ -19,6 +19,8 @@ class DailyQuests : public eng::Component {
   // Records quest 0 when the coin balance is above 9999.
   void CheckQuestCondition();
 
+  // The coin count of quest 0 follows the balance while the list is open.
+  void onAwake() override;
   // Every time the list opens, so coins earned since the last look count at once.
   void onEnable() override;
 

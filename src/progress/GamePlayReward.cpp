@@ -1,7 +1,5 @@
 #include "progress/GamePlayReward.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "platform/Engine.h"
@@ -12,10 +10,11 @@
 #include "progress/AttentionPulse.h"
 #include "progress/Countdown.h"
 #include "progress/Prefs.h"
-#include "progress/SetScore.h"
+#include "progress/Wallet.h"
 
 namespace prefs = kites::prefs;
 namespace key = kites::prefs::key;
+using kites::Wallet;
 
 namespace {
 void show(eng::GameObject* o, bool on) {
@@ -24,6 +23,7 @@ void show(eng::GameObject* o, bool on) {
 }  // namespace
 
 void GamePlayReward::onStart() {
+  Wallet::show(Wallet::kGems, GemsText);
   // The menu is the first scene of a run: a start this early is a new run.
   if (gameObject().engine().realTime() <= 20) {
     prefs::setInt(key::kCoinRewardCollected, 0);
@@ -89,22 +89,15 @@ void GamePlayReward::CollectReward(int reward) {
   if (isCoinReward && prefs::getInt(key::kCoinRewardCollected) == 0) {
     // The coins and the collected flag reach the disk together.
     prefs::FlushTogether together;
-    if (SetScore* wallet = engine.findObjectOfType<SetScore>()) {
-      wallet->AdScore = static_cast<int32_t>(
-          std::clamp<int64_t>(int64_t{kCoins} * reward, std::numeric_limits<int32_t>::min(),
-                              std::numeric_limits<int32_t>::max()));
-      wallet->UpdateCoins();
-    }
+    Wallet::credit(Wallet::kCoins, int64_t{kCoins} * reward);
     show(RewardAvailPanel, false);
     show(CloseBtn, true);
     prefs::setInt(key::kCoinRewardCollected, 1);
   }
   if (isGemReward && prefs::getInt(key::kGemRewardCollected) == 0) {
-    int64_t gems = int64_t{prefs::getInt(key::kGems)} + int64_t{kGems} * reward;
-    gems = std::clamp<int64_t>(gems, std::numeric_limits<int32_t>::min(),
-                               std::numeric_limits<int32_t>::max());
-    prefs::setInt(key::kGems, static_cast<int32_t>(gems));
-    if (GemsText) GemsText->text = std::to_string(gems);
+    // The gems and the collected flags reach the disk together.
+    prefs::FlushTogether together;
+    Wallet::credit(Wallet::kGems, int64_t{kGems} * reward);
     show(RewardAvailPanel, false);
     show(CloseBtn, true);
     if (ExitPanelTimerText) ExitPanelTimerText->gameObject().setActive(false);

@@ -23,7 +23,7 @@ class GamePlayReward : public eng::Component {
   float GamePlayTime = 0;  // seconds of running time, refreshed every frame
   float TimeLeft = 0;      // seconds to the next reward's target
   eng::Label* TimerText = nullptr;
-  eng::Label* GemsText = nullptr;  // the gem balance
+  eng::Label* GemsText = nullptr;  // follows the gem balance
   eng::Label* ExitPanelTimerText = nullptr;
   eng::GameObject* RewardAvailPanel = nullptr;
   eng::GameObject* CoinGlow = nullptr;

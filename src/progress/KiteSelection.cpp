@@ -6,9 +6,11 @@
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "progress/ShopHost.h"
+#include "progress/Wallet.h"
 
 namespace prefs = kites::prefs;
 namespace key = kites::prefs::key;
+using kites::Wallet;
 
 namespace {
 
@@ -106,21 +108,20 @@ int KiteSelection::nextLocked(List l) {
 }
 
 void KiteSelection::onStart() {
-  coin = prefs::getInt(key::kScore);
-  if (coinText) coinText->text = std::to_string(coin);
+  Wallet::follow(Wallet::kCoins, *this, [this](int32_t coins) {
+    coin = coins;
+    if (coinText) coinText->text = std::to_string(coin);
+  });
   refresh(kiteList());
   refresh(threadList());
   show(kitePurchasedMenu, false);
   show(notEnoughMenu, false);
-  if (coinText) coinText->text = std::to_string(coin);
-  Gems = prefs::getInt(key::kGems);
+  Gems = Wallet::balance(Wallet::kGems);
   placeCheck(kiteList(), prefs::getInt(key::kKiteTexture));
   placeCheck(threadList(), prefs::getInt(key::kThreadTexture));
 }
 
 void KiteSelection::onLateUpdate() {
-  coin = prefs::getInt(key::kScore);
-  if (coinText) coinText->text = std::to_string(coin);
   refresh(kiteList());
   refresh(threadList());
 }
@@ -137,17 +138,15 @@ void KiteSelection::KitePurchase(int kiteShoppingNumber) {
     eng::log::error("shop: kite " + std::to_string(n) + " has no price; not for sale");
     return;
   }
-  // Against the balance stored now, not last frame's.
-  coin = prefs::getInt(key::kScore);
-  if (coin < kitePrice[n]) {
-    show(notEnoughMenu, true);
-    return;
+  {
+    // The coins and the kite reach the disk together, so a crash keeps both or neither.
+    prefs::FlushTogether together;
+    if (!Wallet::spend(Wallet::kCoins, kitePrice[n])) {
+      show(notEnoughMenu, true);
+      return;
+    }
+    prefs::setInt(prefs::indexed(l.prefix, n), 1);
   }
-  prefs::setInt(prefs::indexed(l.prefix, n), 1);
-  prefs::setInt(key::kScore, coin - kitePrice[n]);
-  coin = prefs::getInt(key::kScore);
-  // The coins and the kite reach the disk together, so a crash keeps both or neither.
-  prefs::flush();
   show(kitePurchasedMenu, true);
   refresh(l);
 }
@@ -160,18 +159,16 @@ void KiteSelection::ThreadPurchase(int ThreadShoppingNumber) {
     eng::log::error("shop: thread " + std::to_string(n) + " has no price; not for sale");
     return;
   }
-  Gems = prefs::getInt(key::kGems);
-  if (Gems < ThreadPrice[n]) {
-    show(notEnoughMenu, true);
-    return;
+  {
+    prefs::FlushTogether together;
+    const bool paid = Wallet::spend(Wallet::kGems, ThreadPrice[n]);
+    Gems = Wallet::balance(Wallet::kGems);
+    if (!paid) {
+      show(notEnoughMenu, true);
+      return;
+    }
+    prefs::setInt(prefs::indexed(l.prefix, n), 1);
   }
-  prefs::setInt(prefs::indexed(l.prefix, n), 1);
-  prefs::setInt(key::kGems, Gems - ThreadPrice[n]);
-  Gems = prefs::getInt(key::kGems);
-  prefs::flush();
-  // The top bar's gem count is the menu's; it would show the old balance otherwise.
-  if (ShopHost* m = sceneMenu(gameObject()); m && m->gemsLabel())
-    m->gemsLabel()->text = std::to_string(Gems);
   show(ThreadPurchaseMenu, true);
   refresh(l);
 }

@@ -1,8 +1,5 @@
 #include "progress/Prefs.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
 #include "progress/PlayerName.h"
@@ -28,13 +25,6 @@ int32_t increment(const std::string& key) {
   int32_t v = static_cast<int32_t>(static_cast<uint32_t>(getInt(key)) + 1u);
   setInt(key, v);
   return v;
-}
-
-int32_t addClamped(const std::string& key, int64_t delta) {
-  int64_t v = std::clamp<int64_t>(int64_t{getInt(key)} + delta, std::numeric_limits<int32_t>::min(),
-                                  std::numeric_limits<int32_t>::max());
-  setInt(key, static_cast<int32_t>(v));
-  return static_cast<int32_t>(v);
 }
 
 namespace {

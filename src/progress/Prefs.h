@@ -8,6 +8,7 @@ namespace kites::prefs {
 
 // Key names, exactly as stored.
 namespace key {
+// The balances: changed through the Wallet only.
 inline constexpr const char* kScore = "Score";  // the coin balance
 inline constexpr const char* kGems = "Gems";
 inline constexpr const char* kSpin = "Spin";
@@ -58,9 +59,6 @@ void setString(const std::string& key, const std::string& value);
 std::string getName(const std::string& key);
 // Counters are a read followed by a write of the value plus one; returns the new value.
 int32_t increment(const std::string& key);
-// Balances and spins: adds delta and stops at the 32-bit limits instead of wrapping;
-// returns the value stored.
-int32_t addClamped(const std::string& key, int64_t delta);
 void flush();
 void deleteAll();
 

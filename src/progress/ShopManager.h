@@ -1,6 +1,6 @@
 #pragma once
 // The gem shop of the menu: gems buy lucky spins or coin packs. The price table is fixed
-// here; coins go through the wallet and spins through the wheel.
+// here; the wallet takes the gems and gives the goods.
 #include <cstdint>
 
 #include "platform/Component.h"
@@ -25,7 +25,7 @@ class ShopManager : public eng::Component {
   static constexpr Offer kCoinPack[kCoinPacks] = {
       {12, 0, 1500}, {48, 0, 4000}, {120, 0, 12000}, {240, 0, 25000}, {490, 0, 60000}};
 
-  ShopHost* MenuScript = nullptr;  // the menu: its gem label and its rectangle banner
+  ShopHost* MenuScript = nullptr;  // the menu: its rectangle banner
   eng::GameObject* NotEnoughGemsPanel = nullptr;
 
   void Buy1LuckySpin();

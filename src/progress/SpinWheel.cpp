@@ -9,10 +9,11 @@
 #include "progress/AchievementCheck.h"
 #include "progress/KiteSelection.h"
 #include "progress/Prefs.h"
-#include "progress/SetScore.h"
+#include "progress/Wallet.h"
 
 namespace prefs = kites::prefs;
 namespace key = kites::prefs::key;
+using kites::Wallet;
 
 namespace {
 constexpr int kStepDegrees = 45;
@@ -54,33 +55,36 @@ int SpinWheel::roundHalfEven(double v) {
   return static_cast<int>(f) % 2 == 0 ? static_cast<int>(f) : static_cast<int>(f) + 1;
 }
 
-void SpinWheel::showSpins() {
-  if (SpinLeftText) SpinLeftText->text = std::to_string(SpinLeft);
-}
-
 void SpinWheel::setSpinnable(bool on) {
   if (SpinWheelButton) SpinWheelButton->interactable = on;
   for (eng::Button* b : spinControls)
     if (b) b->interactable = on;
 }
 
+// Spins bought or won show, and can be spun, at once.
+void SpinWheel::onAwake() {
+  Wallet::follow(Wallet::kSpins, *this, [this](int32_t spins) {
+    SpinLeft = spins;
+    if (SpinLeftText) SpinLeftText->text = std::to_string(spins);
+    setSpinnable(spins != 0);
+  });
+}
+
 void SpinWheel::onUpdate() {
   if (!gameServices) gameServices = gameObject().engine().findObjectOfType<AchievementCheck>();
-  SpinLeft = prefs::getInt(key::kSpin);
-  showSpins();
+  SpinLeft = Wallet::balance(Wallet::kSpins);
   setSpinnable(SpinLeft != 0);
   for (eng::Button* b : blockWhileSpinning)
     if (b) b->interactable = spinAllowed;
 }
 
 void SpinWheel::GiveSpinWheels(int Spins) {
-  SpinLeft = prefs::addClamped(key::kSpin, Spins);
-  showSpins();
+  SpinLeft = Wallet::credit(Wallet::kSpins, Spins);
   setSpinnable(true);
 }
 
 void SpinWheel::StartSpin() {
-  SpinLeft = prefs::getInt(key::kSpin);
+  SpinLeft = Wallet::balance(Wallet::kSpins);
   if (!spinAllowed || SpinLeft <= 0) return;
   gameObject().engine().startRoutine(this, Spin());
 }
@@ -95,10 +99,9 @@ eng::Routine SpinWheel::Spin() {
   spinAllowed = false;
   for (eng::Button* b : blockWhileSpinning)
     if (b) b->interactable = false;
-  SpinLeft = SpinLeft - 1;
-  prefs::setInt(key::kSpin, SpinLeft);
+  Wallet::spend(Wallet::kSpins, 1);
+  SpinLeft = Wallet::balance(Wallet::kSpins);
   if (SpinLeft == 0) setSpinnable(false);
-  showSpins();
 
   randomvalue = engine.random().range(20, 30);
   timeInterval = 0.1f;
@@ -131,37 +134,37 @@ eng::Routine SpinWheel::Spin() {
                  std::to_string(randomvalue) + " steps");
   if (audioSource) audioSource->stopLooping();
 
-  const Prize prize = prizeAt(finalAngle);
-  switch (prize.kind) {
-    case Prize::kCoins:
-      play(prizeSource, 2, false);
-      if (SetScore* wallet = sibling<SetScore>(gameObject())) {
-        wallet->AdScore = prize.coins;
-        wallet->UpdateCoins();
-      }
-      break;
-    case Prize::kExtraSpin:
-      play(prizeSource, 1, false);
-      GiveSpinWheels(1);
-      break;
-    case Prize::kKite:
-      play(prizeSource, 1, false);
-      if (KiteSelection* shop = sibling<KiteSelection>(gameObject())) shop->SpinWheelKitePurchase();
-      break;
-    case Prize::kThread:
-      play(prizeSource, 1, false);
-      if (KiteSelection* shop = sibling<KiteSelection>(gameObject()))
-        shop->SpinWheelThreadPurchase();
-      break;
-    case Prize::kNothing:
-      break;
+  {
+    // The prize and its count reach the disk together.
+    prefs::FlushTogether together;
+    const Prize prize = prizeAt(finalAngle);
+    switch (prize.kind) {
+      case Prize::kCoins:
+        play(prizeSource, 2, false);
+        Wallet::credit(Wallet::kCoins, prize.coins);
+        break;
+      case Prize::kExtraSpin:
+        play(prizeSource, 1, false);
+        GiveSpinWheels(1);
+        break;
+      case Prize::kKite:
+        play(prizeSource, 1, false);
+        if (KiteSelection* shop = sibling<KiteSelection>(gameObject()))
+          shop->SpinWheelKitePurchase();
+        break;
+      case Prize::kThread:
+        play(prizeSource, 1, false);
+        if (KiteSelection* shop = sibling<KiteSelection>(gameObject()))
+          shop->SpinWheelThreadPurchase();
+        break;
+      case Prize::kNothing:
+        break;
+    }
+    if (prize.kind != Prize::kNothing) {
+      prefs::increment(key::kSpinWheelCollected);
+      if (gameServices) gameServices->CheckForUnlock();
+    }
   }
-  if (prize.kind != Prize::kNothing) {
-    prefs::addClamped(key::kSpinWheelCollected, 1);
-    if (gameServices) gameServices->CheckForUnlock();
-  }
-  // The spin used, the prize and its count reach the disk together.
-  prefs::flush();
   spinAllowed = true;
   for (eng::Button* b : blockWhileSpinning)
     if (b) b->interactable = true;

@@ -32,7 +32,7 @@ class SpinWheel : public eng::Component {
 
   // [0] the turning sound (looped), [1] a special prize, [2] a coin prize.
   std::vector<std::string> spinWheelSounds;
-  eng::Label* SpinLeftText = nullptr;
+  eng::Label* SpinLeftText = nullptr;       // follows the spins held
   eng::Ref<AchievementCheck> gameServices;  // found by type when missing
   eng::Button* SpinWheelButton = nullptr;   // the wheel; its picture is what turns
   std::vector<eng::Button*> spinControls;   // other buttons that start a spin, kept in step
@@ -47,11 +47,11 @@ class SpinWheel : public eng::Component {
   int finalAngleDegrees() const { return finalAngle; }
   int lastSteps() const { return randomvalue; }
 
+  void onAwake() override;
   void onUpdate() override;
 
  private:
   eng::Routine Spin();
-  void showSpins();
   void turn();  // one step of 45 degrees
   void setSpinnable(bool on);
 

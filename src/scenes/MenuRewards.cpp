@@ -17,8 +17,8 @@
 #include "progress/GamePlayReward.h"
 #include "progress/GiftReward.h"
 #include "progress/Prefs.h"
-#include "progress/SetScore.h"
 #include "progress/TimeReward.h"
+#include "progress/Wallet.h"
 #include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
@@ -175,10 +175,10 @@ void buildTimedReward(Engine& e, MainMenu* menu, const Sounds& sfx) {
   timed.RewardTimerText =
       &ui::label(e, &wait.gameObject(), "RewardTimerText", "", {0, 36}, {180, 32}, 24);
   timed.TimeWaitPanel = &wait.gameObject();
-  button.onClick.subscribe([menu, &timed, sfx] {
+  button.onClick.subscribe([&timed, sfx] {
     // The coins and the new wait reach the disk together.
     prefs::FlushTogether together;
-    if (SetScore* wallet = menu->gameObject().get<SetScore>()) wallet->GiveCoins(kTimedRewardCoins);
+    Wallet::credit(Wallet::kCoins, kTimedRewardCoins);
     timed.RewardBtnClick();
     sfx.coin->play();
   });

@@ -13,6 +13,8 @@
 #include "platform/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
+#include "progress/GamePlayReward.h"
+#include "progress/GiftReward.h"
 #include "progress/KiteSelection.h"
 #include "progress/PlayerName.h"
 #include "progress/Prefs.h"
@@ -28,6 +30,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiBuild.h"
+#include "services/AdsController.h"
 #include "services/GameServices.h"
 
 namespace kites {
@@ -83,14 +86,14 @@ eng::Button& bigButton(Engine& e, GameObject* parent, const std::string& name,
 struct MenuParts {
   GameObject* canvas = nullptr;
   MainMenu* menu = nullptr;
-  SetScore* wallet = nullptr;
+  SetScore* setScore = nullptr;
   KiteSelection* shop = nullptr;
 };
 
 void buildTopBar(Engine& e, MenuParts& m) {
   GameObject* bar = &ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 80}, kTopBar).gameObject();
   ui::image(e, bar, "CoinIcon", {"icon_coin"}, {24, 12}, {56, 56});
-  m.wallet->bestScoreLabel =
+  m.setScore->bestScoreLabel =
       &ui::label(e, bar, "bestScoreLabel", "0", {90, 12}, {220, 56}, 40, Align::kLeft, kGold);
   ui::image(e, bar, "GemIcon", {"icon_gem"}, {340, 12}, {56, 56});
   m.menu->GemsText =
@@ -328,6 +331,25 @@ void buildDialogs(Engine& e, MenuParts& m) {
         "menu_loading");
 }
 
+// Who pays each video reward while this scene is loaded (spins need no payer).
+void registerPayers(Engine& e, const MenuParts& m) {
+  using Reward = AdsController::Reward;
+  MainMenu* menu = m.menu;
+  AdsController::RegisterPayer(Reward::kDoubleGift, *menu, [menu](int) { menu->CollectGift(2); });
+  KiteSelection* shop = m.shop;
+  AdsController::RegisterPayer(Reward::kKite, *shop, [shop](int i) { shop->KitePurchaseAd(i); });
+  AdsController::RegisterPayer(Reward::kThread, *shop,
+                               [shop](int i) { shop->ThreadPurchaseAd(i); });
+  SetScore* coins = m.setScore;
+  AdsController::RegisterPayer(Reward::kCoins, *coins, [coins](int) { coins->AddCoins(); });
+  if (auto* playTime = e.findObjectOfType<GamePlayReward>(true))
+    AdsController::RegisterPayer(Reward::kGamePlay, *playTime,
+                                 [playTime](int) { playTime->CollectReward(2); });
+  if (auto* gift = e.findObjectOfType<GiftReward>(true))
+    AdsController::RegisterPayer(Reward::kFreeDaily, *gift,
+                                 [gift](int) { gift->GiveFreeReward(); });
+}
+
 }  // namespace
 
 void buildMenuScene(Engine& engine) {
@@ -342,10 +364,9 @@ void buildMenuScene(Engine& engine) {
 
   buildSceneServices(engine, true);
 
-  // The wallet goes first so that the coins are banked before the menu's first report.
   GameObject* controller = engine.create("MenuController");
   MenuParts m;
-  m.wallet = &controller->add<SetScore>();
+  m.setScore = &controller->add<SetScore>();
   m.menu = &controller->add<MainMenu>();
   m.shop = &controller->add<KiteSelection>();
   MainMenu* menu = m.menu;
@@ -373,6 +394,7 @@ void buildMenuScene(Engine& engine) {
   buildMenuFront(engine, m.canvas, *m.menu);
   buildMenuIntro(engine, m.canvas);
   layoutMainMenu(menu->mainMenu);
+  registerPayers(engine, m);
 }
 
 }  // namespace kites

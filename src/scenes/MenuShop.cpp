@@ -16,7 +16,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
 #include "progress/KiteSelection.h"
-#include "progress/SetScore.h"
 #include "progress/ShopManager.h"
 #include "progress/SpinWheel.h"
 #include "scenes/Content.h"

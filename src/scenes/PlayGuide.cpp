@@ -2,6 +2,7 @@
 // opponents' at a glance and drawn over whatever hides it, with an arrow at the screen's
 // edge while the kite is off it; the first level's steps; the tag on a falling kite.
 #include <string>
+#include <vector>
 
 #include "match/CatchTag.h"
 #include "match/CrashForecast.h"
@@ -12,6 +13,7 @@
 #include "match/TutorialSteps.h"
 #include "platform/Engine.h"
 #include "platform/Ref.h"
+#include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Languages.h"
 #include "scenes/Palette.h"
@@ -25,10 +27,20 @@ namespace {
 using eng::Align;
 using eng::GameObject;
 
+// The views the match can show.
+std::vector<eng::Camera*> views(const PlaySceneParts& parts) {
+  std::vector<eng::Camera*> out;
+  for (GameObject* o : parts.cameras)
+    if (o)
+      for (eng::Camera* c : o->getAll<eng::Camera>()) out.push_back(c);
+  return out;
+}
+
 void buildKiteSight(eng::Engine& e, PlaySceneParts& parts) {
   GameObject* layer = parts.markers ? parts.markers : parts.canvas;
-  auto& sight = e.create("Kite Sight")->add<KiteSight>();
+  auto& sight = parts.playerKite->add<KiteSight>();
   sight.kite = parts.playerKite;
+  sight.cameras = views(parts);
   sight.occluders = parts.houses;
   eng::Ref<PlayerRope> rope(parts.playerKite->get<PlayerRope>());
   sight.quiet = [rope] { return rope && rope->isPeach; };
@@ -53,6 +65,7 @@ void buildCatchTag(eng::Engine& e, PlaySceneParts& parts) {
   GameObject* layer = parts.markers ? parts.markers : parts.canvas;
   auto& catcher = e.create("Catch Tag")->add<CatchTag>();
   catcher.rope = parts.playerKite->get<PlayerRope>();
+  catcher.cameras = views(parts);
   auto& tag = ui::image(e, layer, "CatchTag", {"catch_marker"}, {0, 0}, {110, 80});
   tag.touchable = false;
   auto& text = ui::label(e, &tag.gameObject(), "Text", "+10", {0, 2}, {110, 44}, 30, Align::kCenter,

@@ -6,7 +6,6 @@
 #include "platform/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
-#include "progress/SetScore.h"
 #include "scenes/Content.h"
 #include "scenes/Languages.h"
 #include "scenes/Palette.h"
@@ -84,12 +83,11 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   // The services the match reports to. The ad controller keeps the first copy made in a
   // run and drops later ones, so every scene may carry one.
   buildSceneServices(engine, false);
-  // The wallet starts before the manager: a retry or a rematch banks the coins of the
-  // match it replaces before the new match clears them.
-  engine.create("Wallet")->add<SetScore>();
 
   GameObject* managerObj = engine.create("GameManager");
   auto& m = managerObj->add<SPGameManager>();
+  AdsController::RegisterPayer(AdsController::Reward::kDoubleCoins, m,
+                               [&m](int) { m.DoubleCoins(); });
   m.LevelEnemys.assign(content::levelTargets().begin(), content::levelTargets().end());
   m.AvatarSprite = content::avatars();
   m.resultDelay = 1.5;  // the last cut kite is seen to fall before the result covers it

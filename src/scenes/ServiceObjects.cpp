@@ -45,7 +45,8 @@ void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
   auto& coins = ui::button(
       engine, mainPanel, "CoinRewardedVideo", "+500 VIDEO", {830, 132}, {180, 76},
       [&engine] {
-        if (auto* ads = engine.findObjectOfType<AdsController>()) ads->CoinRewardedVideo();
+        if (auto* ads = engine.findObjectOfType<AdsController>())
+          ads->RequestRewardVideo(AdsController::Reward::kCoins);
       },
       palette::kGreen);
   coins.picture = {"button"};

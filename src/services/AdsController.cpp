@@ -1,21 +1,18 @@
 #include "services/AdsController.h"
 
-#include "frontend/MainMenu.h"
-#include "match/SPGameManager.h"
+#include <algorithm>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
-#include "progress/GamePlayReward.h"
-#include "progress/GiftReward.h"
-#include "progress/KiteSelection.h"
-#include "progress/Prefs.h"
-#include "progress/SetScore.h"
+#include "progress/Wallet.h"
 #include "services/AppOpenAdManager.h"
 #include "services/FallbackAdsController.h"
 
 namespace ads = eng::ads;
-namespace key = kites::prefs::key;
+using Reward = AdsController::Reward;
 
 eng::Ref<AdsController> AdsController::Instance;
 
@@ -70,75 +67,117 @@ bool AdsController::fullScreenAdShowing() const {
 
 // ---- reward routing ----
 
-bool AdsController::GrantReward(eng::Engine& engine, Reward reward, int index) {
-  // Hidden panels still pay: the player has watched the video.
-  const char* payer = "";
-  switch (reward) {
-    case Reward::kDoubleCoins:
-      payer = "SPGameManager";
-      if (auto* m = engine.findObjectOfType<SPGameManager>(true)) {
-        m->DoubleCoins();
-        return true;
-      }
-      break;
-    case Reward::kDoubleGift:
-      payer = "MainMenu";
-      if (auto* m = engine.findObjectOfType<MainMenu>(true)) {
-        m->CollectGift(2);
-        return true;
-      }
-      break;
-    case Reward::kSpin:
-      kites::prefs::increment(key::kSpin);
-      return true;
-    case Reward::kCoins:
-      payer = "SetScore";
-      if (auto* w = engine.findObjectOfType<SetScore>(true)) {
-        w->AddCoins();
-        return true;
-      }
-      break;
-    case Reward::kGamePlay:
-      payer = "GamePlayReward";
-      if (auto* r = engine.findObjectOfType<GamePlayReward>(true)) {
-        r->CollectReward(2);
-        return true;
-      }
-      break;
-    case Reward::kKite:
-      payer = "KiteSelection";
-      if (auto* shop = engine.findObjectOfType<KiteSelection>(true)) {
-        shop->KitePurchaseAd(index);
-        return true;
-      }
-      break;
-    case Reward::kThread:
-      payer = "KiteSelection";
-      if (auto* shop = engine.findObjectOfType<KiteSelection>(true)) {
-        shop->ThreadPurchaseAd(index);
-        return true;
-      }
-      break;
-    case Reward::kFreeDaily:
-      payer = "GiftReward";
-      if (auto* g = engine.findObjectOfType<GiftReward>(true)) {
-        g->GiveFreeReward();
-        return true;
-      }
-      break;
+namespace {
+
+// The ways a video can be shown.
+enum class Way { kRewarded, kRewardedInterstitial, kFallback };
+
+// Each reward's ways, tried in order until one can show.
+struct Route {
+  Reward reward;
+  const char* what;  // for log lines
+  Way ways[3];
+  int count;
+};
+constexpr Route kRoutes[] = {
+    {Reward::kDoubleCoins, "the double coins", {Way::kRewarded, Way::kFallback}, 2},
+    {Reward::kDoubleGift, "the double gift", {Way::kRewarded, Way::kFallback}, 2},
+    {Reward::kGamePlay, "the play-time reward", {Way::kRewarded, Way::kFallback}, 2},
+    {Reward::kSpin, "the free spin", {Way::kRewarded, Way::kFallback}, 2},
+    {Reward::kKite, "the kite", {Way::kRewarded, Way::kRewardedInterstitial, Way::kFallback}, 3},
+    {Reward::kThread, "the thread", {Way::kRewardedInterstitial}, 1},
+    {Reward::kFreeDaily, "the free gift", {Way::kRewarded, Way::kFallback}, 2},
+    {Reward::kCoins, "the coin video", {Way::kRewarded, Way::kFallback}, 2},
+};
+
+const Route& route(Reward reward) {
+  for (const Route& r : kRoutes)
+    if (r.reward == reward) return r;
+  return kRoutes[0];
+}
+
+struct Payment {
+  Reward reward;
+  const eng::Engine* engine;
+  std::weak_ptr<char> owner;  // the payer goes with its owner
+  AdsController::Payer pay;
+};
+
+std::vector<Payment>& payers() {
+  static std::vector<Payment> all;
+  return all;
+}
+
+// The kite or thread a reward is for.
+int indexFor(const AdsController& ads, Reward reward) {
+  return reward == Reward::kThread ? ads.threadNumber : ads.kiteNumber;
+}
+
+}  // namespace
+
+void AdsController::RegisterPayer(Reward reward, const eng::Component& owner, Payer pay) {
+  if (pay)
+    payers().push_back({reward, &owner.gameObject().engine(), owner.lifeToken(), std::move(pay)});
+}
+
+bool AdsController::GrantReward(Reward reward, int index) {
+  if (reward == Reward::kSpin) {
+    kites::Wallet::credit(kites::Wallet::kSpins, 1);
+    return true;
   }
-  eng::log::error(std::string("video reward dropped: no ") + payer + " in the loaded scenes");
+  auto& all = payers();
+  all.erase(
+      std::remove_if(all.begin(), all.end(), [](const Payment& p) { return p.owner.expired(); }),
+      all.end());
+  // Hidden panels still pay: the player has watched the video.
+  const eng::Engine* engine = &eng::Engine::current();
+  for (const Payment& p : all) {
+    if (p.reward != reward || p.engine != engine) continue;
+    Payer pay = p.pay;  // paying may register others
+    pay(index);
+    return true;
+  }
+  eng::log::error(std::string("video reward dropped: nothing in the loaded scenes pays ") +
+                  route(reward).what);
   return false;
 }
 
 bool AdsController::rewardedReady() const { return rewardedAd && rewardedAd->canShow(); }
 
-void AdsController::clearRewardFlags() {
-  isDoubleCoinsReward = isDoubleGiftReward = isGamePlayReward = false;
-  isSpinWheelReward = isKiteRewarded = isFreeDailyReward = isCoinReward_ = false;
+void AdsController::RequestRewardVideo(Reward reward, int index) {
+  if (reward == Reward::kKite) kiteNumber = index;
+  if (reward == Reward::kThread) threadNumber = index;
+  const Route& r = route(reward);
+  Way notReady[3];
+  int missed = 0;
+  for (int i = 0; i < r.count; ++i) {
+    const Way way = r.ways[i];
+    if (way == Way::kRewarded) {
+      if (rewardedReady()) {
+        showRewarded(reward);
+        break;
+      }
+    } else if (way == Way::kRewardedInterstitial) {
+      if (rewardedInterstitialAd) {
+        showInterstitial(reward);
+        break;
+      }
+    } else {
+      // The fallback has no readiness query: an unloaded placement reports a failed show.
+      if (FallbackAdsController* f = fallback()) f->ShowRewardedVideo(reward, index);
+      break;
+    }
+    notReady[missed++] = way;
+  }
+  // The formats that could not show load again, the last one tried first.
+  for (int i = missed - 1; i >= 0; --i) {
+    if (notReady[i] == Way::kRewarded) CreateAndLoadRewardedAd();
+    if (notReady[i] == Way::kRewardedInterstitial) RequestRewardedInterstitial();
+  }
 }
 
-void AdsController::showRewarded() {
+void AdsController::showRewarded(Reward reward) {
+  pending_ = reward;
   rewardedShowing_ = true;
   rewardEarned_ = false;
   eng::Ref<AdsController> self(this);
@@ -147,161 +186,33 @@ void AdsController::showRewarded() {
   });
 }
 
-void AdsController::DoubleCoinRewardedVideo() {
-  if (rewardedReady()) {
-    isDoubleCoinsReward = true;
-    isDoubleGiftReward = isSpinWheelReward = false;
-    showRewarded();
-    return;
-  }
-  if (FallbackAdsController* f = fallback()) f->ShowDoubleCoinRewardedAd();
-  CreateAndLoadRewardedAd();
-}
-
-void AdsController::DoubleGiftVideo() {
-  if (rewardedReady()) {
-    isDoubleGiftReward = true;
-    isDoubleCoinsReward = isSpinWheelReward = false;
-    showRewarded();
-    return;
-  }
-  if (FallbackAdsController* f = fallback()) f->ShowGiftRewardedAd();
-  CreateAndLoadRewardedAd();
-}
-
-void AdsController::SpinWheelRewardedVideo() {
-  if (rewardedReady()) {
-    isSpinWheelReward = true;
-    isDoubleCoinsReward = isDoubleGiftReward = false;
-    showRewarded();
-    return;
-  }
-  if (FallbackAdsController* f = fallback()) f->ShowSpinPRewardedAd();
-  CreateAndLoadRewardedAd();
-}
-
-void AdsController::GamePlayRewardedVideo() {
-  if (rewardedReady()) {
-    isGamePlayReward = true;
-    isDoubleCoinsReward = isDoubleGiftReward = false;
-    showRewarded();
-    return;
-  }
-  if (FallbackAdsController* f = fallback()) f->ShowGamePlayRewardedAd();
-  CreateAndLoadRewardedAd();
-}
-
-void AdsController::KitePurchaseRewardedVideo(int Kiteindex) {
-  if (rewardedReady()) {
-    isKiteRewarded = true;
-    kiteNumber = Kiteindex;
-    isDoubleCoinsReward = isDoubleGiftReward = isGamePlayReward = false;
-    showRewarded();
-    return;
-  }
-  kiteNumber = Kiteindex;
-  ShowKiteRewardedInterstitialAd(Kiteindex);
-  CreateAndLoadRewardedAd();
-}
-
-void AdsController::ShowFreeDailyRewardRewardedAd() {
-  if (rewardedReady()) {
-    isFreeDailyReward = true;
-    isDoubleCoinsReward = isDoubleGiftReward = isGamePlayReward = isKiteRewarded = false;
-    showRewarded();
-    return;
-  }
-  if (FallbackAdsController* f = fallback()) f->ShowFreeDailyRewardRewardedAd();
-  CreateAndLoadRewardedAd();
-}
-
-void AdsController::CoinRewardedVideo() {
-  if (rewardedReady()) {
-    isDoubleCoinsReward = isDoubleGiftReward = isSpinWheelReward = false;
-    isCoinReward_ = true;
-    showRewarded();
-    return;
-  }
-  if (FallbackAdsController* f = fallback()) f->ShowCoinRewardedAd();
-  CreateAndLoadRewardedAd();
-}
-
 void AdsController::onRewardedClosed() {
   eng::log::info("Rewarded ad full screen content closed.");
   rewardedShowing_ = false;
-  struct Row {
-    bool* flag;
-    Reward reward;
-  };
-  const Row order[] = {{&isDoubleCoinsReward, Reward::kDoubleCoins},
-                       {&isDoubleGiftReward, Reward::kDoubleGift},
-                       {&isGamePlayReward, Reward::kGamePlay},
-                       {&isSpinWheelReward, Reward::kSpin},
-                       {&isKiteRewarded, Reward::kKite},
-                       {&isFreeDailyReward, Reward::kFreeDaily},
-                       {&isCoinReward_, Reward::kCoins}};
-  for (const Row& r : order) {
-    if (!*r.flag) continue;
-    // Cleared whatever happens, so that it never pays out on a later, different video.
-    *r.flag = false;
+  // Cleared whatever happens, so that it never pays out on a later, different video.
+  std::optional<Reward> reward = pending_;
+  pending_.reset();
+  if (reward) {
     if (rewardEarned_) {
-      GrantReward(gameObject().engine(), r.reward, kiteNumber);
+      GrantReward(*reward, indexFor(*this, *reward));
     } else {
       eng::log::info("Rewarded ad closed before its end: no reward.");
     }
-    break;
   }
   rewardEarned_ = false;
 }
 
-// ---- rewarded interstitial ----
-
-void AdsController::showInterstitialFor(void (AdsController::*earned)()) {
+// The rewarded interstitial pays on its earned-reward notification.
+void AdsController::showInterstitial(Reward reward) {
   interstitialShowing_ = true;
   eng::Ref<AdsController> self(this);
-  rewardedInterstitialAd->show([self, earned](const ads::Reward&) {
-    if (AdsController* me = self.get()) (me->*earned)();
+  rewardedInterstitialAd->show([self, reward](const ads::Reward&) {
+    if (AdsController* me = self.get()) {
+      GrantReward(reward, indexFor(*me, reward));
+      me->RequestRewardedInterstitial();
+    }
   });
 }
-
-void AdsController::ShowKiteRewardedInterstitialAd(int Kiteindex) {
-  kiteNumber = Kiteindex;
-  if (rewardedInterstitialAd) {
-    showInterstitialFor(&AdsController::userEarnedRewardCallback);
-    return;
-  }
-  if (FallbackAdsController* f = fallback()) f->ShowKiteRewardedAd(kiteNumber);
-  RequestRewardedInterstitial();
-}
-
-void AdsController::ShowThreadRewardedInterstitialAd(int Threadindex) {
-  threadNumber = Threadindex;
-  if (!rewardedInterstitialAd) {
-    RequestRewardedInterstitial();
-    return;
-  }
-  showInterstitialFor(&AdsController::userEarnedThreadRewardCallback);
-}
-
-void AdsController::ShowRewardedInterstitialAd() {
-  if (!rewardedInterstitialAd) {
-    RequestRewardedInterstitial();
-    return;
-  }
-  showInterstitialFor(&AdsController::userNotRewardCallback);
-}
-
-void AdsController::userEarnedRewardCallback() {
-  GrantReward(gameObject().engine(), Reward::kKite, kiteNumber);
-  RequestRewardedInterstitial();
-}
-
-void AdsController::userEarnedThreadRewardCallback() {
-  GrantReward(gameObject().engine(), Reward::kThread, threadNumber);
-  RequestRewardedInterstitial();
-}
-
-void AdsController::userNotRewardCallback() {}
 
 // ---- loads ----
 
@@ -372,7 +283,7 @@ void AdsController::RewardedAdEvents(const std::shared_ptr<ads::FullScreenAd>& a
     // The ad stays in its slot; its reward is not owed to whatever video shows next.
     if (AdsController* me = self.get()) {
       me->rewardedShowing_ = false;
-      me->clearRewardFlags();
+      me->pending_.reset();
     }
   };
 }

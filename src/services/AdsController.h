@@ -1,19 +1,17 @@
 #pragma once
 // The primary ad network as the game uses it: one rewarded ad and one rewarded
-// interstitial kept loaded, the reward buttons that show them (or turn to the fallback
-// network when none is ready), the reward each completed video pays, the two banner
-// slots and the interstitial hook. One object per process, kept across scene loads,
-// carrying FallbackAdsController and AppOpenAdManager beside it.
+// interstitial kept loaded, the one request for a reward video (turning to the fallback
+// network when none is ready), the payers the scenes register for each reward, the two
+// banner slots and the interstitial hook. One object per process, kept across scene
+// loads, carrying FallbackAdsController and AppOpenAdManager beside it.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ads/AdNetwork.h"
-
-namespace eng {
-class Engine;
-}
 
 class AppOpenAdManager;
 class FallbackAdsController;
@@ -27,15 +25,8 @@ class AdsController : public eng::Component {
   std::shared_ptr<eng::ads::BannerView> bannerViewRectangle;  // medium rectangle, bottom left
   std::shared_ptr<eng::ads::FullScreenAd> rewardedAd;
   std::shared_ptr<eng::ads::FullScreenAd> rewardedInterstitialAd;
-  int kiteNumber = 0;    // kite the last kite video was asked for
-  int threadNumber = 0;  // thread the last thread video was asked for
-  // What the rewarded ad on screen pays when it closes; at most one is true.
-  bool isDoubleCoinsReward = false;
-  bool isDoubleGiftReward = false;
-  bool isGamePlayReward = false;
-  bool isSpinWheelReward = false;
-  bool isKiteRewarded = false;
-  bool isFreeDailyReward = false;
+  int kiteNumber = 0;       // kite the last kite video was asked for
+  int threadNumber = 0;     // thread the last thread video was asked for
   bool isTestMode = false;  // banners and the rewarded interstitial use the test units
   std::string BannerId;
   std::string RectangleBannerId;
@@ -43,36 +34,7 @@ class AdsController : public eng::Component {
   std::string RewardInterstitialId;
   std::string RewardInterstitialKeyword = "kites";
 
-  // ---- rewarded videos (buttons) ----
-  void DoubleCoinRewardedVideo();
-  void DoubleGiftVideo();
-  void SpinWheelRewardedVideo();
-  void GamePlayRewardedVideo();
-  void KitePurchaseRewardedVideo(int Kiteindex);
-  void ShowFreeDailyRewardRewardedAd();
-  void CoinRewardedVideo();
-  void ShowKiteRewardedInterstitialAd(int Kiteindex);
-  void ShowThreadRewardedInterstitialAd(int Threadindex);
-  void ShowRewardedInterstitialAd();
-
-  // ---- loads and their notifications ----
-  void RequestRewardedInterstitial();
-  void CreateAndLoadRewardedAd();
-  void RewardedAdEvents(const std::shared_ptr<eng::ads::FullScreenAd>& ad);
-  void RegisterEventHandlers(const std::shared_ptr<eng::ads::FullScreenAd>& ad);
-  void userEarnedRewardCallback();
-  void userEarnedThreadRewardCallback();
-  void userNotRewardCallback();
-  void OnAppStateChanged(eng::ads::AppState state);
-
-  // ---- banners and the interstitial hook ----
-  void RequestBanner();
-  void DestroyAdaptiveBanner();
-  void RequestRectangleBanner();
-  void DestroyRectangleBanner();
-  void ShowInterstitial();  // the hook: no interstitial is ever shown
-
-  // Every reward a video can pay, and the class that pays it.
+  // Every reward a video can pay.
   enum class Reward {
     kDoubleCoins,
     kDoubleGift,
@@ -83,9 +45,36 @@ class AdsController : public eng::Component {
     kFreeDaily,
     kCoins
   };
-  // Finds the paying object in the loaded scenes at grant time; false (and a log line)
-  // when there is none, and the reward is dropped.
-  static bool GrantReward(eng::Engine& engine, Reward reward, int index);
+
+  // ---- rewarded videos ----
+  // The one way to ask for a reward video. The primary's rewarded ad when it is ready;
+  // otherwise the reward's next way (the rewarded interstitial for a kite, the fallback
+  // network for all but the thread), and every format that was not ready loads again.
+  // The thread goes to the rewarded interstitial only. `index` is the kite or thread.
+  void RequestRewardVideo(Reward reward, int index = 0);
+
+  // Pays `reward` (with the kite or thread index) for as long as `owner` lives, shown
+  // or hidden; the scene that holds the owner registers it. Spins need no payer.
+  using Payer = std::function<void(int index)>;
+  static void RegisterPayer(Reward reward, const eng::Component& owner, Payer pay);
+  // Pays through the live payer; false (and a log line) when there is none, and the
+  // reward is dropped.
+  static bool GrantReward(Reward reward, int index);
+
+  // ---- loads and their notifications ----
+  void RequestRewardedInterstitial();
+  void CreateAndLoadRewardedAd();
+  void RewardedAdEvents(const std::shared_ptr<eng::ads::FullScreenAd>& ad);
+  void RegisterEventHandlers(const std::shared_ptr<eng::ads::FullScreenAd>& ad);
+  void OnAppStateChanged(eng::ads::AppState state);
+
+  // ---- banners and the interstitial hook ----
+  void RequestBanner();
+  void DestroyAdaptiveBanner();
+  void RequestRectangleBanner();
+  void DestroyRectangleBanner();
+  void ShowInterstitial();  // the hook: no interstitial is ever shown
+
   // A rewarded ad, a rewarded interstitial or a fallback video is on screen.
   bool fullScreenAdShowing() const;
 
@@ -99,10 +88,9 @@ class AdsController : public eng::Component {
   FallbackAdsController* fallback() const;
   AppOpenAdManager* appOpen() const;
   bool rewardedReady() const;
-  void showRewarded();
-  void clearRewardFlags();
+  void showRewarded(Reward reward);
   void onRewardedClosed();
-  void showInterstitialFor(void (AdsController::*earned)());
+  void showInterstitial(Reward reward);
   std::shared_ptr<eng::ads::BannerView> makeBanner(const std::string& unit,
                                                    eng::ads::BannerSize size,
                                                    eng::ads::BannerPosition position);
@@ -112,8 +100,8 @@ class AdsController : public eng::Component {
   int rewardedLoads_ = 0;  // a load's answer counts only if no later load was asked for
   int interstitialLoads_ = 0;
   bool rewardedShowing_ = false;
+  // What the rewarded ad on screen pays when it closes, having run to its end.
+  std::optional<Reward> pending_;
   bool rewardEarned_ = false;  // the rewarded ad on screen ran to its end
   bool interstitialShowing_ = false;
-  // The coin video pays its 500 coins on this network too: the player watched for them.
-  bool isCoinReward_ = false;
 };

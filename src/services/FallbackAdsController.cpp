@@ -59,29 +59,12 @@ void FallbackAdsController::LoadRewardedAd() {
   network().load(_adUnitRewardedId, this);
 }
 
-void FallbackAdsController::showFor(bool& flag) {
+void FallbackAdsController::ShowRewardedVideo(AdsController::Reward reward, int index) {
   if (!isFallbackAllowed) return;
-  flag = true;
+  if (reward == AdsController::Reward::kKite) kiteNumber = index;
+  pending_ = reward;
   showing_ = true;
   network().show(_adUnitRewardedId, this);
-}
-
-void FallbackAdsController::ShowCoinRewardedAd() { showFor(isCoinReward); }
-void FallbackAdsController::ShowDoubleCoinRewardedAd() { showFor(isDoubleCoinReward); }
-void FallbackAdsController::ShowGiftRewardedAd() { showFor(isGiftReward); }
-void FallbackAdsController::ShowDoubleGPRewardedAd() { showFor(isDoubleGpReward); }
-void FallbackAdsController::ShowSpinPRewardedAd() { showFor(isSpinReward); }
-void FallbackAdsController::ShowGamePlayRewardedAd() { showFor(isGamePlayRewarded); }
-void FallbackAdsController::ShowFreeDailyRewardRewardedAd() { showFor(isFreeDailyReward); }
-void FallbackAdsController::ShowKiteRewardedAd(int kiteIndex) {
-  if (!isFallbackAllowed) return;
-  kiteNumber = kiteIndex;
-  showFor(isKiteRewarded);
-}
-
-void FallbackAdsController::clearFlags() {
-  isCoinReward = isDoubleCoinReward = isGiftReward = isDoubleGpReward = false;
-  isSpinReward = isKiteRewarded = isGamePlayRewarded = isFreeDailyReward = false;
 }
 
 void FallbackAdsController::restoreTimeScale() {
@@ -102,28 +85,12 @@ void FallbackAdsController::onShowComplete(const std::string& placement, bool co
   if (started_) restoreTimeScale();
   if (placement != _adUnitRewardedId) return;
   if (completed) {
-    using Reward = AdsController::Reward;
-    struct Row {
-      bool on;
-      Reward reward;
-    };
-    const Row order[] = {{isCoinReward, Reward::kCoins},
-                         {isDoubleCoinReward, Reward::kDoubleCoins},
-                         {isGiftReward, Reward::kDoubleGift},
-                         {isDoubleGpReward || isGamePlayRewarded, Reward::kGamePlay},
-                         {isSpinReward, Reward::kSpin},
-                         {isKiteRewarded, Reward::kKite},
-                         {isFreeDailyReward, Reward::kFreeDaily}};
-    for (const Row& r : order)
-      if (r.on) {
-        AdsController::GrantReward(gameObject().engine(), r.reward, kiteNumber);
-        break;
-      }
+    if (pending_) AdsController::GrantReward(*pending_, kiteNumber);
   } else {
     eng::log::info("Fallback video skipped: no reward.");
   }
   // A skipped video owes nothing later either; the placement is spent either way.
-  clearFlags();
+  pending_.reset();
   LoadRewardedAd();
 }
 
@@ -132,7 +99,7 @@ void FallbackAdsController::onShowFailure(const std::string& placement, const st
   eng::log::info("Ad Show Failed [" + placement + "] " + error + " - " + message);
   showing_ = false;
   if (started_) restoreTimeScale();
-  clearFlags();
+  pending_.reset();
 }
 
 void FallbackAdsController::onAdLoaded(const std::string& placement) {

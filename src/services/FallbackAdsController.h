@@ -2,10 +2,12 @@
 // The fallback video network: its one rewarded placement, shown when the primary network
 // has no rewarded ad ready, and the reward a completed video pays. Game time stands
 // still while its video plays.
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/ads/FallbackAdNetwork.h"
+#include "services/AdsController.h"
 
 class FallbackAdsController : public eng::Component, public eng::ads::FallbackListener {
  public:
@@ -14,29 +16,15 @@ class FallbackAdsController : public eng::Component, public eng::ads::FallbackLi
   bool _testMode = false;
   std::string _gameId;
   std::string _adUnitRewardedId;
-  // What the video on screen pays when it completes.
-  bool isCoinReward = false;
-  bool isDoubleCoinReward = false;
-  bool isGiftReward = false;
-  bool isDoubleGpReward = false;
-  bool isSpinReward = false;
-  bool isKiteRewarded = false;
-  bool isGamePlayRewarded = false;
-  bool isFreeDailyReward = false;
-  int kiteNumber = 0;
+  int kiteNumber = 0;             // kite the last kite video was shown for
   bool isFallbackAllowed = true;  // false for good on API level 30
 
   // The device's API level; -1 when it cannot be read.
   int GetAndroidSDKVersion() const;
   void LoadRewardedAd();
-  void ShowCoinRewardedAd();
-  void ShowDoubleCoinRewardedAd();
-  void ShowGiftRewardedAd();
-  void ShowDoubleGPRewardedAd();
-  void ShowSpinPRewardedAd();
-  void ShowKiteRewardedAd(int kiteIndex);
-  void ShowGamePlayRewardedAd();
-  void ShowFreeDailyRewardRewardedAd();
+  // Shows the rewarded placement for `reward` (`index`: the kite); nothing while the
+  // network is off. No readiness check: an unloaded placement reports a failed show.
+  void ShowRewardedVideo(AdsController::Reward reward, int index = 0);
   // From the show call until the network says the video is over.
   bool videoShowing() const { return showing_; }
 
@@ -57,10 +45,10 @@ class FallbackAdsController : public eng::Component, public eng::ads::FallbackLi
 
  private:
   eng::ads::FallbackAdNetwork& network() const;
-  void showFor(bool& flag);
-  void clearFlags();
   void restoreTimeScale();
 
+  // What the video on screen pays when it completes.
+  std::optional<AdsController::Reward> pending_;
   bool showing_ = false;
   bool started_ = false;       // the video on screen stopped game time
   float timeScaleBefore_ = 1;  // restored when it ends

@@ -1,14 +1,11 @@
 #include "services/GameServices.h"
 
-#include <charconv>
-
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
-#include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
-#include "progress/SetScore.h"
+#include "progress/Wallet.h"
 #include "services/GameServiceIds.h"
 
 namespace prefs = kites::prefs;
@@ -45,15 +42,8 @@ void GameServices::onDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void GameServices::findCoinLabel() {
-  if (playerScore || !isMenuScene) return;
-  if (auto* wallet = gameObject().engine().findObjectOfType<SetScore>())
-    playerScore = wallet->bestScoreLabel;
-}
-
 void GameServices::onStart() {
   if (!Instance) Instance = this;
-  findCoinLabel();
   eng::gameservice::GameService& service = gameObject().engine().services().gameService();
   if (!platform || gPlatformOwner != gameObject().engine().services().serial()) {
     gPlatformOwner = gameObject().engine().services().serial();
@@ -103,19 +93,11 @@ void GameServices::UnlockAchievement(const std::string& achievementID) {
 }
 
 void GameServices::AddScoreToLeaderboard() {
-  findCoinLabel();
-  if (!signedIn(gameObject().engine()) || !playerScore) return;
-  const std::string& text = playerScore->text;
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return;
-  // The label shows a placeholder until the wallet has put the balance on it.
-  if (value != prefs::getInt(key::kScore)) return;
-  platform->reportScore(value, leaderboardID, {});
+  if (!signedIn(gameObject().engine())) return;
+  platform->reportScore(kites::Wallet::balance(kites::Wallet::kCoins), leaderboardID, {});
 }
 
 void GameServices::ShowLeaderboard() {
-  findCoinLabel();
   if (signedIn(gameObject().engine())) platform->showLeaderboardUI();
 }
 

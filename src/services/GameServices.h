@@ -6,18 +6,14 @@
 
 #include "progress/AchievementCheck.h"
 
-namespace eng {
-class Label;
-namespace gameservice {
+namespace eng::gameservice {
 class SocialPlatform;
-}
-}  // namespace eng
+}  // namespace eng::gameservice
 
 class GameServices : public AchievementCheck {
  public:
-  static GameServices* Instance;      // the first live service object, if any
-  eng::Label* playerScore = nullptr;  // the coin label whose number is reported
-  bool isMenuScene = false;           // may look the coin label up itself
+  static GameServices* Instance;  // the first live service object, if any
+  bool isMenuScene = false;       // the menu's copy: reports the balance once signed in
   std::string leaderboardID;
   // Configured and activated once per process, shared by every copy.
   static eng::gameservice::SocialPlatform* platform;
@@ -34,7 +30,7 @@ class GameServices : public AchievementCheck {
   // Unlocks at most one achievement whose counter has reached its target.
   void CheckForUnlock() override;
   void UnlockAchievement(const std::string& achievementID);
-  // Reports the number shown on playerScore to the leaderboard.
+  // Reports the wallet's coin balance to the leaderboard.
   void AddScoreToLeaderboard();
   void ShowLeaderboard();
   void ShowAchievements();
@@ -45,6 +41,5 @@ class GameServices : public AchievementCheck {
   void onDestroy() override;
 
  private:
-  void findCoinLabel();
   void reportUnlockedSoFar();
 };

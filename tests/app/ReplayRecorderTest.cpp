@@ -15,7 +15,6 @@
 #include "app/ReplayRecorder.h"
 #include "app/ReplayScript.h"
 #include "app/SceneDump.h"
-#include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/ads/HouseAds.h"
@@ -51,7 +50,6 @@ class RecordedRun : public ::testing::Test {
   // background and back and the clock jumps an hour.
   // Returns the saved replay's path; `dump` gets the run's last state.
   std::string recordWindowRun(int64_t frames, const fs::path& dump) {
-    SPGameManager::score = 0;
     std::string text, why;
     text = readFile(fs::path(KITES_REPO_DIR) / "replays" / "career_level0.txt");
     kites::app::ReplayScript fingers;
@@ -140,7 +138,6 @@ class RecordedRun : public ::testing::Test {
 
   // Plays a script headless with no other flag than its own; returns the exit status.
   int playHeadless(const std::string& script, const fs::path& dump, std::string& err) {
-    SPGameManager::score = 0;
     std::ostringstream out, errs;
     int status = kites::app::runApp({"--headless", "--script", script, "--dump", dump.string()},
                                     kites::registerScenes, out, errs);
@@ -236,7 +233,6 @@ TEST_F(RecordedRun, ASavedReplayWithABadLineIsRefusedAsAnyScript) {
 // the replay holds the skip itself, and a video that has run waits for a close there too.
 TEST_F(RecordedRun, AHouseVideoSkippedInTheWindowIsSkippedOnPlayback) {
   LogCapture log;
-  SPGameManager::score = 0;
   const int64_t frames = 400;
   std::string why, path;
   {

@@ -49,8 +49,7 @@ TEST(MenuLoop, CareerLevelThereAndBack) {
   ASSERT_EQ(engine.sceneIndex(), kites::kMenuScene);
   engine.runFrame();
 
-  EXPECT_EQ(engine.store().getInt(key::kScore), 30);
-  EXPECT_EQ(SPGameManager::score, 0);
+  EXPECT_EQ(engine.store().getInt(key::kScore), 30) << "banked once";
   EXPECT_EQ(find(kCoins)->get<eng::Label>()->text, "30");
   EXPECT_TRUE(find(kLevels)->activeInHierarchy());
   EXPECT_TRUE(find(levelButton(1))->get<eng::Button>()->interactable);
@@ -79,7 +78,7 @@ TEST(MenuLoop, TimedMatchHandsTheDrawnOpponentToThePlayScene) {
   ASSERT_NE(manager->OpNameText, nullptr);
   EXPECT_EQ(manager->OpNameText->text.rfind(opponent, 0), 0u) << manager->OpNameText->text;
 
-  // Leaving from the match's menu button banks the coins and opens the main panel.
+  // The coins were banked as they came; the match's menu button opens the main panel.
   manager->setScore(20);
   manager->MenuPress();
   engine.runFrame();

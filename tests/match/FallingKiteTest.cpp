@@ -28,7 +28,6 @@ TEST(DestroyCutKite, ACatchBeforeSevenSecondsCountsAfterwardsTheKiteIsGone) {
   for (int frame : {414, 419, 420}) {  // 6.9 s, just before 7 s, 7 s
     SCOPED_TRACE(frame);
     Fight f;
-    SPGameManager::score = 0;
     GameObject* falling = cutOne(f);
     ASSERT_NE(falling, nullptr);
     Ref<GameObject> alive(falling);
@@ -42,7 +41,7 @@ TEST(DestroyCutKite, ACatchBeforeSevenSecondsCountsAfterwardsTheKiteIsGone) {
     ASSERT_TRUE(alive);
     alive->get<DestroyCutKite>()->onTriggerEnter(playerString(f));
     EXPECT_TRUE(alive->get<DestroyCutKite>()->isCatch());
-    EXPECT_EQ(SPGameManager::score, 10 + 20);
+    EXPECT_EQ(f.manager->score, 10 + 20);
     EXPECT_TRUE(f.showing(f.collected));
     f.frames(1);
     EXPECT_FALSE(alive) << "caught kites go at once";
@@ -59,7 +58,6 @@ TEST(DestroyCutKite, ACatchBeforeSevenSecondsCountsAfterwardsTheKiteIsGone) {
 TEST(DestroyCutKite, OtherContactsOnlyLeaveALogLine) {
   LogCapture log;
   Fight f;
-  SPGameManager::score = 0;
   Ref<GameObject> alive(cutOne(f));
   f.rope->CaughtKiteNumbers = 1;
   GameObject* roof = f.e.create("Roof");
@@ -69,7 +67,7 @@ TEST(DestroyCutKite, OtherContactsOnlyLeaveALogLine) {
   f.frames(1);
   EXPECT_TRUE(alive);
   EXPECT_FALSE(dck->isCatch());
-  EXPECT_EQ(SPGameManager::score, 10);
+  EXPECT_EQ(f.manager->score, 10);
   EXPECT_TRUE(log.hasInfo("triggerRoof"));
   EXPECT_TRUE(log.hasInfo("triggerGameObject"));
   f.frames(418);
@@ -80,14 +78,13 @@ TEST(DestroyCutKite, OtherContactsOnlyLeaveALogLine) {
 
 TEST(DestroyCutKite, TwoTouchesInOneStepAreOneCatch) {
   Fight f;
-  SPGameManager::score = 0;
   Ref<GameObject> alive(cutOne(f));
   f.rope->CaughtKiteNumbers = 1;
   auto* dck = alive->get<DestroyCutKite>();
   dck->onTriggerEnter(playerString(f));
   f.rope->CaughtKiteNumbers = 1;
   dck->onTriggerEnter(playerString(f));
-  EXPECT_EQ(SPGameManager::score, 20);
+  EXPECT_EQ(f.manager->score, 20);
 }
 
 TEST(DestroyCutKite, PausingStopsItsTimer) {
@@ -108,7 +105,6 @@ TEST(DestroyCutKite, PausingStopsItsTimer) {
 // the top of the player's string and is caught there.
 TEST(DestroyCutKite, FallsUnderGravityOntoTheStringAndIsCaught) {
   Fight f;
-  SPGameManager::score = 0;
   f.rope->CaughtKiteNumbers = 1;
   f.warmUp();
   GameObject* kite = f.e.create("Falling Kite");
@@ -123,7 +119,7 @@ TEST(DestroyCutKite, FallsUnderGravityOntoTheStringAndIsCaught) {
   EXPECT_LT(kite->transform().position().y, y0);
   for (int i = 0; i < 120 && alive; ++i) f.frames(1);
   EXPECT_FALSE(alive);
-  EXPECT_EQ(SPGameManager::score, 10);
+  EXPECT_EQ(f.manager->score, 10);
 }
 
 TEST(DestroyClone, GoesSevenSecondsOfGameTimeAfterItBecameActive) {

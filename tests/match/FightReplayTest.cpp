@@ -15,7 +15,6 @@
 #include "app/App.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayScript.h"
-#include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
@@ -33,10 +32,7 @@ using gameruns::kReplays;
 
 class FightReplay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    eng::log::setQuiet(true);
-    SPGameManager::score = 0;  // as in a fresh process: earlier tests leave coins here
-  }
+  void SetUp() override { eng::log::setQuiet(true); }
   void TearDown() override { eng::log::setQuiet(false); }
 
   // Plays a shipped script on a fresh store and returns the dump of its last frame.
@@ -167,7 +163,6 @@ uint64_t playCareerLevel(uint32_t seed, int64_t* framesToComplete) {
                                             "career_level0.txt", script, error))
       << error;
   kites::app::ReplayPlayer player(std::move(script), {});
-  SPGameManager::score = 0;
   eng::Engine e;
   kites::registerScenes(e);
   e.random().seed(seed);

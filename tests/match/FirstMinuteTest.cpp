@@ -36,7 +36,6 @@ struct Match {
   Engine e;
   explicit Match(uint32_t seed, int mode, bool tutorialWatched = true) {
     log::setQuiet(true);
-    SPGameManager::score = 0;
     kites::registerScenes(e);
     e.store().setInt("GameMode", mode);
     e.store().setInt("SelectedLevel", 0);

@@ -34,7 +34,6 @@ class PlayMatch : public ::testing::Test, public SceneDriver {
   PlayMatch() : SceneDriver(e) {}
   void SetUp() override {
     log::setQuiet(true);
-    SPGameManager::score = 0;
     kites::registerScenes(e);
     e.store().setInt("TutorialWatched", 1);
   }
@@ -104,7 +103,7 @@ TEST_F(PlayMatch, OpponentStringsNeverPushThePlayersKiteOutOfItsPlane) {
 }
 
 // The level is stored as won at once; the panel waits while the last kite falls. Then the
-// back key leaves it as its menu button does, and the wallet banks what it showed.
+// back key leaves it as its menu button does, with the coins it showed already banked.
 TEST_F(PlayMatch, BackOnAWonLevelsResultBanksTheCoins) {
   e.loadSceneNow(kites::kPlayScene);
   frames(2);
@@ -116,6 +115,7 @@ TEST_F(PlayMatch, BackOnAWonLevelsResultBanksTheCoins) {
   EXPECT_EQ(e.timeScale(), 1);
 
   manager()->setScore(30);
+  EXPECT_EQ(e.store().getInt("Score"), 30) << "banked when earned";
   manager()->GameComplete();
   frames(1);
   EXPECT_EQ(e.store().getInt("UnlockedLevel"), 1);
@@ -130,10 +130,11 @@ TEST_F(PlayMatch, BackOnAWonLevelsResultBanksTheCoins) {
   backKey();
   EXPECT_FALSE(e.quitRequested());
   EXPECT_EQ(e.sceneIndex(), kites::kMenuScene);
-  EXPECT_EQ(e.store().getInt("Score"), 30);
+  frames(1);
+  EXPECT_EQ(e.store().getInt("Score"), 30) << "and not banked again by the menu";
 }
 
-TEST_F(PlayMatch, RetryAfterAWonLevelBanksTheCoinsFirst) {
+TEST_F(PlayMatch, RetryAfterAWonLevelKeepsItsCoins) {
   e.store().setInt("Score", 5);
   e.loadSceneNow(kites::kPlayScene);
   frames(2);
@@ -144,7 +145,7 @@ TEST_F(PlayMatch, RetryAfterAWonLevelBanksTheCoinsFirst) {
   frames(2);
   EXPECT_EQ(e.sceneIndex(), kites::kPlayScene);
   EXPECT_EQ(e.store().getInt("Score"), 45);
-  EXPECT_EQ(SPGameManager::score, 0);
+  EXPECT_EQ(manager()->score, 0);
   EXPECT_FALSE(shown("Canvas/PlayResultPanel"));
 }
 
@@ -178,7 +179,8 @@ TEST_F(PlayMatch, ACutKiteFallsClearAndReFliesAwayFromThePlayersString) {
   EXPECT_EQ(plays(MatchSounds::kCoin), 1);
   EXPECT_FALSE(shown("Canvas/CuttingText"));
   EXPECT_FALSE(shown("Crossing Mark"));
-  EXPECT_EQ(SPGameManager::score, 10);
+  EXPECT_EQ(manager()->score, 10);
+  EXPECT_EQ(e.store().getInt("Score"), 10) << "banked in the frame of the cut";
   EXPECT_EQ(dynamic_cast<HeadlessDevice&>(e.device()).vibrations, 2) << "on the lock and the cut";
 
   auto falling = e.findObjectsOfType<DestroyCutKite>();
@@ -187,7 +189,7 @@ TEST_F(PlayMatch, ACutKiteFallsClearAndReFliesAwayFromThePlayersString) {
   EXPECT_GE(kites::segmentDistance(a, b, start, start), PlayerRope::kFallingClearance - 1e-3f);
   frames(120);
   EXPECT_FALSE(shown("Canvas/KiteCollectedPanel")) << "nobody caught it";
-  EXPECT_EQ(SPGameManager::score, 10);
+  EXPECT_EQ(manager()->score, 10);
 
   int waited = 120;
   while (!enemy->gameObject().activeSelf() && waited < 8 * 60) {

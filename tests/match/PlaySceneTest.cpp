@@ -24,10 +24,7 @@ class PlaySceneTest : public ::testing::Test, public SceneDriver {
  protected:
   Engine e;
   PlaySceneTest() : SceneDriver(e) {}
-  void SetUp() override {
-    SPGameManager::score = 0;
-    kites::registerScenes(e);
-  }
+  void SetUp() override { kites::registerScenes(e); }
 };
 }  // namespace
 
@@ -77,7 +74,7 @@ TEST_F(PlaySceneTest, SkipPauseResumeAndMenuEndInTheMenuWithTheStoreAsPlayed) {
   EXPECT_EQ(s.getInt("UnlockedLevel"), 0);
   EXPECT_EQ(s.getInt("SelectedLevel"), 0);
   EXPECT_EQ(s.getInt("GameMode"), 0);
-  EXPECT_EQ(SPGameManager::score, 0);
+  EXPECT_EQ(s.getInt("Score"), 0);
 }
 
 TEST_F(PlaySceneTest, TimedMatchShowsOneOpponentKiteAndTheClock) {

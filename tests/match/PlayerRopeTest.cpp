@@ -190,7 +190,6 @@ TEST(PlayerRope, APausedFightNeitherDrainsNorCuts) {
 
 TEST(PlayerRope, SixPressesCutTheOpponent) {
   Fight f;
-  SPGameManager::score = 0;
   f.warmUp();
   f.e.store().setInt("TotalKiteCut", 4);
   f.entangle();
@@ -215,7 +214,7 @@ TEST(PlayerRope, SixPressesCutTheOpponent) {
   EXPECT_EQ(falling[0]->transform().rotation(), identityQuat());
   EXPECT_EQ(falling[0]->child(0)->get<SpriteRenderer>()->picture.name, "kite_10");
   EXPECT_EQ(f.manager->TargetEnemy, 1);
-  EXPECT_EQ(SPGameManager::score, 10);
+  EXPECT_EQ(f.manager->score, 10);
   EXPECT_EQ(f.e.store().getInt("TotalKiteCut"), 5);
   for (GameObject* b : f.flightButtons) EXPECT_TRUE(f.showing(b));
   EXPECT_FALSE(f.showing(f.cutButton));
@@ -444,11 +443,10 @@ TEST(PlayerRope, ACrashCheckWaitsInGameTime) {
 
 TEST(PlayerRope, ACatchCreditsTheMultiplierOnceAndShowsTheNotice) {
   Fight f;
-  SPGameManager::score = 0;
   f.warmUp();
   f.rope->CaughtKiteNumbers = 3;
   f.rope->KiteCaught();
-  EXPECT_EQ(SPGameManager::score, 30);
+  EXPECT_EQ(f.manager->score, 30);
   EXPECT_EQ(f.rope->CaughtKiteNumbers, 0);
   EXPECT_TRUE(f.showing(f.collected));
   f.frames(119);
@@ -457,7 +455,7 @@ TEST(PlayerRope, ACatchCreditsTheMultiplierOnceAndShowsTheNotice) {
   EXPECT_FALSE(f.showing(f.collected));
   // With the multiplier at 0: the notice, and nothing added.
   f.rope->KiteCaught();
-  EXPECT_EQ(SPGameManager::score, 30);
+  EXPECT_EQ(f.manager->score, 30);
   EXPECT_TRUE(f.showing(f.collected));
   f.frames(120);
   EXPECT_FALSE(f.showing(f.collected));

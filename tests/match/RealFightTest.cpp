@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/App.h"
-#include "match/SPGameManager.h"
 #include "scenes/Scenes.h"
 #include "support/GameRuns.h"
 #include "support/LogCapture.h"
@@ -42,7 +41,6 @@ RealRun play(bool realFight) {
          "150 press Dheel\n"
          "210 release Dheel\n"
          "370 dump mid.json\n";
-  SPGameManager::score = 0;
   LogCapture log;
   std::vector<std::string> args = {"--headless",
                                    "--frames",

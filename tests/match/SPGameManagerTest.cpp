@@ -93,7 +93,6 @@ class MatchTest : public ::testing::Test {
   MatchOptions options;
 
   void SetUp() override {
-    SPGameManager::score = 0;
     MenuProbe::showLevelsMenuAtAwake = -1;
     e.addScene("menu", [](Engine& en) { en.create("Menu")->add<MenuProbe>(); });
     e.addScene("match", [this](Engine& en) { buildMatch(en, options); });
@@ -128,10 +127,9 @@ TEST(SPGameManagerClock, TextIsMinutesAndSecondsLeftRoundedDown) {
 }
 
 TEST_F(MatchTest, CareerStartPreparesPanelsAndShowsTutorialOnlyOnFirstLevelZero) {
-  SPGameManager::score = 40;  // left over from an earlier match
   store("SelectedLevel", 0);
   SPGameManager& m = start();
-  EXPECT_EQ(SPGameManager::score, 0);
+  EXPECT_EQ(m.score, 0);
   EXPECT_TRUE(on(m.Tutorial));
   EXPECT_TRUE(on(m.OfflineScorePanel));
   EXPECT_FALSE(on(m.OnlineScorePanel));
@@ -191,6 +189,7 @@ TEST_F(MatchTest, GameOverRunsOnceWhenTwoCausesMeetInOneFrame) {
     store("TutorialWatched", 1);
     store("SelectedLevel", 1);
     store("FailedTimes", 4);
+    store("Score", 0);
     SPGameManager& m = start();
     m.setScore(20);
     m.GameOver();  // crash zone
@@ -200,7 +199,8 @@ TEST_F(MatchTest, GameOverRunsOnceWhenTwoCausesMeetInOneFrame) {
     EXPECT_EQ(m.player->get<eng::AudioSource>()->playCount(), 1);
     EXPECT_EQ(on(m.GameOverMenu), withMenu);
     EXPECT_EQ(e.timeScale(), 0);
-    EXPECT_EQ(SPGameManager::score, 20);  // the wallet still credits it
+    EXPECT_EQ(m.score, 20);
+    EXPECT_EQ(stored("Score"), 20) << "banked when earned, kept after the game over";
   }
 }
 
@@ -287,15 +287,17 @@ TEST_F(MatchTest, DoubleCoinsLeavesTheCompletionMenuUpInLaterFrames) {
   ASSERT_TRUE(on(m.PlayResultPanel));
 
   m.DoubleCoinsAd();  // asks for the video; nothing else changes
-  EXPECT_EQ(SPGameManager::score, 30);
+  EXPECT_EQ(m.score, 30);
+  EXPECT_EQ(stored("Score"), 30);
   EXPECT_TRUE(on(m.PlayResultPanel));
 
   m.DoubleCoins();  // the video closed with its reward
   auto* ads = e.findObjectOfType<AdsController>();
   EXPECT_TRUE(ads->bannerViewRectangle);
   EXPECT_TRUE(ads->bannerView);
+  EXPECT_EQ(stored("Score"), 60) << "the extra is banked at once";
   frames(5);
-  EXPECT_EQ(SPGameManager::score, 60);
+  EXPECT_EQ(m.score, 60);
   EXPECT_EQ(m.scoreLabel->text, "60");
   EXPECT_EQ(m.GameCompltScoreLabel->text, "60");
   EXPECT_FALSE(on(m.PlayResultPanel));
@@ -341,7 +343,7 @@ TEST_F(MatchTest, RetryStartsTheSameLevelWithScoreZero) {
   EXPECT_EQ(e.sceneIndex(), 1);
   frames(1);
   SPGameManager& again = *manager();
-  EXPECT_EQ(SPGameManager::score, 0);
+  EXPECT_EQ(again.score, 0);
   EXPECT_EQ(again.level(), 3);
   EXPECT_FALSE(on(again.GameOverMenu));
   EXPECT_EQ(e.timeScale(), 1);

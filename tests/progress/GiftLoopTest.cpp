@@ -10,7 +10,6 @@
 
 #include "app/App.h"
 #include "app/ReplayScript.h"
-#include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "support/GameRuns.h"
@@ -56,7 +55,6 @@ TEST(GiftLoop, CollectPlayComeBackWaitCollectFromAScript) {
   const fs::path dir = tmp.path();
   { std::ofstream(dir / "loop.txt") << giftLoopScript(); }
   eng::log::setQuiet(true);
-  SPGameManager::score = 0;
   const std::vector<std::string> args = {
       // Not --strict: the replay's taps on a hidden CUT button are meant to do nothing.
       "--headless",

@@ -11,7 +11,6 @@
 
 #include "app/App.h"
 #include "match/PlayerHealth.h"
-#include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "support/GameRuns.h"
@@ -28,7 +27,6 @@ TEST(ShopLoop, CoinsBuyAKiteGemsBuySpinsAndTheMatchFliesThem) {
   TempFolder tmp;
   const fs::path dir = tmp.path();
   eng::log::setQuiet(true);
-  SPGameManager::score = 0;
 
   std::vector<std::string> args = gameruns::recordedFlags(script);
   for (const std::string& a : {std::string("--headless"), std::string("--strict"),

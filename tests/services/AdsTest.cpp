@@ -13,6 +13,7 @@
 
 namespace key = kites::prefs::key;
 using menutest::MenuFixture;
+using Reward = AdsController::Reward;
 
 namespace {
 
@@ -65,13 +66,13 @@ TEST(Ads, TheAdObjectIsThereAtTheFirstMenuFrameAndSurvivesLoads) {
 TEST(Ads, TwoRequestsInARowUseThePrimaryThenTheFallback) {
   AdsFixture f;
   f.launch();
-  f.ads().SpinWheelRewardedVideo();
+  f.ads().RequestRewardVideo(Reward::kSpin);
   f.frames(kVideo);
   EXPECT_EQ(f.spins(), 1);
   EXPECT_EQ(f.count("Rewarded ad full screen content closed."), 1);
   EXPECT_EQ(f.count("Rewarded ad loaded !!"), 1);
 
-  f.ads().SpinWheelRewardedVideo();  // the primary's ad is spent
+  f.ads().RequestRewardVideo(Reward::kSpin);  // the primary's ad is spent
   f.frames(2);
   ASSERT_NE(f.house().shown(), nullptr);
   EXPECT_EQ(f.house().shown()->kind, eng::ads::ShownAd::Kind::kFallbackVideo);
@@ -85,6 +86,24 @@ TEST(Ads, TwoRequestsInARowUseThePrimaryThenTheFallback) {
   EXPECT_EQ(f.count("Rewarded Ad Loaded"), 2) << "the fallback reloaded after its show";
 }
 
+// The payers are the loaded scene's: a reward that scene cannot pay is dropped with a
+// line, and after a reload the new scene's objects pay.
+TEST(Ads, TheLoadedSceneDoesThePayingOrTheRewardIsDropped) {
+  AdsFixture f;
+  f.launch();
+  f.ads().RequestRewardVideo(Reward::kDoubleCoins);  // no match in the menu
+  f.frames(kVideo);
+  EXPECT_EQ(f.count("video reward dropped: nothing in the loaded scenes pays the double coins"), 1);
+  EXPECT_EQ(f.coins(), 0);
+
+  f.engine.loadSceneNow(kites::kMenuScene);
+  f.frames(kLoaded);
+  f.ads().RequestRewardVideo(Reward::kKite, 3);
+  f.frames(kVideo);
+  EXPECT_EQ(f.store().getInt("Kite3"), 1);
+  EXPECT_TRUE(f.shown("Canvas/kitePurchasedMenu"));
+}
+
 TEST(Ads, OnlyApiLevelThirtyTurnsTheFallbackOff) {
   for (const char* level : {"29", "30", "31"}) {
     SCOPED_TRACE(std::string("API level ") + level);
@@ -94,7 +113,7 @@ TEST(Ads, OnlyApiLevelThirtyTurnsTheFallbackOff) {
     f.launch();
     bool off = std::string(level) == "30";
     EXPECT_EQ(f.fallback().isFallbackAllowed, !off);
-    f.ads().SpinWheelRewardedVideo();
+    f.ads().RequestRewardVideo(Reward::kSpin);
     f.frames(kVideo);
     EXPECT_EQ(f.spins(), off ? 0 : 1);
     EXPECT_EQ(f.count("Rewarded Ad Loaded"), off ? 0 : 2);
@@ -109,7 +128,7 @@ TEST(Ads, ASkippedVideoPaysNothingThenOrLater) {
     if (std::string(network) == "fallback") f.set("primary-ads", "no-fill");
     f.set("ad-videos", "wait");
     f.launch();
-    f.ads().CoinRewardedVideo();
+    f.ads().RequestRewardVideo(Reward::kCoins);
     f.frames(30);
     ASSERT_NE(f.house().shown(), nullptr);
     EXPECT_TRUE(f.house().skip());
@@ -119,7 +138,7 @@ TEST(Ads, ASkippedVideoPaysNothingThenOrLater) {
 
     if (std::string(network) == "primary") f.ads().CreateAndLoadRewardedAd();
     f.frames(kLoaded);
-    f.ads().SpinWheelRewardedVideo();
+    f.ads().RequestRewardVideo(Reward::kSpin);
     f.frames(kVideo);
     EXPECT_EQ(f.spins(), 0) << "a video that has run waits for its close";
     EXPECT_FALSE(f.house().skip()) << "too late to skip";
@@ -136,14 +155,14 @@ TEST(Ads, TheFallbackVideoGivesBackTheTimeScaleItFound) {
   f.set("primary-ads", "no-fill");
   f.launch();
   f.engine.setTimeScale(0);
-  f.ads().CoinRewardedVideo();
+  f.ads().RequestRewardVideo(Reward::kCoins);
   f.frames(kVideo);
   EXPECT_EQ(f.coins(), 500);
   EXPECT_EQ(f.engine.timeScale(), 0);
   f.engine.setTimeScale(1);
   f.set("fallback-ads", "open-fail");
   f.frames(kLoaded);
-  f.ads().CoinRewardedVideo();
+  f.ads().RequestRewardVideo(Reward::kCoins);
   f.frames(5);
   EXPECT_EQ(f.engine.timeScale(), 1);
   EXPECT_EQ(f.coins(), 500);
@@ -158,17 +177,16 @@ TEST(Ads, AFailedOpeningKeepsTheAd) {
   auto held = f.ads().rewardedAd;
   auto interstitial = f.ads().rewardedInterstitialAd;
   ASSERT_TRUE(held && interstitial);
-  f.ads().DoubleGiftVideo();
-  f.ads().ShowThreadRewardedInterstitialAd(2);
+  f.ads().RequestRewardVideo(Reward::kDoubleGift);
+  f.ads().RequestRewardVideo(Reward::kThread, 2);
   f.frames(5);
   EXPECT_EQ(f.log.errors.size(), 2u);
   EXPECT_EQ(f.ads().rewardedAd, held);
   EXPECT_EQ(f.ads().rewardedInterstitialAd, interstitial);
-  EXPECT_FALSE(f.ads().isDoubleGiftReward);
   EXPECT_EQ(f.count("Loading the rewarded interstitial ad."), 1) << "no new request";
 
   f.set("primary-ads", "fill");
-  f.ads().SpinWheelRewardedVideo();  // the same ad opens this time
+  f.ads().RequestRewardVideo(Reward::kSpin);  // the same ad opens this time
   f.frames(kVideo);
   EXPECT_EQ(f.spins(), 1);
   EXPECT_EQ(f.store().getInt(key::kGems), 0) << "no double gift";
@@ -180,7 +198,7 @@ TEST(Ads, TheThreadVideoWithAnEmptySlotOnlyLoads) {
   f.launch();
   ASSERT_FALSE(f.ads().rewardedInterstitialAd);
   f.set("primary-ads", "fill");
-  f.ads().ShowThreadRewardedInterstitialAd(2);
+  f.ads().RequestRewardVideo(Reward::kThread, 2);
   EXPECT_EQ(f.ads().threadNumber, 2);
   f.frames(2);
   EXPECT_EQ(f.house().shown(), nullptr);
@@ -212,7 +230,7 @@ TEST(Ads, AppOpenAdOnEachReturnButNeverOverAnotherAd) {
   EXPECT_EQ(f.count("Showing app open ad."), 2);
   EXPECT_EQ(f.count("Loading the app open ad."), 3);
 
-  f.ads().SpinWheelRewardedVideo();
+  f.ads().RequestRewardVideo(Reward::kSpin);
   f.frames(2);
   f.engine.notifyAppPause(true);
   f.engine.notifyAppPause(false);
@@ -317,7 +335,7 @@ TEST(Ads, TheKiteVideoFallsToTheInterstitialThenToTheFallback) {
     int interstitialLoads = f.count("Loading the rewarded interstitial ad.");
     f.set("primary-ads", "fill");
 
-    f.ads().KitePurchaseRewardedVideo(5);
+    f.ads().RequestRewardVideo(Reward::kKite, 5);
     EXPECT_EQ(f.ads().kiteNumber, 5);
     f.frames(2);
     ASSERT_NE(f.house().shown(), nullptr);
@@ -335,12 +353,12 @@ TEST(Ads, TheThreadVideoPaysOnItsEarnedReward) {
   AdsFixture f;
   f.set("ad-videos", "wait");
   f.launch();
-  f.ads().ShowThreadRewardedInterstitialAd(2);
+  f.ads().RequestRewardVideo(Reward::kThread, 2);
   f.frames(30);
   EXPECT_TRUE(f.house().skip());
   f.frames(kLoaded);
   EXPECT_EQ(f.store().getInt("Threads2"), 0);
-  f.ads().ShowThreadRewardedInterstitialAd(2);
+  f.ads().RequestRewardVideo(Reward::kThread, 2);
   f.frames(30);
   EXPECT_TRUE(f.house().complete());
   f.frames(5);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Services.h"
+#include "progress/Wallet.h"
 #include "services/GameServiceIds.h"
 #include "services/GameServices.h"
 #include "support/MenuFixture.h"
@@ -117,7 +118,8 @@ TEST(GameServices, AnUnlockWhileSignedOutIsReportedAtTheNextSignIn) {
   EXPECT_EQ(rows[0].date.size(), 10u) << rows[0].date;
 }
 
-TEST(GameServices, TheLeaderboardGetsTheBalanceShownAndNothingElse) {
+// The leaderboard gets the wallet's balance, whatever a label on screen says.
+TEST(GameServices, TheLeaderboardGetsTheStoredBalance) {
   ServiceFixture f;
   f.store().setInt(key::kScore, 70);
   f.launch();
@@ -127,24 +129,8 @@ TEST(GameServices, TheLeaderboardGetsTheBalanceShownAndNothingElse) {
     return boards.empty() || !boards[0].hasScore ? -1 : boards[0].best;
   };
   EXPECT_EQ(best(), 70) << "reported once signed in";
-  const struct {
-    const char* shown;
-    int stored;
-  } ignored[] = {
-      {"12x45", 12345},
-      {"", 0},
-      {"0", 99999},  // the label's placeholder before the wallet has shown the balance
-  };
-  for (const auto& c : ignored) {
-    SCOPED_TRACE(c.shown);
-    f.store().setInt(key::kScore, c.stored);
-    f.game().playerScore->text = c.shown;
-    f.game().AddScoreToLeaderboard();
-    f.frames(1);
-    EXPECT_EQ(best(), 70);
-  }
-  f.store().setInt(key::kScore, 12345);
-  f.game().playerScore->text = "12345";
+  kites::Wallet::credit(kites::Wallet::kCoins, 12275);
+  f.obj(menutest::kCoins)->get<eng::Label>()->text = "99999";
   f.game().AddScoreToLeaderboard();
   f.frames(1);
   EXPECT_EQ(best(), 12345);

@@ -33,7 +33,7 @@ TEST(HouseScreens, TheVideoBannersAndServiceScreensDrawOverTheMenu) {
   startWithScreens(f);
 
   AdsController& ads = *AdsController::Instance;
-  ads.CoinRewardedVideo();
+  ads.RequestRewardVideo(AdsController::Reward::kCoins);
   f.frames(30);
   ASSERT_TRUE(f.shown("HouseAds/Video"));
   EXPECT_EQ(f.text("HouseAds/Video/Countdown"), "Reward in 3 s");
@@ -72,7 +72,7 @@ TEST(HouseScreens, RunTimeSentencesAreInThePlayersLanguage) {
   menutest::MenuFixture f;
   startWithScreens(f, "fra");
 
-  AdsController::Instance->CoinRewardedVideo();
+  AdsController::Instance->RequestRewardVideo(AdsController::Reward::kCoins);
   f.frames(30);
   ASSERT_TRUE(f.shown("HouseAds/Video"));
   EXPECT_EQ(f.text("HouseAds/Video/Countdown"), "Récompense dans 3 s");

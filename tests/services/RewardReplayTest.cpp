@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "match/SPGameManager.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "support/MiniJson.h"
@@ -32,10 +31,7 @@ struct Played {
 
 class RewardReplay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    eng::log::setQuiet(true);
-    SPGameManager::score = 0;
-  }
+  void SetUp() override { eng::log::setQuiet(true); }
   void TearDown() override { eng::log::setQuiet(false); }
 
   // Plays `script` on a fresh store; `skipAt` > 0 adds "ad skip" at that frame with

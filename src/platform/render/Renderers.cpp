@@ -13,12 +13,14 @@ void Animator::onUpdate() {
   if (phase > 2.0f * kPi * 1000.0f) phase = 0;
 }
 
-Camera* activeCamera(Engine& engine) {
+Camera* activeCamera(const std::vector<Camera*>& cameras) {
   Camera* best = nullptr;
-  for (Camera* c : engine.findObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
+  for (Camera* c : cameras)
+    if (c && c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
   return best;
 }
+
+Camera* activeCamera(Engine& engine) { return activeCamera(engine.findObjectsOfType<Camera>()); }
 
 ViewPoint viewPoint(const Camera& cam, Vec3 world, float aspect) {
   ViewPoint v;

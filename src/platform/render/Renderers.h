@@ -61,6 +61,8 @@ class Camera : public Component {
 // The camera the screen shows: the active one that draws last (the highest depth, the
 // later of equals); null when there is none.
 Camera* activeCamera(Engine& engine);
+// The same rule over cameras a caller keeps (null entries are skipped): no scene search.
+Camera* activeCamera(const std::vector<Camera*>& cameras);
 
 // Where a world point lands in a camera's picture of the given aspect (width / height).
 struct ViewPoint {
