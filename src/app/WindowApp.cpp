@@ -1,3 +1,11 @@
+// The window loop, in order:
+//   OpenWindow       what one open window holds: its backends, routing, pending input
+//   handleEvent      window events that act at once (quit, pause, the mouse's place)
+//   pumpWindowInput  the window's share of each frame's input phase
+//   Loop             what the frame loop carries from frame to frame
+//   runOneFrame      events, the frames that are due, screenshots, present, figures
+//   closeWindow      the headless backends back, the window closed
+//   runWindowed      opening the window and wiring it into the engine's hooks
 #include "app/WindowApp.h"
 
 #include <algorithm>

@@ -84,7 +84,7 @@ bool GlRenderer::readFrame(Vec2 pixels, std::string& png) {
 void GlRenderer::finish() { glFinish(); }
 
 // A software driver otherwise keeps taking frames (and memory) for as long as the loop
-// outruns it. The browser paces the frames itself.
+// outruns it.
 void GlRenderer::waitForPreviousFrame() {
 #ifndef __EMSCRIPTEN__
   if (!previousFrameDone_) return;

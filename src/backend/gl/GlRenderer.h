@@ -39,7 +39,9 @@ class GlRenderer : public WindowRenderer {
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<SceneRenderer> scene_;  // built when a frame first shows the 3D view
   std::unique_ptr<UiRenderer> ui_;
+#ifndef __EMSCRIPTEN__                 // the browser paces the frames itself
   void* previousFrameDone_ = nullptr;  // the fence after the last frame presented
+#endif
 };
 
 }  // namespace eng
