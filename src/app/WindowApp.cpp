@@ -288,6 +288,9 @@ bool runOneFrame(Loop& l) {
   auto start = std::chrono::steady_clock::now();
   double cpuStart = l.bench ? processCpuSeconds() : 0;
   bool running = true, lastFrame = false;
+  // The game places its markers over the scene by the picture's shape.
+  if (const Vec2 size = w.window->size(); size.x > 0 && size.y > 0)
+    engine.setViewAspect(size.x / size.y);
   for (int i = 0; i < steps && running; ++i) {
     // Only the newest of the frames run together is drawn.
     l.drawThisFrame = i == steps - 1;
