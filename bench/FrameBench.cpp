@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/WindowApp.h"
+#include "app/GameWindow.h"
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"

@@ -13,16 +13,12 @@
 #include "app/ReplayScript.h"
 #include "app/SceneDump.h"
 #include "app/StateHash.h"
+#include "app/WindowApp.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/store/ProgressStore.h"
-#ifdef KITES_HAS_WINDOW
-#include "app/WindowApp.h"
-#include "backend/house/GameServiceScreens.h"
-#include "backend/house/HouseAdsView.h"
-#endif
 
 namespace kites::app {
 
@@ -50,7 +46,7 @@ std::string describeFrames(const AppOptions& o) {
 // this returns, so the store's final flush still reaches the log.
 int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
                   const SceneRegistrar& registerScenes, const std::string& storePath,
-                  std::ostream& err) {
+                  const eng::WindowBackends* window, std::ostream& err) {
   eng::Engine engine;
   registerScenes(engine);
   int sceneCount = static_cast<int>(engine.scenes().size());
@@ -86,13 +82,10 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   // in a window the player closes a video that has run and sees their screens.
   eng::PlatformServices& services = engine.services();
   services.localGameService().open((fs::path(storePath).parent_path() / "gameservice.db").string());
-#ifdef KITES_HAS_WINDOW
   if (!opts.headless) {
     services.houseAds().script.waitForPlayer = true;
-    eng::HouseAdsView::install(engine);
-    eng::GameServiceScreens::install(engine);
+    if (window->addScreens) window->addScreens(engine);
   }
-#endif
   for (const ServiceSetting& s : opts.serviceSettings) {
     std::string why;
     services.applySetting(s.name, s.value, why);  // checked with the command line
@@ -117,12 +110,10 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     ReplayOptions ro;
     ro.strict = opts.strict;
     ro.outputDir = fs::path(opts.scriptPath).parent_path().string();
-#ifdef KITES_HAS_WINDOW
     if (!opts.headless)
       ro.screenshot = [](const std::string& shown, eng::PngSaver save) {
         return eng::requestScreenshot(shown, std::move(save));
       };
-#endif
     player.emplace(std::move(*script), std::move(ro));
   }
 
@@ -140,7 +131,6 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
 
   engine.loadSceneNow(opts.scene);
 
-  int status = kExitOk;
   int64_t framesRun = 0;
   auto logHash = [&](eng::Engine& e, int64_t ran) {
     if (opts.hashEvery > 0 && ran > 0 && ran % opts.hashEvery == 0)
@@ -190,44 +180,42 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
       }
     }
     engine.inputPump = nullptr;
-  } else {
-#ifdef KITES_HAS_WINDOW
-    eng::WindowOptions wo;
-    wo.fullscreen = opts.fullscreen;
-    wo.width = opts.width;
-    wo.height = opts.height;
-    wo.frames = opts.frames ? *opts.frames : -1;
-    wo.screenshot = opts.screenshot;
-    wo.benchFrames = opts.benchFrames;
-    wo.offline = opts.offline;
-    wo.clock = opts.clock;
-    if (recorder) {
-      wo.recorder = &*recorder;
-      std::string store = storePath.empty() ? eng::ProgressStore::defaultPath() : storePath;
-      wo.replayFolder = (fs::path(store).parent_path() / "replays").string();
-    }
-    // A replay or a screenshot must see the same frames as a headless run.
-    wo.fixedStep = player.has_value() || !opts.screenshot.empty();
-    wo.perFrame = [&](eng::Engine& e, int64_t frame) {
-      logHash(e, frame);  // the frames before this one have run
-      if (player) {
-        player->runFrame(e, frame);
-        if (player->failed()) e.quit();
-      }
-      framesRun = frame + 1;
-    };
-    wo.onFinished = finish;
-    status = eng::runWindowed(engine, wo);
-#endif
+    return finish(kExitOk);
   }
 
-  return finish(status);
+  eng::WindowOptions wo;
+  wo.fullscreen = opts.fullscreen;
+  wo.width = opts.width;
+  wo.height = opts.height;
+  wo.frames = opts.frames ? *opts.frames : -1;
+  wo.screenshot = opts.screenshot;
+  wo.benchFrames = opts.benchFrames;
+  wo.offline = opts.offline;
+  wo.clock = opts.clock;
+  if (recorder) {
+    wo.recorder = &*recorder;
+    std::string store = storePath.empty() ? eng::ProgressStore::defaultPath() : storePath;
+    wo.replayFolder = (fs::path(store).parent_path() / "replays").string();
+  }
+  // A replay or a screenshot must see the same frames as a headless run.
+  wo.fixedStep = player.has_value() || !opts.screenshot.empty();
+  wo.perFrame = [&](eng::Engine& e, int64_t frame) {
+    logHash(e, frame);  // the frames before this one have run
+    if (player) {
+      player->runFrame(e, frame);
+      if (player->failed()) e.quit();
+    }
+    framesRun = frame + 1;
+  };
+  // The window hands its status to finish once its run is over.
+  wo.onFinished = finish;
+  return eng::runWindowed(engine, wo, *window);
 }
 
 }  // namespace
 
 int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerScenes,
-           std::ostream& out, std::ostream& err) {
+           std::ostream& out, std::ostream& err, const eng::WindowBackends* window) {
   AppOptions opts;
   std::string error;
   if (!parseCommandLine(args, opts, error)) return usageError(err, error);
@@ -235,10 +223,8 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
     out << usageText();
     return kExitOk;
   }
-#ifndef KITES_HAS_WINDOW
-  if (!opts.headless)
+  if (!opts.headless && !window)
     return usageError(err, "this build has no window; run with --headless --frames N");
-#endif
 
   // The script is checked completely before anything runs or any file is touched.
   std::optional<ReplayScript> script;
@@ -278,7 +264,7 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
     fs::create_directories(folder, ec);  // the store reports it if the folder is unusable
   }
   eng::log::openFile((folder / "kites.log").string());
-  int status = runWithEngine(opts, std::move(script), registerScenes, storePath, err);
+  int status = runWithEngine(opts, std::move(script), registerScenes, storePath, window, err);
   eng::log::closeFile();
   return status;
 }

@@ -1,11 +1,19 @@
 #pragma once
-// The windowed game: an SDL2 window with OpenGL 3.3 drawing, Dear ImGui for the
-// interface, mouse, touch and keys, SDL_mixer sound, and the real device services.
-// It runs the same Engine::runFrame as the headless runner.
+// The windowed game: the same Engine::runFrame as the headless runner, paced by the clock
+// or one frame per drawn frame, with input from a window, drawing into it, screenshots,
+// frame-time figures and the replay recorder. The window, its drawing, sound and device
+// come from backends this file only knows by their interfaces.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "app/FrameTimes.h"
+#include "platform/Device.h"
+#include "platform/audio/Audio.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowRenderer.h"
 
 namespace kites::app {
 class ReplayRecorder;
@@ -14,14 +22,6 @@ class ReplayRecorder;
 namespace eng {
 
 class Engine;
-
-// Frame-time figures of a benchmark run, in milliseconds.
-struct FrameTimes {
-  double medianMs = 0, p99Ms = 0;  // wall time of runFrame, drawing and swap (vsync off)
-  double cpuMedianMs = 0;          // CPU time of every thread of the process
-  double firstFrameMs = 0;         // from the process's start to the first frame drawn
-  double peakMb = 0;               // the most resident memory the process has held
-};
 
 struct WindowOptions {
   int width = 1280;
@@ -47,19 +47,38 @@ struct WindowOptions {
   // Called in each frame's input phase, after the window's own events, with the number
   // of the frame about to run (0 for the first). Replays feed their events here.
   std::function<void(Engine&, int64_t frame)> perFrame;
-  // In the browser, where runWindowed returns at once and the page runs the frames:
-  // called with the window's exit status once the last frame has run; returns the run's.
+  // Called once the window's run is over (or could not start) with its exit status;
+  // returns the run's. In a page the browser runs the frames after runWindowed has
+  // returned, and this is how the run ends.
   std::function<int(int status)> onFinished;
+};
+
+// The backends a windowed run is built from, each asked for in turn.
+struct WindowBackends {
+  // Opens the window and the drawing in it (pictures under the engine's data folder);
+  // false, with error lines, when no window can open.
+  std::function<bool(Engine& engine, const WindowSpec& spec, std::unique_ptr<Window>& window,
+                     std::unique_ptr<WindowRenderer>& renderer)>
+      open;
+  // The sound device, playing the clips of soundsDir.
+  std::function<std::unique_ptr<AudioBackend>(const std::string& soundsDir)> audio;
+  // The device services; offline: reachability reports false.
+  std::function<std::unique_ptr<DeviceServices>(bool offline)> device;
+  // Before the first scene: the window's own screens (house ads drawn full screen, the
+  // game service's), objects the engine keeps. May be null.
+  std::function<void(Engine&)> addScreens;
+  // A page learns how a run that never opened the window ended. May be null.
+  std::function<void(int status)> reportExit;
 };
 
 // Exit status of runWindowed when no window with OpenGL 3.3 (or ES 3.0) can be opened.
 inline constexpr int kNoWindowExitCode = 3;
 
-// Runs until the player quits (or opts.frames have run). Installs the SDL audio and
-// device backends on the engine for the run, and headless ones again after it.
-// Returns the process exit status: 0, 1 when a screenshot could not be written, or
-// kNoWindowExitCode.
-int runWindowed(Engine& engine, const WindowOptions& opts);
+// Runs until the player quits (or opts.frames have run). Installs the window's audio and
+// device on the engine for the run, and headless ones again after it. Returns the
+// process exit status: 0, 1 when a screenshot could not be written, or kNoWindowExitCode
+// (passed through opts.onFinished).
+int runWindowed(Engine& engine, const WindowOptions& opts, const WindowBackends& backends);
 
 // Writes a screenshot's PNG bytes somewhere; false with a reason when it could not.
 using PngSaver = std::function<bool(const std::string& png, std::string& error)>;

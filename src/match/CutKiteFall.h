@@ -12,6 +12,7 @@ class Transform;
 
 class CutKiteFall : public eng::Component {
  public:
+  static constexpr double kFallSeconds = 7;     // a cut kite not caught by then is gone
   static constexpr double kGlideSeconds = 1.2;  // into the string's plane
   static constexpr float kGlideBehind = 6;      // how far behind the plane the glide bows
 

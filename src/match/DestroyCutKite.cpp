@@ -1,6 +1,6 @@
 #include "match/DestroyCutKite.h"
 
-#include "match/PlayerString.h"
+#include "match/PlayerRope.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/physics/Physics.h"
@@ -18,9 +18,9 @@ void DestroyCutKite::onTriggerEnter(eng::BoxCollider& other) {
   eng::GameObject& o = other.gameObject();
   eng::log::info("trigger" + o.name());
   // The kite and its hanging string can both touch the string in one step: one catch.
-  if (isCatch_ || !o.compareTag(PlayerString::kPlayerTag)) return;
+  if (isCatch_ || !o.compareTag(PlayerRope::kPlayerTag)) return;
   eng::Engine& engine = gameObject().engine();
-  if (auto* rope = engine.findObjectOfType<PlayerString>()) rope->KiteCaught();
+  if (auto* rope = engine.findObjectOfType<PlayerRope>()) rope->KiteCaught();
   isCatch_ = true;
   engine.destroy(&gameObject());
 }

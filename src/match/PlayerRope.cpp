@@ -5,7 +5,6 @@
 
 #include "match/CrashForecast.h"
 #include "match/CutKiteFall.h"
-#include "match/DestroyCutKite.h"
 #include "match/EnemyRope.h"
 #include "match/HelicopterController.h"
 #include "match/KitesSpawner.h"
@@ -327,7 +326,7 @@ void PlayerRope::planFall(eng::GameObject* falling, eng::Vec3 from) const {
   eng::GameObject* end = gameObject().engine().findWithTag(kKitePointTag);
   if (!fall || points.empty() || !points[0] || !end) return;
   fall->plan(from, points[0]->transform().position(), end->transform().position(),
-             kFallingPathClearance, DestroyCutKite::kLifeSeconds);
+             kFallingPathClearance, CutKiteFall::kFallSeconds);
   fall->stringStart = &points[0]->transform();
   fall->stringEnd = &end->transform();
 }

@@ -28,6 +28,7 @@ class SPGameManager;
 class PlayerRope : public PlayerString {
  public:
   static constexpr const char* kHolderName = "PlayerRope #";  // followed by the index
+  static constexpr const char* kPlayerTag = "Player";         // the first segment's tag
   static constexpr const char* kEnemyTag = "Enemy";
   static constexpr const char* kCrashTag = "Finish";
   static constexpr int kPlayerLayer = 2;         // the layer ray casts ignore
@@ -80,7 +81,7 @@ class PlayerRope : public PlayerString {
   void CutPress(bool down);
   static bool holdToCut();
   // A falling cut kite touched the string.
-  void KiteCaught() override;
+  void KiteCaught();
   // Delayed call: hides the opponent's emoji.
   void hideImoji();
 

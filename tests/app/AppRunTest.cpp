@@ -462,9 +462,7 @@ TEST_F(AppRun, BadCommandLinesExitWithStatus2AndNameTheFlag) {
       {{"--headless", "--frames", "5", "--script", path("missing.txt")}, "--script: cannot read"},
       {{"--headless", "--frames", "5", "--script", path("bad.txt"), "--dump", path("out.json")},
        "bad.txt:2: unknown verb 'wave'"},
-#ifndef KITES_HAS_WINDOW
-      {{"--frames", "5"}, "this build has no window"},
-#endif
+      {{"--frames", "5"}, "this build has no window"},  // runApp given no window
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), 2) << c.says;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/WindowApp.h"
+#include "app/GameWindow.h"
 #include "backend/gl/Png.h"
 #include "match/HelicopterController.h"
 #include "platform/Engine.h"

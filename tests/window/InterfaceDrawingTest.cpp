@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/WindowApp.h"
+#include "app/GameWindow.h"
 #include "backend/gl/Png.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

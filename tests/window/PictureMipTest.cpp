@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowApp.h"
+#include "app/GameWindow.h"
 #include "backend/gl/PictureCache.h"
 #include "backend/gl/Png.h"
 #include "platform/Engine.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/WindowApp.h"
+#include "app/GameWindow.h"
 #include "backend/gl/Png.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

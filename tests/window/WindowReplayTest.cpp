@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameWindow.h"
 #include "app/ReplayRecorder.h"
-#include "app/WindowApp.h"
 #include "backend/gl/Png.h"
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"

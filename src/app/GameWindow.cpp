@@ -1,0 +1,63 @@
+#include "app/GameWindow.h"
+
+#include "backend/gl/GlRenderer.h"
+#include "backend/house/GameServiceScreens.h"
+#include "backend/house/HouseAdsView.h"
+#include "backend/sdl/SdlAudio.h"
+#include "platform/Engine.h"
+#ifdef __EMSCRIPTEN__
+#include "backend/web/WebDevice.h"
+#include "backend/web/WebPage.h"
+#include "backend/web/WebWindow.h"
+#else
+#include "backend/sdl/SdlDevice.h"
+#include "backend/sdl/SdlWindow.h"
+#endif
+
+namespace eng {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+using PlatformWindow = WebWindow;
+using PlatformDevice = WebDevice;
+#else
+using PlatformWindow = SdlWindow;
+using PlatformDevice = SdlDevice;
+#endif
+
+WindowBackends makeGameWindow() {
+  WindowBackends b;
+  b.open = [](Engine& engine, const WindowSpec& spec, std::unique_ptr<Window>& window,
+              std::unique_ptr<WindowRenderer>& renderer) {
+    GlRenderer::keepDriverBuffersInHeap();
+    std::unique_ptr<PlatformWindow> w = PlatformWindow::open(spec);
+    if (!w) return false;
+    renderer = std::make_unique<GlRenderer>(engine.resources().dataDir(), w->esContext());
+    window = std::move(w);
+    return true;
+  };
+  b.audio = [](const std::string& soundsDir) { return std::make_unique<SdlAudio>(soundsDir); };
+  b.device = [](bool offline) { return std::make_unique<PlatformDevice>(offline); };
+  b.addScreens = [](Engine& engine) {
+    HouseAdsView::install(engine);
+    GameServiceScreens::install(engine);
+  };
+#ifdef __EMSCRIPTEN__
+  b.reportExit = [](int status) { web::runEnded(status); };
+#endif
+  return b;
+}
+
+}  // namespace
+
+const WindowBackends& gameWindow() {
+  static const WindowBackends backends = makeGameWindow();
+  return backends;
+}
+
+int runWindowed(Engine& engine, const WindowOptions& opts) {
+  return runWindowed(engine, opts, gameWindow());
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// A window's drawing on OpenGL 3.3 / OpenGL ES 3.0: the scene and interface renderers
+// over one picture cache, frame read-back, and at most one frame queued on the GPU. It
+// draws into whatever context is current and knows nothing of the window around it.
+#include <memory>
+#include <string>
+
+#include "platform/window/WindowRenderer.h"
+
+namespace eng {
+
+class PictureCache;
+class SceneRenderer;
+class UiRenderer;
+
+class GlRenderer : public WindowRenderer {
+ public:
+  // The context is current; es: it is OpenGL ES. Pictures come from dataDir/pictures.
+  GlRenderer(const std::string& dataDir, bool es);
+  ~GlRenderer() override;  // the context must still be current
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Called once before the window opens: the software driver's frame-sized buffers then
+  // stay in the heap.
+  static void keepDriverBuffersInHeap();
+
+  void drawScene(Engine& engine, Vec2 window, Vec2 pixels) override;
+  void drawInterface(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window,
+                     Vec2 pixels) override;
+  void setNotice(const std::string& text) override;
+  std::vector<std::pair<Ref<TextField>, std::string>> takeEdits() override;
+  bool readFrame(Vec2 pixels, std::string& png) override;
+  void finish() override;
+  void waitForPreviousFrame() override;
+  void frameSubmitted() override;
+
+ private:
+  std::unique_ptr<PictureCache> pictures_;
+  std::unique_ptr<SceneRenderer> scene_;  // built when a frame first shows the 3D view
+  std::unique_ptr<UiRenderer> ui_;
+#ifndef __EMSCRIPTEN__                 // the browser paces the frames itself
+  void* previousFrameDone_ = nullptr;  // the fence after the last frame presented
+#endif
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "backend/web/WebWindow.h"
+
+#include <emscripten/emscripten.h>
+
+#include <utility>
+
+#include "backend/web/WebPage.h"
+#include "platform/Log.h"
+
+namespace eng {
+
+namespace {
+
+// What the browser's loop carries; apart from the window, which finish() closes.
+struct PageLoop {
+  std::function<bool()> frame;
+  std::function<int()> finish;
+  bool running = true;
+};
+
+void runPageFrame(void* arg) {
+  auto* loop = static_cast<PageLoop*>(arg);
+  if (loop->running) loop->running = loop->frame();
+  if (loop->running) return;
+  emscripten_cancel_main_loop();
+  std::function<int()> finish = std::move(loop->finish);
+  delete loop;
+  int status = finish();
+  web::saveFiles();
+  web::runEnded(status);
+}
+
+}  // namespace
+
+std::unique_ptr<WebWindow> WebWindow::open(const WindowSpec& spec) {
+  WindowSpec page = spec;
+  web::pageSize(page.width, page.height);  // the canvas fills the page
+  std::unique_ptr<WebWindow> w(new WebWindow);
+  if (!w->openWindow(page)) return nullptr;
+  WebWindow* self = w.get();
+  web::onVisibility([self](bool hidden) {
+    log::info(hidden ? "tab hidden: the game goes to the background"
+                     : "tab shown: the game comes back to the foreground");
+    if (self->onBackground) self->onBackground(hidden);
+  });
+  return w;
+}
+
+WebWindow::~WebWindow() { web::onVisibility(nullptr); }
+
+void WebWindow::pollEvents(const std::function<bool(const WindowEvent&)>& handle) {
+  web::pumpKeyboard();
+  SdlWindow::pollEvents(handle);
+}
+
+void WebWindow::setTextInput(bool on) {
+  SdlWindow::setTextInput(on);
+  web::showKeyboard(on);
+}
+
+int WebWindow::runFrames(std::function<bool()> frame, std::function<int()> finish) {
+  // This call never returns: the stack below it stays alive for the frames to come.
+  emscripten_set_main_loop_arg(runPageFrame, new PageLoop{std::move(frame), std::move(finish)}, 0,
+                               1);
+  return 0;
+}
+
+void WebWindow::storeCommitted() { web::saveFiles(); }
+
+void WebWindow::framesRun(int64_t frames) { web::framesRun(frames); }
+
+}  // namespace eng

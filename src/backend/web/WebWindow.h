@@ -1,0 +1,34 @@
+#pragma once
+// The window of the browser build: SDL's canvas filling the page, with the page's own
+// parts: frames run from the browser's animation frames, a hidden tab sends the game to
+// the background, the phone's keyboard comes with a focused field, and every store
+// commit is copied to the browser's storage.
+#include <functional>
+#include <memory>
+
+#include "backend/sdl/SdlWindow.h"
+
+namespace eng {
+
+class WebWindow : public SdlWindow {
+ public:
+  // The page's size whatever the spec asks; null, with an error line, when no WebGL 2
+  // context can be had.
+  static std::unique_ptr<WebWindow> open(const WindowSpec& spec);
+  ~WebWindow() override;
+
+  void pollEvents(const std::function<bool(const WindowEvent&)>& handle) override;
+  void setTextInput(bool on) override;
+  void waitForEvent(int ms) override {}
+  void sleep(int ms) override {}
+  // Returns at once; the browser calls frame() from then on, and once it returns false
+  // the page hears finish()'s status.
+  int runFrames(std::function<bool()> frame, std::function<int()> finish) override;
+  void storeCommitted() override;
+  void framesRun(int64_t frames) override;
+
+ private:
+  WebWindow() = default;
+};
+
+}  // namespace eng
