@@ -4,7 +4,8 @@
 //   login    a name typed on the keyboard survives a reload: the main menu comes back
 //   touch    taps reach buttons, and two fingers hold Fly and Pull in together
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
-//                        --replay FILE --shot-frame N --out DIR [--only NAME]
+//                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
+// --throttle slows Chromium's CPU down RATE times, as a slow machine or phone would be.
 import {chromium} from "playwright-core";
 import {mkdirSync, readFileSync, writeFileSync} from "node:fs";
 import {join} from "node:path";
@@ -14,6 +15,7 @@ import {serve} from "./serve.mjs";
 const opt = {};
 for (let i = 2; i < process.argv.length; i += 2) opt[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
 const out = opt.out || "web-checks";
+const throttle = Number(opt.throttle || 1);
 mkdirSync(out, {recursive: true});
 
 const CANVAS = {w: 1280, h: 720};  // the interface's reference canvas
@@ -45,6 +47,10 @@ async function openGame(contextOptions, query, files = {}) {
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   await page.addInitScript((f) => { window.Module = {kitesFiles: f}; }, files);
+  if (throttle > 1) {  // a slower machine than this one
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", {rate: throttle});
+  }
   await page.goto(base + (query ? "?args=" + encodeURIComponent(query) : ""));
   return {context, page, log};
 }
@@ -157,18 +163,22 @@ async function checkLoginSurvivesReload() {
   const {context, page, log} = await openGame(PHONE, "");
   let ok = await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
   await page.screenshot({path: join(out, "phone-login.png")});
+  // What the game does with a tap or a key shows in the page's focus: the checks wait for
+  // that, not for a number of frames, which a slow machine runs several to a draw.
+  const focus = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+  const typing = 'document.activeElement && document.activeElement.id === "kites-text"';
   await tap(page, 640, 226);  // the name field
-  await waitFrames(page, 6);
-  const keyboard = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  await waitFor(page, "the keyboard", typing, 10000);
+  const keyboard = await focus();
   check("login: the name field brings up the keyboard", keyboard === "kites-text", `focus on ${keyboard}`);
   await page.keyboard.type("Anya K", {delay: 40});
   await page.keyboard.press("Backspace");
   await page.keyboard.press("Backspace");
   await page.keyboard.type(" J");
-  await waitFrames(page, 6);
+  // Keys reach the field in the order typed, so Enter's effect means all came before it.
   await page.keyboard.press("Enter");
-  await waitFrames(page, 6);
-  const left = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  await waitFor(page, "the keyboard to go away", `!(${typing})`, 10000);
+  const left = await focus();
   check("login: Enter puts the keyboard away", left !== "kites-text", `focus on ${left}`);
   await page.screenshot({path: join(out, "phone-name-typed.png")});
   const saves = await page.evaluate(() => Module.kitesSaves || 0);

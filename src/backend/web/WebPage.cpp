@@ -26,6 +26,11 @@ struct Edit {
 };
 std::deque<Edit> gEdits;
 SDL_Scancode gRelease = SDL_SCANCODE_UNKNOWN;
+// Whether the interface has read its keys since the last press or release. The interface
+// reads them only in frames it draws, and a slow page runs several game frames to one
+// draw, or a poll with no frame at all: a key pressed and released before the interface
+// looked would be lost, and the keys after it would reach the field out of step.
+bool gKeySeen = true;
 
 void pushKey(Uint32 type, SDL_Scancode key) {
   SDL_Event ev{};
@@ -88,9 +93,11 @@ void saveFiles() { jsSaveFiles(); }
 void showKeyboard(bool show) { jsShowKeyboard(show ? 1 : 0); }
 
 void pumpKeyboard() {
+  if (!gKeySeen) return;
   if (gRelease != SDL_SCANCODE_UNKNOWN) {
     pushKey(SDL_KEYUP, gRelease);
     gRelease = SDL_SCANCODE_UNKNOWN;
+    gKeySeen = false;
     return;
   }
   while (!gEdits.empty()) {
@@ -99,6 +106,7 @@ void pumpKeyboard() {
     if (edit.key != SDL_SCANCODE_UNKNOWN) {
       pushKey(SDL_KEYDOWN, edit.key);
       gRelease = edit.key;
+      gKeySeen = false;
       return;
     }
     const std::string& text = edit.text;
@@ -117,6 +125,8 @@ void pumpKeyboard() {
     }
   }
 }
+
+void interfaceFrame() { gKeySeen = true; }
 
 void framesRun(int64_t frames) { jsFramesRun(static_cast<double>(frames)); }
 

@@ -16,9 +16,11 @@ void saveFiles();
 // Shows or hides the phone's keyboard (the page's hidden text input takes the focus).
 void showKeyboard(bool show);
 // Hands what was typed on the phone's keyboard to SDL as text and key events; called
-// once a frame before the events are read, so a key's release comes a frame after its
-// press as the interface expects.
+// before the events are read; a key's release, and the key after it, wait until an
+// interface frame has seen the press, as the interface expects.
 void pumpKeyboard();
+// The interface has started a frame: it has read the keys handed to it so far.
+void interfaceFrame();
 // The page learns how many frames have run (tests wait for a frame).
 void framesRun(int64_t frames);
 // The page learns that the run is over and with which exit status.

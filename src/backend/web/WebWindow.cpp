@@ -58,6 +58,11 @@ void WebWindow::setTextInput(bool on) {
   web::showKeyboard(on);
 }
 
+void WebWindow::newInterfaceFrame() {
+  SdlWindow::newInterfaceFrame();
+  web::interfaceFrame();
+}
+
 int WebWindow::runFrames(std::function<bool()> frame, std::function<int()> finish) {
   // This call never returns: the stack below it stays alive for the frames to come.
   emscripten_set_main_loop_arg(runPageFrame, new PageLoop{std::move(frame), std::move(finish)}, 0,
