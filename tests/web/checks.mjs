@@ -3,6 +3,7 @@
 //   picture  a frame of the match looks like the desktop window's (within a tolerance)
 //   login    a name typed on the keyboard survives a reload: the main menu comes back
 //   touch    taps reach buttons, and two fingers hold Fly and Pull in together
+//   closed-tab  a purchase, a gift and a won level survive the tab closed right after
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
 //                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
 // --throttle slows Chromium's CPU down RATE times, as a slow machine or phone would be.
@@ -183,10 +184,9 @@ async function checkLoginSurvivesReload() {
   await page.screenshot({path: join(out, "phone-name-typed.png")});
   const saves = await page.evaluate(() => Module.kitesSaves || 0);
   await tap(page, 640, 558);  // START
-  // A save after START, then half a second for any later commit, and no save under way.
+  // A save after START, and none under way.
   ok = ok && await waitFor(page, "the progress saved", `(Module.kitesSaves || 0) > ${saves}`, 20000);
-  await waitFrames(page, 30);
-  ok = ok && await waitFor(page, "the saves to settle", "!Module.kitesSaving && !Module.kitesSaveAgain", 20000);
+  ok = ok && await waitFor(page, "the saves to land", "!Module.kitesSaving", 20000);
   await page.screenshot({path: join(out, "phone-menu.png")});
   // A hidden tab is the game going to the background, a shown one coming back.
   const setHidden = (hidden) => page.evaluate((h) => {
@@ -267,11 +267,59 @@ async function checkTouch() {
   }
 }
 
+// A step the game showed as done, then the tab closed a moment later: the tab opened
+// again finds the step kept whole. A tab closed before the step was committed may find it
+// absent, all of it; never half of it.
+function replayUpTo(path, lastFrame) {
+  return readFileSync(path, "utf8").split("\n")
+      .filter((l) => !/^\d+ /.test(l) || Number(l.split(" ")[0]) <= lastFrame).join("\n") + "\n";
+}
+const STEPS = [
+  // Kite 1 bought in the shop at frame 7, done once 8 frames have run.
+  {name: "purchase", flags: "--set Score=2000 --set Gems=29", script: replayUpTo("replays/shop_loop.txt", 9),
+   done: 8, before: {Kite1: undefined, Score: 2000, Gems: 29}, after: {Kite1: 1, Score: 1700, Gems: 29}},
+  {name: "gift", flags: "", script: replayUpTo("replays/rewards/free_gift_video.txt", 72),
+   done: 73, before: {Gems: undefined, Score: undefined, Spin: undefined}, after: {Gems: 30, Score: 1000, Spin: 1}},
+  // Career level 0 is won by the cut that lands at frame 226.
+  {name: "won level", flags: "", script: replayUpTo("replays/career_level0.txt", 225),
+   done: 227, before: {Score: undefined, TotalKiteCut: undefined, UnlockedLevel: undefined},
+   after: {Score: 10, TotalKiteCut: 1, UnlockedLevel: 1}},
+];
+async function checkClosedTab() {
+  const rows = [];
+  for (const step of STEPS) {
+    for (const delay of [0, 100, 300, 1000]) {
+      const query = `--seed 7 ${step.flags} --script /replay/step.txt`;
+      const {context, page, log} = await openGame(PHONE, query, {"/replay/step.txt": step.script});
+      const shown = await waitFor(page, `${step.name} done`, `(Module.kitesFrames || 0) >= ${step.done}`);
+      if (delay) await page.waitForTimeout(delay);
+      await page.close();
+      const again = await context.newPage();
+      again.on("console", (m) => log.push(m.text()));
+      await again.goto(base + "?args=" + encodeURIComponent("--frames 30 --dump /tmp/after.json"));
+      const ended = await waitFor(again, "the reopened tab's run", "Module.kitesExitStatus !== undefined");
+      let found = "no dump";
+      if (shown && ended) {
+        const ints = JSON.parse(await readText(again, "/tmp/after.json")).store.ints;
+        const is = (want) => Object.keys(want).every((k) => ints[k] === want[k]);
+        found = is(step.after) ? "kept" : is(step.before) ? "absent" : "HALF " + JSON.stringify(ints);
+      }
+      const errors = log.filter((l) => /could not be saved/.test(l));
+      rows.push(`${step.name} closed at ${delay} ms: ${found}`);
+      check(`closed tab: ${step.name}, closed ${delay} ms after, is kept`, found === "kept" && !errors.length,
+            found + (errors.length ? "; " + errors[0] : ""));
+      await context.close();
+    }
+  }
+  writeFileSync(join(out, "closed-tab.txt"), rows.join("\n") + "\n");
+}
+
 const only = opt.only;
 try {
   if (!only || only === "replay") await checkReplayAndPicture();
   if (!only || only === "login") await checkLoginSurvivesReload();
   if (!only || only === "touch") await checkTouch();
+  if (!only || only === "closed-tab") await checkClosedTab();
 } finally {
   await browser.close();
   server.close();

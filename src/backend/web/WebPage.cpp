@@ -14,6 +14,8 @@
 
 namespace eng::web {
 
+void saveFiles();
+
 namespace {
 
 std::function<void(bool)> gVisibility;
@@ -41,22 +43,25 @@ void pushKey(Uint32 type, SDL_Scancode key) {
   SDL_PushEvent(&ev);
 }
 
+bool gHidden = false;
+
+// A hidden page may never run another frame, and a closing one will not: what going to
+// the background committed is saved here and not at the next frame.
+void setHidden(bool hidden) {
+  if (hidden == gHidden) return;
+  gHidden = hidden;
+  if (gVisibility) gVisibility(hidden);
+  if (hidden) saveFiles();
+}
+
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* ev, void*) {
-  if (gVisibility) gVisibility(ev->hidden != 0);
+  setHidden(ev->hidden != 0);
   return EM_FALSE;
 }
 
 // clang-format off
 EM_JS(void, jsSaveFiles, (), {
-  if (!Module.kitesSaveFolder) return;
-  if (Module.kitesSaving) { Module.kitesSaveAgain = true; return; }
-  Module.kitesSaving = true;
-  FS.syncfs(false, function(err) {
-    Module.kitesSaving = false;
-    if (err) console.error("kites: progress could not be saved to IndexedDB: " + err);
-    else Module.kitesSaves = (Module.kitesSaves || 0) + 1;
-    if (Module.kitesSaveAgain) { Module.kitesSaveAgain = false; _kitesWebSaveFiles(); }
-  });
+  if (Module.kitesSaveFolder) Module.kitesSave();
 });
 
 EM_JS(void, jsShowKeyboard, (int show), {
@@ -139,7 +144,7 @@ void runEnded(int status) {
 
 // Called from the page's JavaScript.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void kitesWebSaveFiles() { eng::web::saveFiles(); }
+EMSCRIPTEN_KEEPALIVE void kitesWebPageHidden() { eng::web::setHidden(true); }
 EMSCRIPTEN_KEEPALIVE void kitesWebTyped(const char* text) {
   if (text && *text) eng::web::gEdits.push_back({text});
 }

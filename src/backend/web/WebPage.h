@@ -11,7 +11,8 @@ namespace eng::web {
 void pageSize(int& width, int& height);
 // Called with true when the tab is hidden and false when it is shown again.
 void onVisibility(std::function<void(bool hidden)> changed);
-// Copies the saved-files folder to IndexedDB; a save asked for while one runs follows it.
+// Copies the saved-files folder to IndexedDB at once, whole; a save asked for while one
+// runs lands after it. A hidden or closing tab commits the store and saves by itself.
 void saveFiles();
 // Shows or hides the phone's keyboard (the page's hidden text input takes the focus).
 void showKeyboard(bool show);
