@@ -4,6 +4,7 @@
 //   login    a name typed on the keyboard survives a reload: the main menu comes back
 //   touch    taps reach buttons, and two fingers hold Fly and Pull in together
 //   closed-tab  a purchase, a gift and a won level survive the tab closed right after
+//   portrait a phone held upright shows the hint and the match waits behind it
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
 //                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
 // --throttle slows Chromium's CPU down RATE times, as a slow machine or phone would be.
@@ -314,12 +315,52 @@ async function checkClosedTab() {
   writeFileSync(join(out, "closed-tab.txt"), rows.join("\n") + "\n");
 }
 
+// Turned upright, the phone shows the hint to turn it and the match waits; turned back,
+// the match goes on. Screenshots of the phone both ways at 3x.
+async function checkPortrait() {
+  const wide = {width: 844, height: 390}, tall = {width: 390, height: 844};
+  const script = "0 type PlayerInputText Kiran\n1 click StartGame\n3 click GamePlayPress\n" +
+                 "5 click SelectLevel(0)\n7 click SkipTurorial\n";
+  const {context, page, log} = await openGame({...PHONE, deviceScaleFactor: 3}, "--seed 7 --script /replay/p.txt",
+                                              {"/replay/p.txt": script});
+  await waitFor(page, "the match", "(Module.kitesFrames || 0) >= 120");
+  await page.screenshot({path: join(out, "phone3x-match.png")});
+  await page.setViewportSize(tall);
+  await waitFor(page, "the hint", 'getComputedStyle(document.getElementById("turn")).display !== "none"', 10000);
+  const pausedAt = await frames(page);
+  await page.waitForTimeout(1000);
+  const stillAt = await frames(page);
+  await page.screenshot({path: join(out, "phone3x-upright.png")});
+  await page.setViewportSize(wide);
+  await waitFrames(page, 30);
+  const turnedAt = await frames(page);
+  const lines = log.filter((l) => /page upright|tab shown/.test(l));
+  check("portrait: the match waits while the phone is upright", stillAt === pausedAt,
+        `frame ${pausedAt} when turned, ${stillAt} a second later`);
+  check("portrait: turned back, the match goes on", turnedAt >= stillAt + 30 && lines.length === 2 &&
+        /upright/.test(lines[0]) && /shown/.test(lines[1]), `frame ${turnedAt}; ${lines.join(" | ")}`);
+  await context.close();
+  // The menu both ways, and the page opened upright: the hint, and no frame runs behind it.
+  const menu = await openGame({...PHONE, deviceScaleFactor: 3}, "");
+  await waitFor(menu.page, "the menu", "(Module.kitesFrames || 0) > 30");
+  await menu.page.screenshot({path: join(out, "phone3x-menu.png")});
+  await menu.context.close();
+  const upright = await openGame({...PHONE, viewport: tall, deviceScaleFactor: 3}, "");
+  await waitFor(upright.page, "the game to start", "Module.calledRun === true");
+  await upright.page.waitForTimeout(1000);
+  const ran = await frames(upright.page);
+  await upright.page.screenshot({path: join(out, "phone3x-upright-menu.png")});
+  check("portrait: a page opened upright runs no frames behind the hint", ran === 0, `${ran} frames run`);
+  await upright.context.close();
+}
+
 const only = opt.only;
 try {
   if (!only || only === "replay") await checkReplayAndPicture();
   if (!only || only === "login") await checkLoginSurvivesReload();
   if (!only || only === "touch") await checkTouch();
   if (!only || only === "closed-tab") await checkClosedTab();
+  if (!only || only === "portrait") await checkPortrait();
 } finally {
   await browser.close();
   server.close();

@@ -18,7 +18,7 @@ void saveFiles();
 
 namespace {
 
-std::function<void(bool)> gVisibility;
+std::function<void(bool, bool)> gVisibility;
 // Typed text and keys in the order they came. A key is pressed and released on the next
 // frame (the interface misses a key that goes down and up between two frames), and what
 // came after it waits for that.
@@ -43,15 +43,23 @@ void pushKey(Uint32 type, SDL_Scancode key) {
   SDL_PushEvent(&ev);
 }
 
-bool gHidden = false;
+// The game is in the background while the tab is hidden or the phone is held upright
+// behind the page's hint to turn it.
+bool gHidden = false, gUpright = false, gBackground = false;
 
 // A hidden page may never run another frame, and a closing one will not: what going to
 // the background committed is saved here and not at the next frame.
+void updateBackground() {
+  const bool background = gHidden || gUpright;
+  if (background == gBackground || !gVisibility) return;
+  gBackground = background;
+  gVisibility(gHidden, gUpright);
+  if (background) saveFiles();
+}
+
 void setHidden(bool hidden) {
-  if (hidden == gHidden) return;
   gHidden = hidden;
-  if (gVisibility) gVisibility(hidden);
-  if (hidden) saveFiles();
+  updateBackground();
 }
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* ev, void*) {
@@ -88,9 +96,13 @@ void pageSize(int& width, int& height) {
   height = EM_ASM_INT({ return window.innerHeight; });
 }
 
-void onVisibility(std::function<void(bool)> changed) {
+void onBackground(std::function<void(bool hidden, bool upright)> changed) {
   gVisibility = std::move(changed);
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+  gBackground = false;
+  gUpright = EM_ASM_INT({ return Module.kitesUpright && Module.kitesUpright() ? 1 : 0; }) != 0;
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE,
+                                           gVisibility ? visibilityChanged : nullptr);
+  updateBackground();
 }
 
 void saveFiles() { jsSaveFiles(); }
@@ -145,6 +157,10 @@ void runEnded(int status) {
 // Called from the page's JavaScript.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void kitesWebPageHidden() { eng::web::setHidden(true); }
+EMSCRIPTEN_KEEPALIVE void kitesWebUpright(int upright) {
+  eng::web::gUpright = upright != 0;
+  eng::web::updateBackground();
+}
 EMSCRIPTEN_KEEPALIVE void kitesWebTyped(const char* text) {
   if (text && *text) eng::web::gEdits.push_back({text});
 }

@@ -9,8 +9,10 @@ namespace eng::web {
 
 // The page's size in CSS pixels.
 void pageSize(int& width, int& height);
-// Called with true when the tab is hidden and false when it is shown again.
-void onVisibility(std::function<void(bool hidden)> changed);
+// Called when the game goes to the background (the tab hidden, or the phone held upright
+// behind the page's hint to turn it) and when it comes back; at once when the page is
+// upright already. Null stops it.
+void onBackground(std::function<void(bool hidden, bool upright)> changed);
 // Copies the saved-files folder to IndexedDB at once, whole; a save asked for while one
 // runs lands after it. A hidden or closing tab commits the store and saves by itself.
 void saveFiles();

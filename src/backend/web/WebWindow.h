@@ -30,6 +30,10 @@ class WebWindow : public SdlWindow {
 
  private:
   WebWindow() = default;
+  void tellBackground();
+
+  bool background_ = false;  // the page's state
+  bool told_ = false;        // as the game last heard it
 };
 
 }  // namespace eng
