@@ -5,6 +5,7 @@
 //   touch    taps reach buttons, and two fingers hold Fly and Pull in together
 //   closed-tab  a purchase, a gift and a won level survive the tab closed right after
 //   portrait a phone held upright shows the hint and the match waits behind it
+//   back     the browser's Back is the game's back key and never leaves the page
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
 //                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
 // --throttle slows Chromium's CPU down RATE times, as a slow machine or phone would be.
@@ -354,6 +355,47 @@ async function checkPortrait() {
   await upright.context.close();
 }
 
+// The browser's Back is the game's back key: on the menu it asks before leaving and,
+// pressed again, puts the question away; in a match it pauses. The page never leaves, nor
+// loads again.
+async function checkBack() {
+  const cases = [
+    {name: "the menu", script: "0 type PlayerInputText Kiran\n1 click StartGame\n", backs: [60, 160],
+     panel: "Canvas/ExitPanel", want: [true, false]},
+    {name: "a match", script: "0 type PlayerInputText Kiran\n1 click StartGame\n3 click GamePlayPress\n" +
+     "5 click SelectLevel(0)\n7 click SkipTurorial\n", backs: [100], panel: "Canvas/PauseMenu", want: [true]},
+  ];
+  for (const c of cases) {
+    // A dump 90 frames after each Back: a slow page takes a few draws to hand the key over.
+    const dumps = c.backs.map((f) => f + 90);
+    const end = dumps[dumps.length - 1] + 1;
+    const script = c.script + dumps.map((f, i) => `${f} dump back${i}.json\n`).join("");
+    const {context, page} = await openGame(PHONE, `--seed 7 --frames ${end} --script /replay/back.txt`,
+                                           {"/replay/back.txt": script});
+    await page.evaluate(() => { window.kitesSamePage = true; });
+    await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 10");
+    await page.keyboard.press("Shift");  // the page's first key: its history entry
+    const url = page.url();
+    for (const f of c.backs) {
+      await waitFor(page, `frame ${f}`, `(Module.kitesFrames || 0) >= ${f}`);
+      await page.goBack({waitUntil: "commit", timeout: 10000}).catch(() => {});
+    }
+    const ended = await waitFor(page, "the run's end", "Module.kitesExitStatus !== undefined");
+    const same = page.url() === url && await page.evaluate(() => window.kitesSamePage === true);
+    const shown = [];
+    if (ended) {
+      for (let i = 0; i < dumps.length; ++i) {
+        const o = objectNamed(JSON.parse(await readText(page, `/replay/back${i}.json`)), c.panel);
+        shown.push(o ? o.active : "none");
+      }
+    }
+    check(`back: Back on ${c.name} is the game's back key`, same && JSON.stringify(shown) === JSON.stringify(c.want),
+          `${c.panel} shown after each Back: ${shown.join(", ") || "no dump"}; ` +
+          (same ? "the page stayed" : `the page left or reloaded (${page.url()})`));
+    await context.close();
+  }
+}
+
 const only = opt.only;
 try {
   if (!only || only === "replay") await checkReplayAndPicture();
@@ -361,6 +403,7 @@ try {
   if (!only || only === "touch") await checkTouch();
   if (!only || only === "closed-tab") await checkClosedTab();
   if (!only || only === "portrait") await checkPortrait();
+  if (!only || only === "back") await checkBack();
 } finally {
   await browser.close();
   server.close();
