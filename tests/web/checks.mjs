@@ -6,6 +6,7 @@
 //   closed-tab  a purchase, a gift and a won level survive the tab closed right after
 //   portrait a phone held upright shows the hint and the match waits behind it
 //   back     the browser's Back is the game's back key and never leaves the page
+//   resolution  at 3x the 3D view is drawn in a pixel budget and scaled up
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
 //                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
 // --throttle slows Chromium's CPU down RATE times, as a slow machine or phone would be.
@@ -396,6 +397,47 @@ async function checkBack() {
   }
 }
 
+// At a phone's 3x the 3D view is drawn in a pixel budget and scaled up, the interface at
+// every pixel. The frame times (the median time between the page's animation frames in
+// the match) are printed: how close 3x comes to 1x depends on the machine's cores, as a
+// software rasteriser still reads every pixel of the window to scale the view up.
+async function matchFrame(scale, shot) {
+  const script = "0 type PlayerInputText Kiran\n1 click StartGame\n3 click GamePlayPress\n" +
+                 "5 click SelectLevel(0)\n7 click SkipTurorial\n";
+  const {context, page, log} = await openGame({...PHONE, deviceScaleFactor: scale}, "--seed 7 --script /replay/r.txt",
+                                              {"/replay/r.txt": script});
+  await waitFor(page, "the match", "(Module.kitesFrames || 0) >= 90");
+  const ms = await page.evaluate(() => new Promise((done) => {
+    const times = [];
+    function tick(t) {
+      times.push(t);
+      if (times.length < 181) requestAnimationFrame(tick);
+      else {
+        const d = times.slice(1).map((x, i) => x - times[i]).sort((a, b) => a - b);
+        done(d[d.length >> 1]);
+      }
+    }
+    requestAnimationFrame(tick);
+  }));
+  if (shot) await page.screenshot({path: join(out, shot)});
+  const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  const view = log.map((l) => /3D view drawn at (\d+)x(\d+)/.exec(l)).find((m) => m);
+  await context.close();
+  return {ms, canvas, view: view ? [Number(view[1]), Number(view[2])] : canvas};
+}
+async function checkResolution() {
+  const one = await matchFrame(1), three = await matchFrame(3, "phone3x-match-frame.png");
+  const budget = 1280 * 720;
+  check("resolution: at 3x the 3D view is drawn in its budget and the page at full size",
+        three.view[0] * three.view[1] <= budget && three.canvas[0] === 3 * 844 &&
+        Math.abs(three.view[0] / three.view[1] - three.canvas[0] / three.canvas[1]) < 0.01,
+        `canvas ${three.canvas.join("x")}, 3D view ${three.view.join("x")}`);
+  check("resolution: at 1x the 3D view has every pixel", one.view.join() === one.canvas.join(),
+        `canvas ${one.canvas.join("x")}, 3D view ${one.view.join("x")}`);
+  console.log(`  frame median in the match: ${one.ms.toFixed(1)} ms at 1x, ${three.ms.toFixed(1)} ms at 3x ` +
+              `(${(three.ms / one.ms).toFixed(2)} times)`);
+}
+
 const only = opt.only;
 try {
   if (!only || only === "replay") await checkReplayAndPicture();
@@ -404,6 +446,7 @@ try {
   if (!only || only === "closed-tab") await checkClosedTab();
   if (!only || only === "portrait") await checkPortrait();
   if (!only || only === "back") await checkBack();
+  if (!only || only === "resolution") await checkResolution();
 } finally {
   await browser.close();
   server.close();
