@@ -7,11 +7,13 @@
 //   portrait a phone held upright shows the hint and the match waits behind it
 //   back     the browser's Back is the game's back key and never leaves the page
 //   resolution  at 3x the 3D view is drawn in a pixel budget and scaled up
+//   offline  installable, and a second visit without a network starts the game
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
 //                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
 // --throttle slows Chromium's CPU down RATE times, as a slow machine or phone would be.
 import {chromium} from "playwright-core";
-import {mkdirSync, readFileSync, writeFileSync} from "node:fs";
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
 import {join} from "node:path";
 import {execFileSync} from "node:child_process";
 import {serve} from "./serve.mjs";
@@ -438,6 +440,45 @@ async function checkResolution() {
               `(${(three.ms / one.ms).toFixed(2)} times)`);
 }
 
+// Installable and offline: Chromium finds nothing missing for its install prompt, the
+// page asks to keep its storage, and once the game's files are kept a reload without a
+// network starts the game.
+async function checkOffline() {
+  // A browser profile of its own: Chromium installs nothing from a private window.
+  const profile = mkdtempSync(join(tmpdir(), "kites-install-"));
+  const own = await chromium.launchPersistentContext(profile, {executablePath: chromiumPath, args, ...PHONE});
+  try {
+    const page = own.pages()[0] || await own.newPage();
+    await page.goto(base);
+    await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
+    await waitFor(page, "the service worker", "navigator.serviceWorker.ready.then(() => true)", 30000);
+    const cdp = await own.newCDPSession(page);
+    const {installabilityErrors: errors} = await cdp.send("Page.getInstallabilityErrors");
+    check("offline: Chromium finds the game installable", errors.length === 0,
+          errors.map((e) => e.errorId).join(", ") || "nothing missing");
+  } finally {
+    await own.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
+  const {context, page, log} = await openGame(PHONE, "");
+  let ok = await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
+  check("offline: the page asks to keep its storage", log.some((l) => /saved progress is kept|may clear saved/.test(l)),
+        log.filter((l) => /saved progress/.test(l)).join(" | ") || "no answer logged");
+  ok = ok && await waitFor(page, "the files kept", `navigator.serviceWorker.controller !== null ||
+      navigator.serviceWorker.ready.then(() => true)`, 30000);
+  ok = ok && await waitFor(page, "the files kept", `(async () => {
+      const names = (await (await caches.open("kites-game")).keys()).map((r) => new URL(r.url).pathname);
+      return ["/kites.js", "/kites.wasm", "/kites.data", "/index.html"].every((f) => names.includes(f));
+    })()`, 60000);
+  await context.setOffline(true);
+  await page.reload().catch(() => {});
+  const started = ok && await waitFor(page, "the game offline", "(Module.kitesFrames || 0) > 30", 60000);
+  await page.screenshot({path: join(out, "phone-offline.png")});
+  check("offline: a second visit without a network starts the game", started,
+        started ? "" : log.slice(-3).join(" | "));
+  await context.close();
+}
+
 const only = opt.only;
 try {
   if (!only || only === "replay") await checkReplayAndPicture();
@@ -447,6 +488,7 @@ try {
   if (!only || only === "portrait") await checkPortrait();
   if (!only || only === "back") await checkBack();
   if (!only || only === "resolution") await checkResolution();
+  if (!only || only === "offline") await checkOffline();
 } finally {
   await browser.close();
   server.close();

@@ -8,7 +8,7 @@ import {pathToFileURL} from "node:url";
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
   ".wasm": "application/wasm", ".data": "application/octet-stream", ".json": "application/json",
-  ".png": "image/png", ".css": "text/css",
+  ".png": "image/png", ".css": "text/css", ".webmanifest": "application/manifest+json",
 };
 
 export function serve(dir, port = 0) {
