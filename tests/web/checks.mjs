@@ -451,6 +451,11 @@ async function checkOffline() {
     const page = own.pages()[0] || await own.newPage();
     await page.goto(base);
     await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
+    const first = await page.evaluate(() => Module.kitesFirstFrameMs);
+    const bytes = await page.evaluate(() => performance.getEntriesByType("resource").concat(
+        performance.getEntriesByType("navigation")).reduce((n, e) => n + (e.transferSize || 0), 0));
+    console.log(`  first visit: first frame ${first.toFixed(0)} ms after the page began loading, ` +
+                `${(bytes / 1e6).toFixed(2)} MB over the network`);
     await waitFor(page, "the service worker", "navigator.serviceWorker.ready.then(() => true)", 30000);
     const cdp = await own.newCDPSession(page);
     const {installabilityErrors: errors} = await cdp.send("Page.getInstallabilityErrors");

@@ -81,6 +81,7 @@ EM_JS(void, jsShowKeyboard, (int show), {
 
 EM_JS(void, jsFramesRun, (double frames), {
   Module.kitesFrames = frames;
+  if (Module.kitesFirstFrameMs === undefined) Module.kitesFirstFrameMs = performance.now();
 });
 
 EM_JS(void, jsRunEnded, (int status), {
