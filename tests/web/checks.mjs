@@ -449,15 +449,16 @@ async function checkOffline() {
   const own = await chromium.launchPersistentContext(profile, {executablePath: chromiumPath, args, ...PHONE});
   try {
     const page = own.pages()[0] || await own.newPage();
+    const cdp = await own.newCDPSession(page);
+    let bytes = 0;
+    cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+    await cdp.send("Network.enable");
     await page.goto(base);
     await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
     const first = await page.evaluate(() => Module.kitesFirstFrameMs);
-    const bytes = await page.evaluate(() => performance.getEntriesByType("resource").concat(
-        performance.getEntriesByType("navigation")).reduce((n, e) => n + (e.transferSize || 0), 0));
     console.log(`  first visit: first frame ${first.toFixed(0)} ms after the page began loading, ` +
                 `${(bytes / 1e6).toFixed(2)} MB over the network`);
     await waitFor(page, "the service worker", "navigator.serviceWorker.ready.then(() => true)", 30000);
-    const cdp = await own.newCDPSession(page);
     const {installabilityErrors: errors} = await cdp.send("Page.getInstallabilityErrors");
     check("offline: Chromium finds the game installable", errors.length === 0,
           errors.map((e) => e.errorId).join(", ") || "nothing missing");
