@@ -13,6 +13,16 @@ const types = {
   ".png": "image/png", ".css": "text/css", ".webmanifest": "application/manifest+json",
 };
 
+// The build's own FILE.gz when it is as new as FILE, else gzipped here.
+async function gzipped(file, info, body) {
+  try {
+    const packedInfo = await stat(file + ".gz");
+    if (packedInfo.mtimeMs >= info.mtimeMs) return await readFile(file + ".gz");
+  } catch {
+  }
+  return gzipSync(body, {level: 6});
+}
+
 export function serve(dir, port = 0) {
   const root = resolve(dir);
   const packed = new Map();  // gzipped bodies by file and version
@@ -36,7 +46,7 @@ export function serve(dir, port = 0) {
       let body = await readFile(file);
       if (/\bgzip\b/.test(req.headers["accept-encoding"] || "") && body.length > 1024) {
         const key = file + tag;
-        if (!packed.has(key)) packed.set(key, gzipSync(body, {level: 6}));
+        if (!packed.has(key)) packed.set(key, await gzipped(file, info, body));
         body = packed.get(key);
         headers["Content-Encoding"] = "gzip";
       }
