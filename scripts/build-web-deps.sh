@@ -4,7 +4,8 @@
 # the desktop build uses. Everything lives under one cache folder outside the build tree;
 # a library whose stamp matches is not built again.
 # Usage: scripts/build-web-deps.sh   (KITES_WEB_DEPS=DIR picks the cache, default
-# ~/.cache/kites-web; JOBS=N the parallel jobs)
+# ~/.cache/kites-web; JOBS=N the parallel jobs; KITES_WEB_SDL_CHECKS=0 lets SDL2's configure
+# ask its checks itself instead of taking scripts/web-deps/sdl2-checks.cmake)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -22,7 +23,8 @@ declare -A versions=(
   [sqlite3]=3.40.1-2+deb12u2
   [googletest]=1.12.1-0.2
 )
-script_sum=$(sha256sum "$0" | cut -c1-16)
+# The script and the answers it hands to configure steps: changing either rebuilds.
+script_sum=$(cat "$0" scripts/web-deps/*.cmake | sha256sum | cut -c1-16)
 
 # A private apt state, so deb-src never has to be switched on in the machine's sources.
 cat >"$deps/apt/sources.list" <<'EOF'
@@ -80,8 +82,11 @@ cmake_emscripten() {  # source build-dir extra-args...
 }
 
 build_libsdl2() {
-  cmake_emscripten "$(source_dir libsdl2)" "$deps/build/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
-    -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+  # Its configure checks come answered (KITES_WEB_SDL_CHECKS=0 has them asked again).
+  local answers=()
+  [ "${KITES_WEB_SDL_CHECKS:-1}" = 0 ] || answers=(-C "$repo/scripts/web-deps/sdl2-checks.cmake")
+  cmake_emscripten "$(source_dir libsdl2)" "$deps/build/sdl2" "${answers[@]}" -DSDL_SHARED=OFF \
+    -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 }
 
 build_libsdl2-mixer() {

@@ -3,7 +3,8 @@
 # ~/.cache/kites-web), runs the headless tests under node, then checks the game in
 # headless Chromium against the desktop build: a replay's final dump, a picture of the
 # match, a name that survives a reload, taps and a two-finger hold.
-# Needs the desktop build in build-ci/ (scripts/test.sh under CI=true makes it).
+# The desktop game for the references is build-ci/kites (KITES_DESKTOP_BUILD=DIR for
+# another build); it is built here when it is not there.
 # Usage: scripts/ci-web.sh [OUT_DIR]   (screenshots and dumps land there)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,15 +20,23 @@ KITES_WEB_DEPS="$deps" bash scripts/build-web-deps.sh
 
 echo "== browser: the headless tests under node"
 cmake --preset web-tests -DKITES_WEB_PREFIX="$deps/prefix" >/dev/null
-cmake --build --preset web-tests
+cmake --build --preset web-tests --target kites_tests kites_headless
 ctest --preset web-tests
 
 echo "== browser: the game"
 cmake --preset web -DKITES_WEB_PREFIX="$deps/prefix" >/dev/null
-cmake --build --preset web
-echo "kites.wasm $(stat -c %s build-web/kites.wasm) bytes ($(gzip -9c build-web/kites.wasm | wc -c) gzipped), kites.data $(stat -c %s build-web/kites.data) bytes"
+cmake --build --preset web --target kites
+for f in kites.js kites.wasm kites.data; do gzip -9 -k -f -n "build-web/$f"; done
+echo "kites.wasm $(stat -c %s build-web/kites.wasm) bytes ($(stat -c %s build-web/kites.wasm.gz) gzipped), kites.data $(stat -c %s build-web/kites.data) bytes ($(stat -c %s build-web/kites.data.gz) gzipped)"
 
 echo "== browser: desktop references"
+if [ ! -x "$desktop/kites" ]; then
+  [ "$desktop" = build-ci ] || { echo "ci-web: no desktop game in $desktop"; exit 1; }
+  echo "ci-web: building the desktop game into build-ci/"
+  bash scripts/install-deps.sh
+  cmake --preset ci >/dev/null
+  cmake --build --preset ci --target kites
+fi
 rm -rf "$out"
 mkdir -p "$out"
 replay=replays/career_level0.txt

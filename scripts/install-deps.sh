@@ -16,8 +16,9 @@ packages=(
 )
 if [ "${1:-}" = "fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 if [ "${1:-}" = "web" ]; then
-  # tcl and dpkg-dev make SQLite's single source file and unpack the source packages.
-  packages+=(emscripten node-acorn chromium tcl dpkg-dev xz-utils)
+  # tcl and dpkg-dev make SQLite's single source file and unpack the source packages;
+  # ccache lets the game's build reuse the tests' objects.
+  packages+=(emscripten node-acorn chromium tcl dpkg-dev xz-utils ccache)
   command -v npm >/dev/null || packages+=(npm)
 fi
 

@@ -33,7 +33,14 @@ WindowBackends makeGameWindow() {
     GlRenderer::keepDriverBuffersInHeap();
     std::unique_ptr<PlatformWindow> w = PlatformWindow::open(spec);
     if (!w) return false;
-    renderer = std::make_unique<GlRenderer>(engine.resources().dataDir(), w->esContext());
+    auto gl = std::make_unique<GlRenderer>(engine.resources().dataDir(), w->esContext());
+#ifdef __EMSCRIPTEN__
+    // A phone's page has three times the pixels a side; a browser without the GPU draws
+    // the 3D view in software. Drawn at 1280x720's count at most and scaled up, the view
+    // costs what it does at 1x; the interface keeps its sharpness.
+    gl->setScenePixelBudget(1280 * 720);
+#endif
+    renderer = std::move(gl);
     window = std::move(w);
     return true;
   };

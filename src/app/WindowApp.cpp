@@ -265,7 +265,9 @@ bool runOneFrame(Loop& l) {
   bool open = true;
   w.window->pollEvents([&](const WindowEvent& ev) { return open = handleEvent(engine, w, ev); });
   if (!open) return false;
-  if (w.minimized && !l.bench && l.total < 0) {
+  // A game sent to the background (a page turned upright behind its hint) waits as a
+  // minimized one does.
+  if ((w.minimized || w.paused) && !l.bench && l.total < 0) {
     w.window->waitForEvent(100);  // nothing to draw; the game waits too
     l.paceStart = std::chrono::steady_clock::now();
     l.paceFrame = l.frame;

@@ -3,10 +3,17 @@
 //   picture  a frame of the match looks like the desktop window's (within a tolerance)
 //   login    a name typed on the keyboard survives a reload: the main menu comes back
 //   touch    taps reach buttons, and two fingers hold Fly and Pull in together
+//   closed-tab  a purchase, a gift and a won level survive the tab closed right after
+//   portrait a phone held upright shows the hint and the match waits behind it
+//   back     the browser's Back is the game's back key and never leaves the page
+//   resolution  at 3x the 3D view is drawn in a pixel budget and scaled up
+//   offline  installable, and a second visit without a network starts the game
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
-//                        --replay FILE --shot-frame N --out DIR [--only NAME]
+//                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
+// --throttle slows Chromium's CPU down RATE times, as a slow machine or phone would be.
 import {chromium} from "playwright-core";
-import {mkdirSync, readFileSync, writeFileSync} from "node:fs";
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
 import {join} from "node:path";
 import {execFileSync} from "node:child_process";
 import {serve} from "./serve.mjs";
@@ -14,6 +21,7 @@ import {serve} from "./serve.mjs";
 const opt = {};
 for (let i = 2; i < process.argv.length; i += 2) opt[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
 const out = opt.out || "web-checks";
+const throttle = Number(opt.throttle || 1);
 mkdirSync(out, {recursive: true});
 
 const CANVAS = {w: 1280, h: 720};  // the interface's reference canvas
@@ -45,6 +53,10 @@ async function openGame(contextOptions, query, files = {}) {
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   await page.addInitScript((f) => { window.Module = {kitesFiles: f}; }, files);
+  if (throttle > 1) {  // a slower machine than this one
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", {rate: throttle});
+  }
   await page.goto(base + (query ? "?args=" + encodeURIComponent(query) : ""));
   return {context, page, log};
 }
@@ -157,26 +169,29 @@ async function checkLoginSurvivesReload() {
   const {context, page, log} = await openGame(PHONE, "");
   let ok = await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
   await page.screenshot({path: join(out, "phone-login.png")});
+  // What the game does with a tap or a key shows in the page's focus: the checks wait for
+  // that, not for a number of frames, which a slow machine runs several to a draw.
+  const focus = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+  const typing = 'document.activeElement && document.activeElement.id === "kites-text"';
   await tap(page, 640, 226);  // the name field
-  await waitFrames(page, 6);
-  const keyboard = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  await waitFor(page, "the keyboard", typing, 10000);
+  const keyboard = await focus();
   check("login: the name field brings up the keyboard", keyboard === "kites-text", `focus on ${keyboard}`);
   await page.keyboard.type("Anya K", {delay: 40});
   await page.keyboard.press("Backspace");
   await page.keyboard.press("Backspace");
   await page.keyboard.type(" J");
-  await waitFrames(page, 6);
+  // Keys reach the field in the order typed, so Enter's effect means all came before it.
   await page.keyboard.press("Enter");
-  await waitFrames(page, 6);
-  const left = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  await waitFor(page, "the keyboard to go away", `!(${typing})`, 10000);
+  const left = await focus();
   check("login: Enter puts the keyboard away", left !== "kites-text", `focus on ${left}`);
   await page.screenshot({path: join(out, "phone-name-typed.png")});
   const saves = await page.evaluate(() => Module.kitesSaves || 0);
   await tap(page, 640, 558);  // START
-  // A save after START, then half a second for any later commit, and no save under way.
+  // A save after START, and none under way.
   ok = ok && await waitFor(page, "the progress saved", `(Module.kitesSaves || 0) > ${saves}`, 20000);
-  await waitFrames(page, 30);
-  ok = ok && await waitFor(page, "the saves to settle", "!Module.kitesSaving && !Module.kitesSaveAgain", 20000);
+  ok = ok && await waitFor(page, "the saves to land", "!Module.kitesSaving", 20000);
   await page.screenshot({path: join(out, "phone-menu.png")});
   // A hidden tab is the game going to the background, a shown one coming back.
   const setHidden = (hidden) => page.evaluate((h) => {
@@ -257,11 +272,229 @@ async function checkTouch() {
   }
 }
 
+// A step the game showed as done, then the tab closed a moment later: the tab opened
+// again finds the step kept whole. A tab closed before the step was committed may find it
+// absent, all of it; never half of it.
+function replayUpTo(path, lastFrame) {
+  return readFileSync(path, "utf8").split("\n")
+      .filter((l) => !/^\d+ /.test(l) || Number(l.split(" ")[0]) <= lastFrame).join("\n") + "\n";
+}
+const STEPS = [
+  // Kite 1 bought in the shop at frame 7, done once 8 frames have run.
+  {name: "purchase", flags: "--set Score=2000 --set Gems=29", script: replayUpTo("replays/shop_loop.txt", 9),
+   done: 8, before: {Kite1: undefined, Score: 2000, Gems: 29}, after: {Kite1: 1, Score: 1700, Gems: 29}},
+  {name: "gift", flags: "", script: replayUpTo("replays/rewards/free_gift_video.txt", 72),
+   done: 73, before: {Gems: undefined, Score: undefined, Spin: undefined}, after: {Gems: 30, Score: 1000, Spin: 1}},
+  // Career level 0 is won by the cut that lands at frame 226.
+  {name: "won level", flags: "", script: replayUpTo("replays/career_level0.txt", 225),
+   done: 227, before: {Score: undefined, TotalKiteCut: undefined, UnlockedLevel: undefined},
+   after: {Score: 10, TotalKiteCut: 1, UnlockedLevel: 1}},
+];
+async function checkClosedTab() {
+  const rows = [];
+  for (const step of STEPS) {
+    for (const delay of [0, 100, 300, 1000]) {
+      const query = `--seed 7 ${step.flags} --script /replay/step.txt`;
+      const {context, page, log} = await openGame(PHONE, query, {"/replay/step.txt": step.script});
+      const shown = await waitFor(page, `${step.name} done`, `(Module.kitesFrames || 0) >= ${step.done}`);
+      if (delay) await page.waitForTimeout(delay);
+      await page.close();
+      const again = await context.newPage();
+      again.on("console", (m) => log.push(m.text()));
+      await again.goto(base + "?args=" + encodeURIComponent("--frames 30 --dump /tmp/after.json"));
+      const ended = await waitFor(again, "the reopened tab's run", "Module.kitesExitStatus !== undefined");
+      let found = "no dump";
+      if (shown && ended) {
+        const ints = JSON.parse(await readText(again, "/tmp/after.json")).store.ints;
+        const is = (want) => Object.keys(want).every((k) => ints[k] === want[k]);
+        found = is(step.after) ? "kept" : is(step.before) ? "absent" : "HALF " + JSON.stringify(ints);
+      }
+      const errors = log.filter((l) => /could not be saved/.test(l));
+      rows.push(`${step.name} closed at ${delay} ms: ${found}`);
+      check(`closed tab: ${step.name}, closed ${delay} ms after, is kept`, found === "kept" && !errors.length,
+            found + (errors.length ? "; " + errors[0] : ""));
+      await context.close();
+    }
+  }
+  writeFileSync(join(out, "closed-tab.txt"), rows.join("\n") + "\n");
+}
+
+// Turned upright, the phone shows the hint to turn it and the match waits; turned back,
+// the match goes on. Screenshots of the phone both ways at 3x.
+async function checkPortrait() {
+  const wide = {width: 844, height: 390}, tall = {width: 390, height: 844};
+  const script = "0 type PlayerInputText Kiran\n1 click StartGame\n3 click GamePlayPress\n" +
+                 "5 click SelectLevel(0)\n7 click SkipTurorial\n";
+  const {context, page, log} = await openGame({...PHONE, deviceScaleFactor: 3}, "--seed 7 --script /replay/p.txt",
+                                              {"/replay/p.txt": script});
+  await waitFor(page, "the match", "(Module.kitesFrames || 0) >= 120");
+  await page.screenshot({path: join(out, "phone3x-match.png")});
+  await page.setViewportSize(tall);
+  await waitFor(page, "the hint", 'getComputedStyle(document.getElementById("turn")).display !== "none"', 10000);
+  const pausedAt = await frames(page);
+  await page.waitForTimeout(1000);
+  const stillAt = await frames(page);
+  await page.screenshot({path: join(out, "phone3x-upright.png")});
+  await page.setViewportSize(wide);
+  await waitFrames(page, 30);
+  const turnedAt = await frames(page);
+  const lines = log.filter((l) => /page upright|tab shown/.test(l));
+  check("portrait: the match waits while the phone is upright", stillAt === pausedAt,
+        `frame ${pausedAt} when turned, ${stillAt} a second later`);
+  check("portrait: turned back, the match goes on", turnedAt >= stillAt + 30 && lines.length === 2 &&
+        /upright/.test(lines[0]) && /shown/.test(lines[1]), `frame ${turnedAt}; ${lines.join(" | ")}`);
+  await context.close();
+  // The menu both ways, and the page opened upright: the hint, and no frame runs behind it.
+  const menu = await openGame({...PHONE, deviceScaleFactor: 3}, "");
+  await waitFor(menu.page, "the menu", "(Module.kitesFrames || 0) > 30");
+  await menu.page.screenshot({path: join(out, "phone3x-menu.png")});
+  await menu.context.close();
+  const upright = await openGame({...PHONE, viewport: tall, deviceScaleFactor: 3}, "");
+  await waitFor(upright.page, "the game to start", "Module.calledRun === true");
+  await upright.page.waitForTimeout(1000);
+  const ran = await frames(upright.page);
+  await upright.page.screenshot({path: join(out, "phone3x-upright-menu.png")});
+  check("portrait: a page opened upright runs no frames behind the hint", ran === 0, `${ran} frames run`);
+  await upright.context.close();
+}
+
+// The browser's Back is the game's back key: on the menu it asks before leaving and,
+// pressed again, puts the question away; in a match it pauses. The page never leaves, nor
+// loads again.
+async function checkBack() {
+  const cases = [
+    {name: "the menu", script: "0 type PlayerInputText Kiran\n1 click StartGame\n", backs: [60, 160],
+     panel: "Canvas/ExitPanel", want: [true, false]},
+    {name: "a match", script: "0 type PlayerInputText Kiran\n1 click StartGame\n3 click GamePlayPress\n" +
+     "5 click SelectLevel(0)\n7 click SkipTurorial\n", backs: [100], panel: "Canvas/PauseMenu", want: [true]},
+  ];
+  for (const c of cases) {
+    // A dump 90 frames after each Back: a slow page takes a few draws to hand the key over.
+    const dumps = c.backs.map((f) => f + 90);
+    const end = dumps[dumps.length - 1] + 1;
+    const script = c.script + dumps.map((f, i) => `${f} dump back${i}.json\n`).join("");
+    const {context, page} = await openGame(PHONE, `--seed 7 --frames ${end} --script /replay/back.txt`,
+                                           {"/replay/back.txt": script});
+    await page.evaluate(() => { window.kitesSamePage = true; });
+    await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 10");
+    await page.keyboard.press("Shift");  // the page's first key: its history entry
+    const url = page.url();
+    for (const f of c.backs) {
+      await waitFor(page, `frame ${f}`, `(Module.kitesFrames || 0) >= ${f}`);
+      await page.goBack({waitUntil: "commit", timeout: 10000}).catch(() => {});
+    }
+    const ended = await waitFor(page, "the run's end", "Module.kitesExitStatus !== undefined");
+    const same = page.url() === url && await page.evaluate(() => window.kitesSamePage === true);
+    const shown = [];
+    if (ended) {
+      for (let i = 0; i < dumps.length; ++i) {
+        const o = objectNamed(JSON.parse(await readText(page, `/replay/back${i}.json`)), c.panel);
+        shown.push(o ? o.active : "none");
+      }
+    }
+    check(`back: Back on ${c.name} is the game's back key`, same && JSON.stringify(shown) === JSON.stringify(c.want),
+          `${c.panel} shown after each Back: ${shown.join(", ") || "no dump"}; ` +
+          (same ? "the page stayed" : `the page left or reloaded (${page.url()})`));
+    await context.close();
+  }
+}
+
+// At a phone's 3x the 3D view is drawn in a pixel budget and scaled up, the interface at
+// every pixel. The frame times (the median time between the page's animation frames in
+// the match) are printed: how close 3x comes to 1x depends on the machine's cores, as a
+// software rasteriser still reads every pixel of the window to scale the view up.
+async function matchFrame(scale, shot) {
+  const script = "0 type PlayerInputText Kiran\n1 click StartGame\n3 click GamePlayPress\n" +
+                 "5 click SelectLevel(0)\n7 click SkipTurorial\n";
+  const {context, page, log} = await openGame({...PHONE, deviceScaleFactor: scale}, "--seed 7 --script /replay/r.txt",
+                                              {"/replay/r.txt": script});
+  await waitFor(page, "the match", "(Module.kitesFrames || 0) >= 90");
+  const ms = await page.evaluate(() => new Promise((done) => {
+    const times = [];
+    function tick(t) {
+      times.push(t);
+      if (times.length < 181) requestAnimationFrame(tick);
+      else {
+        const d = times.slice(1).map((x, i) => x - times[i]).sort((a, b) => a - b);
+        done(d[d.length >> 1]);
+      }
+    }
+    requestAnimationFrame(tick);
+  }));
+  if (shot) await page.screenshot({path: join(out, shot)});
+  const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  const view = log.map((l) => /3D view drawn at (\d+)x(\d+)/.exec(l)).find((m) => m);
+  await context.close();
+  return {ms, canvas, view: view ? [Number(view[1]), Number(view[2])] : canvas};
+}
+async function checkResolution() {
+  const one = await matchFrame(1), three = await matchFrame(3, "phone3x-match-frame.png");
+  const budget = 1280 * 720;
+  check("resolution: at 3x the 3D view is drawn in its budget and the page at full size",
+        three.view[0] * three.view[1] <= budget && three.canvas[0] === 3 * 844 &&
+        Math.abs(three.view[0] / three.view[1] - three.canvas[0] / three.canvas[1]) < 0.01,
+        `canvas ${three.canvas.join("x")}, 3D view ${three.view.join("x")}`);
+  check("resolution: at 1x the 3D view has every pixel", one.view.join() === one.canvas.join(),
+        `canvas ${one.canvas.join("x")}, 3D view ${one.view.join("x")}`);
+  console.log(`  frame median in the match: ${one.ms.toFixed(1)} ms at 1x, ${three.ms.toFixed(1)} ms at 3x ` +
+              `(${(three.ms / one.ms).toFixed(2)} times)`);
+}
+
+// Installable and offline: Chromium finds nothing missing for its install prompt, the
+// page asks to keep its storage, and once the game's files are kept a reload without a
+// network starts the game.
+async function checkOffline() {
+  // A browser profile of its own: Chromium installs nothing from a private window.
+  const profile = mkdtempSync(join(tmpdir(), "kites-install-"));
+  const own = await chromium.launchPersistentContext(profile, {executablePath: chromiumPath, args, ...PHONE});
+  try {
+    const page = own.pages()[0] || await own.newPage();
+    const cdp = await own.newCDPSession(page);
+    let bytes = 0;
+    cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+    await cdp.send("Network.enable");
+    await page.goto(base);
+    await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
+    const first = await page.evaluate(() => Module.kitesFirstFrameMs);
+    console.log(`  first visit: first frame ${first.toFixed(0)} ms after the page began loading, ` +
+                `${(bytes / 1e6).toFixed(2)} MB over the network`);
+    await waitFor(page, "the service worker", "navigator.serviceWorker.ready.then(() => true)", 30000);
+    const {installabilityErrors: errors} = await cdp.send("Page.getInstallabilityErrors");
+    check("offline: Chromium finds the game installable", errors.length === 0,
+          errors.map((e) => e.errorId).join(", ") || "nothing missing");
+  } finally {
+    await own.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
+  const {context, page, log} = await openGame(PHONE, "");
+  let ok = await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
+  check("offline: the page asks to keep its storage", log.some((l) => /saved progress is kept|may clear saved/.test(l)),
+        log.filter((l) => /saved progress/.test(l)).join(" | ") || "no answer logged");
+  ok = ok && await waitFor(page, "the files kept", `navigator.serviceWorker.controller !== null ||
+      navigator.serviceWorker.ready.then(() => true)`, 30000);
+  ok = ok && await waitFor(page, "the files kept", `(async () => {
+      const names = (await (await caches.open("kites-game")).keys()).map((r) => new URL(r.url).pathname);
+      return ["/kites.js", "/kites.wasm", "/kites.data", "/index.html"].every((f) => names.includes(f));
+    })()`, 60000);
+  await context.setOffline(true);
+  await page.reload().catch(() => {});
+  const started = ok && await waitFor(page, "the game offline", "(Module.kitesFrames || 0) > 30", 60000);
+  await page.screenshot({path: join(out, "phone-offline.png")});
+  check("offline: a second visit without a network starts the game", started,
+        started ? "" : log.slice(-3).join(" | "));
+  await context.close();
+}
+
 const only = opt.only;
 try {
   if (!only || only === "replay") await checkReplayAndPicture();
   if (!only || only === "login") await checkLoginSurvivesReload();
   if (!only || only === "touch") await checkTouch();
+  if (!only || only === "closed-tab") await checkClosedTab();
+  if (!only || only === "portrait") await checkPortrait();
+  if (!only || only === "back") await checkBack();
+  if (!only || only === "resolution") await checkResolution();
+  if (!only || only === "offline") await checkOffline();
 } finally {
   await browser.close();
   server.close();

@@ -1,18 +1,31 @@
 // A small static file server for the browser build: `node serve.mjs DIR [PORT]`.
-// Also imported by the checks, which serve the build on a free port.
+// Also imported by the checks, which serve the build on a free port. Files go gzipped to
+// a browser that takes it, and a file the browser has already is answered "unchanged".
 import {createServer} from "node:http";
-import {readFile} from "node:fs/promises";
+import {readFile, stat} from "node:fs/promises";
+import {gzipSync} from "node:zlib";
 import {extname, join, normalize, resolve, sep} from "node:path";
 import {pathToFileURL} from "node:url";
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
   ".wasm": "application/wasm", ".data": "application/octet-stream", ".json": "application/json",
-  ".png": "image/png", ".css": "text/css",
+  ".png": "image/png", ".css": "text/css", ".webmanifest": "application/manifest+json",
 };
+
+// The build's own FILE.gz when it is as new as FILE, else gzipped here.
+async function gzipped(file, info, body) {
+  try {
+    const packedInfo = await stat(file + ".gz");
+    if (packedInfo.mtimeMs >= info.mtimeMs) return await readFile(file + ".gz");
+  } catch {
+  }
+  return gzipSync(body, {level: 6});
+}
 
 export function serve(dir, port = 0) {
   const root = resolve(dir);
+  const packed = new Map();  // gzipped bodies by file and version
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
     const file = normalize(join(root, path === "/" ? "index.html" : path));
@@ -21,9 +34,23 @@ export function serve(dir, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
-      res.writeHead(200, {"Content-Type": types[extname(file)] || "application/octet-stream",
-                          "Cache-Control": "no-cache"});
+      const info = await stat(file);
+      // Asked again each time, answered "unchanged" when it is: a second visit loads nothing.
+      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = {"Content-Type": types[extname(file)] || "application/octet-stream",
+                       "Cache-Control": "no-cache", "ETag": tag, "Vary": "Accept-Encoding"};
+      if (req.headers["if-none-match"] === tag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      let body = await readFile(file);
+      if (/\bgzip\b/.test(req.headers["accept-encoding"] || "") && body.length > 1024) {
+        const key = file + tag;
+        if (!packed.has(key)) packed.set(key, await gzipped(file, info, body));
+        body = packed.get(key);
+        headers["Content-Encoding"] = "gzip";
+      }
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404).end("not found");

@@ -9,5 +9,7 @@ inline constexpr int kKiteCount = 35;
 
 bool makePictures(const std::string& dir, std::vector<std::string>& made);
 bool makeSounds(const std::string& dir, std::vector<std::string>& made);
+// The browser page's icons, icon-32.png, icon-192.png and icon-512.png.
+bool makeWebIcons(const std::string& dir, std::vector<std::string>& made);
 
 }  // namespace assetgen

@@ -643,7 +643,37 @@ void drawLogo(Canvas& c) {
   }
 }
 
+// The browser game's icon: a kite with its tail on the page's colour, drawn for any size
+// (the shapes are in a 256-pixel square, scaled to the canvas).
+void drawAppIcon(Canvas& c) {
+  const float s = c.width() / 256.0f;
+  auto at = [s](float x, float y) { return V2(x * s, y * s); };
+  c.fill(roundRect(at(0, 0), at(256, 256), 0), hex(0x1b2a41));
+  c.fill(circle(at(128, 110), 96 * s), radial(at(128, 100), 110 * s, hex(0x2f4466), hex(0x1b2a41)));
+  for (int i = 0; i < 12; ++i) {  // the tail
+    float t0 = i / 12.0f, t1 = (i + 1) / 12.0f;
+    auto tail = [&](float t) { return at(128 + std::sin(t * 6) * 14, 196 + t * 52); };
+    c.fill(capsule(tail(t0), tail(t1), 5 * s), hex(i % 2 ? 0xffb703 : 0xe53935));
+  }
+  const V2 top = at(128, 24), left = at(52, 96), right = at(204, 96), bottom = at(128, 204);
+  c.fill(polygon({top, right, bottom, left}), linear(top, bottom, hex(0xff5a4e), hex(0xc62828)));
+  c.fill(polygon({top, right, at(128, 96)}), hex(0xffb703));
+  c.fill(polygon({left, bottom, at(128, 96)}), hex(0xffb703));
+  c.fill(capsule(top, bottom, 3.5f * s), Rgba{0.2f, 0.13f, 0.07f, 0.8f});
+  c.fill(capsule(left, right, 3.0f * s), Rgba{0.2f, 0.13f, 0.07f, 0.8f});
+}
+
 }  // namespace
+
+bool makeWebIcons(const std::string& dir, std::vector<std::string>& made) {
+  bool ok = true;
+  for (int size : {32, 192, 512}) {
+    Canvas c(size, size);
+    drawAppIcon(c);
+    ok &= save(c, dir, "icon-" + std::to_string(size), made);
+  }
+  return ok;
+}
 
 bool makePictures(const std::string& dir, std::vector<std::string>& made) {
   bool ok = true;

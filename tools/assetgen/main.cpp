@@ -1,5 +1,6 @@
 // Draws every picture and synthesises every sound of the game into a data folder:
 //   kites_assetgen <data dir>   writes <data dir>/pictures/*.png and <data dir>/sounds/*.wav
+//   kites_assetgen --web-icons <dir>   writes the browser page's icons, <dir>/icon-*.png
 // The output is deterministic, so regenerating changes nothing unless this program does.
 #include <cstdio>
 #include <filesystem>
@@ -9,11 +10,19 @@
 #include "Assets.h"
 
 int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  if (argc == 3 && std::string(argv[1]) == "--web-icons") {
+    std::vector<std::string> icons;
+    std::error_code ec;
+    fs::create_directories(argv[2], ec);
+    bool ok = !ec && assetgen::makeWebIcons(argv[2], icons);
+    std::printf("assetgen: %zu icons in %s\n", icons.size(), argv[2]);
+    return ok ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <data dir>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <data dir> | --web-icons <dir>\n", argv[0]);
     return 2;
   }
-  namespace fs = std::filesystem;
   fs::path data = argv[1];
   std::error_code ec;
   fs::create_directories(data / "pictures", ec);

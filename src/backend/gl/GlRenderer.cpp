@@ -4,7 +4,9 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "backend/gl/Gl.h"
@@ -15,6 +17,25 @@
 #include "platform/Log.h"
 
 namespace eng {
+
+namespace {
+
+// The 3D view's smaller picture over the whole window: one triangle past its corners.
+const char* const kUpscaleVert = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+const char* const kUpscaleFrag = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv); })";
+
+}  // namespace
 
 GlRenderer::GlRenderer(const std::string& dataDir, bool es) {
   gl::setEsContext(es);
@@ -27,6 +48,13 @@ GlRenderer::GlRenderer(const std::string& dataDir, bool es) {
 
 GlRenderer::~GlRenderer() {
   waitForPreviousFrame();
+  if (sceneFbo_) {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    glDeleteVertexArrays(1, &upscaleVao_);
+    if (upscale_) glDeleteProgram(upscale_);
+  }
   ui_.reset();
   scene_.reset();
   pictures_.reset();
@@ -63,7 +91,77 @@ void GlRenderer::drawScene(Engine& engine, Vec2 window, Vec2 pixels) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000.0);
     log::info(line);
   }
-  scene_->draw(engine, width, height);
+  const double have = static_cast<double>(width) * height;
+  if (sceneBudget_ <= 0 || have <= sceneBudget_) {
+    scene_->draw(engine, width, height);
+    return;
+  }
+  // The same shape in fewer pixels, scaled up when it is copied to the window.
+  const double scale = std::sqrt(sceneBudget_ / have);
+  const int w = std::max(1, static_cast<int>(width * scale));
+  const int h = std::max(1, static_cast<int>(height * scale));
+  if (!sceneTarget(w, h)) {
+    scene_->draw(engine, width, height);
+    return;
+  }
+  scene_->draw(engine, w, h, sceneFbo_);
+  // One textured triangle over the window: a software rasteriser draws it several times
+  // faster than it blits a scaled framebuffer.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(upscale_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(upscaleVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+}
+
+bool GlRenderer::sceneTarget(int width, int height) {
+  if (sceneFboFailed_) return false;
+  if (sceneFbo_ && width == sceneW_ && height == sceneH_) return true;
+  if (!sceneFbo_) {
+    gl::ProgramBuilder builder;
+    upscale_ = builder.build("3D view scaled up", kUpscaleVert, kUpscaleFrag);
+    glGenVertexArrays(1, &upscaleVao_);
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenTextures(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            sceneDepth_);
+  const bool complete =
+      upscale_ != 0 && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    log::error("the smaller 3D picture cannot be made: the view is drawn at full size");
+    sceneFboFailed_ = true;
+    return false;
+  }
+  sceneW_ = width;
+  sceneH_ = height;
+  char line[96];
+  std::snprintf(line, sizeof line, "3D view drawn at %dx%d and scaled up", width, height);
+  log::info(line);
+  return true;
 }
 
 void GlRenderer::drawInterface(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window,

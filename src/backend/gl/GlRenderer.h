@@ -25,6 +25,10 @@ class GlRenderer : public WindowRenderer {
   // stay in the heap.
   static void keepDriverBuffersInHeap();
 
+  // The 3D view is drawn in at most this many pixels and scaled up to the window; the
+  // interface keeps the window's own. 0: the window's pixels, however many.
+  void setScenePixelBudget(int pixels) { sceneBudget_ = pixels; }
+
   void drawScene(Engine& engine, Vec2 window, Vec2 pixels) override;
   void drawInterface(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window,
                      Vec2 pixels) override;
@@ -39,6 +43,12 @@ class GlRenderer : public WindowRenderer {
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<SceneRenderer> scene_;  // built when a frame first shows the 3D view
   std::unique_ptr<UiRenderer> ui_;
+  int sceneBudget_ = 0;
+  // The smaller picture of the 3D view, when the window has more pixels than the budget.
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, upscale_ = 0, upscaleVao_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  bool sceneFboFailed_ = false;
+  bool sceneTarget(int width, int height);
 #ifndef __EMSCRIPTEN__                 // the browser paces the frames itself
   void* previousFrameDone_ = nullptr;  // the fence after the last frame presented
 #endif

@@ -445,10 +445,11 @@ void SceneRenderer::setSkyUniforms(const Program& p, const View& v) {
   setVec3(u.sunColor, Vec3(1.0f, 0.93f, 0.75f));
 }
 
-void SceneRenderer::draw(Engine& engine, int width, int height) {
+void SceneRenderer::draw(Engine& engine, int width, int height, GLuint target) {
   if (!ok_) return;
   meshes_.sweep();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  target_ = target;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   drawView(engine, std::max(width, 1), std::max(height, 1));
 }
 
@@ -562,7 +563,7 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
 
   if (v.shadows) drawShadowMap(items, v);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width, height);
   // The sky dome covers every pixel that nothing else does, but a cleared frame is still
   // cheaper for a software rasteriser to draw into than one it must keep.

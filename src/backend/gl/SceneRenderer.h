@@ -33,8 +33,8 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool ok() const { return ok_; }
-  // Draws into the window's framebuffer of width x height pixels.
-  void draw(Engine& engine, int width, int height);
+  // Draws into a framebuffer of width x height pixels: the window's (0) or target.
+  void draw(Engine& engine, int width, int height, GLuint target = 0);
 
   // The camera that draws the view: highest depth among enabled cameras on active
   // objects (the later one on a tie); cameras under it are covered by its view.
@@ -94,6 +94,7 @@ class SceneRenderer {
   int cloudIndices_ = 0;
   float cloudAspect_ = 2;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  GLuint target_ = 0;  // the framebuffer this frame draws into
   int shadowSize_ = 1024;
   uint64_t shadowKey_ = 0;  // what the shadow map holds; redrawn only when it changes
   // String vertices go round a few buffers, so that filling one never waits for the

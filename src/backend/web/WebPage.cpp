@@ -14,9 +14,11 @@
 
 namespace eng::web {
 
+void saveFiles();
+
 namespace {
 
-std::function<void(bool)> gVisibility;
+std::function<void(bool, bool)> gVisibility;
 // Typed text and keys in the order they came. A key is pressed and released on the next
 // frame (the interface misses a key that goes down and up between two frames), and what
 // came after it waits for that.
@@ -26,6 +28,11 @@ struct Edit {
 };
 std::deque<Edit> gEdits;
 SDL_Scancode gRelease = SDL_SCANCODE_UNKNOWN;
+// Whether the interface has read its keys since the last press or release. The interface
+// reads them only in frames it draws, and a slow page runs several game frames to one
+// draw, or a poll with no frame at all: a key pressed and released before the interface
+// looked would be lost, and the keys after it would reach the field out of step.
+bool gKeySeen = true;
 
 void pushKey(Uint32 type, SDL_Scancode key) {
   SDL_Event ev{};
@@ -36,22 +43,33 @@ void pushKey(Uint32 type, SDL_Scancode key) {
   SDL_PushEvent(&ev);
 }
 
+// The game is in the background while the tab is hidden or the phone is held upright
+// behind the page's hint to turn it.
+bool gHidden = false, gUpright = false, gBackground = false;
+
+// A hidden page may never run another frame, and a closing one will not: what going to
+// the background committed is saved here and not at the next frame.
+void updateBackground() {
+  const bool background = gHidden || gUpright;
+  if (background == gBackground || !gVisibility) return;
+  gBackground = background;
+  gVisibility(gHidden, gUpright);
+  if (background) saveFiles();
+}
+
+void setHidden(bool hidden) {
+  gHidden = hidden;
+  updateBackground();
+}
+
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* ev, void*) {
-  if (gVisibility) gVisibility(ev->hidden != 0);
+  setHidden(ev->hidden != 0);
   return EM_FALSE;
 }
 
 // clang-format off
 EM_JS(void, jsSaveFiles, (), {
-  if (!Module.kitesSaveFolder) return;
-  if (Module.kitesSaving) { Module.kitesSaveAgain = true; return; }
-  Module.kitesSaving = true;
-  FS.syncfs(false, function(err) {
-    Module.kitesSaving = false;
-    if (err) console.error("kites: progress could not be saved to IndexedDB: " + err);
-    else Module.kitesSaves = (Module.kitesSaves || 0) + 1;
-    if (Module.kitesSaveAgain) { Module.kitesSaveAgain = false; _kitesWebSaveFiles(); }
-  });
+  if (Module.kitesSaveFolder) Module.kitesSave();
 });
 
 EM_JS(void, jsShowKeyboard, (int show), {
@@ -63,6 +81,7 @@ EM_JS(void, jsShowKeyboard, (int show), {
 
 EM_JS(void, jsFramesRun, (double frames), {
   Module.kitesFrames = frames;
+  if (Module.kitesFirstFrameMs === undefined) Module.kitesFirstFrameMs = performance.now();
 });
 
 EM_JS(void, jsRunEnded, (int status), {
@@ -78,9 +97,13 @@ void pageSize(int& width, int& height) {
   height = EM_ASM_INT({ return window.innerHeight; });
 }
 
-void onVisibility(std::function<void(bool)> changed) {
+void onBackground(std::function<void(bool hidden, bool upright)> changed) {
   gVisibility = std::move(changed);
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+  gBackground = false;
+  gUpright = EM_ASM_INT({ return Module.kitesUpright && Module.kitesUpright() ? 1 : 0; }) != 0;
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE,
+                                           gVisibility ? visibilityChanged : nullptr);
+  updateBackground();
 }
 
 void saveFiles() { jsSaveFiles(); }
@@ -88,9 +111,11 @@ void saveFiles() { jsSaveFiles(); }
 void showKeyboard(bool show) { jsShowKeyboard(show ? 1 : 0); }
 
 void pumpKeyboard() {
+  if (!gKeySeen) return;
   if (gRelease != SDL_SCANCODE_UNKNOWN) {
     pushKey(SDL_KEYUP, gRelease);
     gRelease = SDL_SCANCODE_UNKNOWN;
+    gKeySeen = false;
     return;
   }
   while (!gEdits.empty()) {
@@ -99,6 +124,7 @@ void pumpKeyboard() {
     if (edit.key != SDL_SCANCODE_UNKNOWN) {
       pushKey(SDL_KEYDOWN, edit.key);
       gRelease = edit.key;
+      gKeySeen = false;
       return;
     }
     const std::string& text = edit.text;
@@ -118,6 +144,8 @@ void pumpKeyboard() {
   }
 }
 
+void interfaceFrame() { gKeySeen = true; }
+
 void framesRun(int64_t frames) { jsFramesRun(static_cast<double>(frames)); }
 
 void runEnded(int status) {
@@ -129,7 +157,11 @@ void runEnded(int status) {
 
 // Called from the page's JavaScript.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void kitesWebSaveFiles() { eng::web::saveFiles(); }
+EMSCRIPTEN_KEEPALIVE void kitesWebPageHidden() { eng::web::setHidden(true); }
+EMSCRIPTEN_KEEPALIVE void kitesWebUpright(int upright) {
+  eng::web::gUpright = upright != 0;
+  eng::web::updateBackground();
+}
 EMSCRIPTEN_KEEPALIVE void kitesWebTyped(const char* text) {
   if (text && *text) eng::web::gEdits.push_back({text});
 }

@@ -9,16 +9,21 @@ namespace eng::web {
 
 // The page's size in CSS pixels.
 void pageSize(int& width, int& height);
-// Called with true when the tab is hidden and false when it is shown again.
-void onVisibility(std::function<void(bool hidden)> changed);
-// Copies the saved-files folder to IndexedDB; a save asked for while one runs follows it.
+// Called when the game goes to the background (the tab hidden, or the phone held upright
+// behind the page's hint to turn it) and when it comes back; at once when the page is
+// upright already. Null stops it.
+void onBackground(std::function<void(bool hidden, bool upright)> changed);
+// Copies the saved-files folder to IndexedDB at once, whole; a save asked for while one
+// runs lands after it. A hidden or closing tab commits the store and saves by itself.
 void saveFiles();
 // Shows or hides the phone's keyboard (the page's hidden text input takes the focus).
 void showKeyboard(bool show);
 // Hands what was typed on the phone's keyboard to SDL as text and key events; called
-// once a frame before the events are read, so a key's release comes a frame after its
-// press as the interface expects.
+// before the events are read; a key's release, and the key after it, wait until an
+// interface frame has seen the press, as the interface expects.
 void pumpKeyboard();
+// The interface has started a frame: it has read the keys handed to it so far.
+void interfaceFrame();
 // The page learns how many frames have run (tests wait for a frame).
 void framesRun(int64_t frames);
 // The page learns that the run is over and with which exit status.

@@ -38,17 +38,31 @@ std::unique_ptr<WebWindow> WebWindow::open(const WindowSpec& spec) {
   std::unique_ptr<WebWindow> w(new WebWindow);
   if (!w->openWindow(page)) return nullptr;
   WebWindow* self = w.get();
-  web::onVisibility([self](bool hidden) {
-    log::info(hidden ? "tab hidden: the game goes to the background"
-                     : "tab shown: the game comes back to the foreground");
-    if (self->onBackground) self->onBackground(hidden);
+  web::onBackground([self](bool hidden, bool upright) {
+    const bool background = hidden || upright;
+    if (hidden)
+      log::info("tab hidden: the game goes to the background");
+    else if (upright)
+      log::info("page upright: the game waits until it is turned sideways");
+    else
+      log::info("tab shown: the game comes back to the foreground");
+    self->background_ = background;
+    self->tellBackground();
   });
   return w;
 }
 
-WebWindow::~WebWindow() { web::onVisibility(nullptr); }
+WebWindow::~WebWindow() { web::onBackground(nullptr); }
+
+// The page may be upright before the game listens: it hears so at its first frame.
+void WebWindow::tellBackground() {
+  if (!onBackground || told_ == background_) return;
+  told_ = background_;
+  onBackground(background_);
+}
 
 void WebWindow::pollEvents(const std::function<bool(const WindowEvent&)>& handle) {
+  tellBackground();
   web::pumpKeyboard();
   SdlWindow::pollEvents(handle);
 }
@@ -56,6 +70,11 @@ void WebWindow::pollEvents(const std::function<bool(const WindowEvent&)>& handle
 void WebWindow::setTextInput(bool on) {
   SdlWindow::setTextInput(on);
   web::showKeyboard(on);
+}
+
+void WebWindow::newInterfaceFrame() {
+  SdlWindow::newInterfaceFrame();
+  web::interfaceFrame();
 }
 
 int WebWindow::runFrames(std::function<bool()> frame, std::function<int()> finish) {

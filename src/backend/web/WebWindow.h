@@ -19,6 +19,7 @@ class WebWindow : public SdlWindow {
 
   void pollEvents(const std::function<bool(const WindowEvent&)>& handle) override;
   void setTextInput(bool on) override;
+  void newInterfaceFrame() override;
   void waitForEvent(int ms) override {}
   void sleep(int ms) override {}
   // Returns at once; the browser calls frame() from then on, and once it returns false
@@ -29,6 +30,10 @@ class WebWindow : public SdlWindow {
 
  private:
   WebWindow() = default;
+  void tellBackground();
+
+  bool background_ = false;  // the page's state
+  bool told_ = false;        // as the game last heard it
 };
 
 }  // namespace eng
