@@ -60,7 +60,12 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     eng::log::info("the replay starts from a fresh store, kept in memory (no --store given)");
   } else {
     // A damaged file is moved aside by the store, an unusable one left alone; we go on.
-    engine.store().open(storePath);
+    // Not so when another game holds it: both would save over each other's progress.
+    if (!engine.store().open(storePath) && engine.store().inUse()) {
+      eng::log::error("another game is running on the progress store " + storePath +
+                      "; this one does not start (close the other one first)");
+      return kExitRunFailed;
+    }
   }
   protectStoreFile(storePath);
   std::vector<StoreSeed> seeds;

@@ -13,6 +13,7 @@
 #include "progress/KiteSelection.h"
 #include "progress/SpinWheel.h"
 #include "progress/Wallet.h"
+#include "support/StorePeek.h"
 
 using kites::Wallet;
 using namespace menutest;
@@ -30,9 +31,8 @@ struct StoreFile {
   }
   ~StoreFile() { fs::remove(path); }
   int32_t onDisk(const std::string& k) const {
-    eng::ProgressStore other;
-    other.open(path.string());
-    return other.getInt(k);
+    auto other = peekStore(path.string());
+    return other->getInt(k);
   }
 };
 

@@ -1,7 +1,10 @@
 #include "platform/store/ProgressStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -85,6 +88,41 @@ std::string moveAside(const std::string& path, std::string& why) {
   return target;
 }
 
+// Opens the file at `path` (an empty one when there is none: it reads as a fresh store)
+// and takes its lock, which the system drops when this process ends in any way. The
+// lock is on the open file, not on SQLite's own locks, so it never meets them. Returns
+// the descriptor, or -1 with `why` (and `busy` when another process holds it).
+int lockFile(const std::string& path, bool& busy, std::string& why) {
+  busy = false;
+  for (int tries = 0; tries < 10; ++tries) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return -1;
+    }
+    struct stat held {
+    }, now{};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      why = "no longer a regular file";
+      return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      ::close(fd);
+      busy = err == EWOULDBLOCK;
+      why = busy ? "in use by another game" : std::strerror(err);
+      return -1;
+    }
+    // Another game may have moved the file aside between the open and the lock.
+    if (::lstat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+      return fd;
+    ::close(fd);
+  }
+  why = "the file keeps being replaced";
+  return -1;
+}
+
 bool isDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
@@ -94,6 +132,7 @@ bool isDamage(int rc) {
 
 struct ProgressStore::Db {
   sqlite3* db = nullptr;
+  std::string label;  // the store's name in log lines
   Stmt upsert, erase, eraseAll;
   ~Db() { close(); }
 
@@ -220,7 +259,7 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
         if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
           ints[key] = static_cast<int32_t>(n);
         else
-          log::error("progress store " + path + ": key \"" + key +
+          log::error(label + " " + path + ": key \"" + key +
                      "\" holds an out-of-range integer; ignored (left in the file)");
         break;
       }
@@ -231,7 +270,7 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
         break;
       }
       default:
-        log::error("progress store " + path + ": key \"" + key +
+        log::error(label + " " + path + ": key \"" + key +
                    "\" holds neither an integer nor a string; ignored (left in the file)");
     }
   }
@@ -284,11 +323,20 @@ bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std
 }
 
 ProgressStore::ProgressStore() = default;
-ProgressStore::~ProgressStore() = default;
+ProgressStore::~ProgressStore() { unlock(); }
 
-bool ProgressStore::open(const std::string& path) {
+void ProgressStore::unlock() {
+  // SQLite's connection first: closing any descriptor of the file would drop its locks.
   db_.reset();
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
+
+bool ProgressStore::open(const std::string& path, const std::string& label) {
+  unlock();
   path_ = path;
+  label_ = label;
+  inUse_ = false;
   ints_.clear();
   strings_.clear();
   dirty_.clear();
@@ -296,7 +344,8 @@ bool ProgressStore::open(const std::string& path) {
   saveFailed_ = false;
 
   auto inMemory = [&](const std::string& what) {
-    log::error("progress store " + path + " " + what +
+    unlock();
+    log::error(label_ + " " + path + " " + what +
                "; progress stays in memory only and will not be saved");
     saveFailed_ = true;
     return false;
@@ -306,23 +355,40 @@ bool ProgressStore::open(const std::string& path) {
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);
 
+  struct stat st {};
+  bool existed = ::lstat(path.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode)) return inMemory("is not a regular file; left as it is");
+  auto relock = [&] {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    bool busy = false;
+    std::string why;
+    lockFd_ = lockFile(path, busy, why);
+    if (lockFd_ >= 0) return true;
+    inUse_ = busy;
+    if (busy)
+      return inMemory("is in use by another game (one game at a time per store); left as it is");
+    return inMemory(std::string(existed ? "cannot be read" : "cannot be created") + " (" + why +
+                    "); left as it is");
+  };
+  if (!relock()) return false;
+
   // Moves a damaged file aside and logs both names; false (in memory) when it cannot.
   auto setAside = [&](const std::string& what) {
     std::string moveWhy;
     std::string moved = moveAside(path, moveWhy);
     if (moved.empty())
       return inMemory("is damaged (" + what + ") and cannot be moved aside (" + moveWhy + ")");
-    log::error("progress store " + path + " is damaged (" + what + "); moved it to " + moved +
+    log::error(label_ + " " + path + " is damaged (" + what + "); moved it to " + moved +
                " and started fresh at " + path);
-    return true;
+    // The lock stays with the file moved aside; the fresh file needs its own.
+    return relock();
   };
 
   auto db = std::make_unique<Db>();
+  db->label = label_;
   std::string why;
   bool create = true, movedAside = false;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return inMemory("is not a regular file; left as it is");
+  if (existed) {
     Verdict v = db->check(path, ints_, strings_, why);
     if (v == Verdict::kHotJournal) {
       // A commit was cut short: opening for writing lets SQLite roll it back.
@@ -331,7 +397,7 @@ bool ProgressStore::open(const std::string& path) {
       v = db->check(path, ints_, strings_, why);
       if (v == Verdict::kHotJournal) v = Verdict::kUnavailable;
       if (v == Verdict::kSound)
-        log::info("progress store " + path + ": rolled back a save that was cut short");
+        log::info(label_ + " " + path + ": rolled back a save that was cut short");
     }
     switch (v) {
       case Verdict::kSound:
@@ -429,12 +495,12 @@ void ProgressStore::flush() {
     if (!sqlite3_get_autocommit(d.db)) d.exec("ROLLBACK");
     // Frames retry a few times a second: one line per run of failures, not per try.
     if (!failing_)
-      log::error("progress store " + path_ + ": saving failed (" + why +
+      log::error(label_ + " " + path_ + ": saving failed (" + why +
                  "); changes kept in memory, will retry at the next flush");
     saveFailed_ = failing_ = true;
     return;
   }
-  if (failing_) log::info("progress store " + path_ + ": saving works again");
+  if (failing_) log::info(label_ + " " + path_ + ": saving works again");
   failing_ = false;
   dirty_.clear();
   clearPending_ = false;
