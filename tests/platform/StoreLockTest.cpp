@@ -2,12 +2,19 @@
 // holds the file, and a kill frees it with every committed earning kept.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
 
+#include "app/App.h"
+#include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
 #include "support/LogCapture.h"
 
@@ -145,4 +152,70 @@ TEST_F(StoreLock, AStoreOpenedTwiceInOneProcessIsRefusedToo) {
   second.flush();
   first.flush();
   EXPECT_EQ(first.getInt("Score"), 5);
+}
+
+namespace {
+
+// Another program (not a game) holding a write lock on the store for six seconds of
+// the run, while the scene changes a value every frame; it also keeps the longest frame.
+class LockHolder : public eng::Component {
+ public:
+  static inline std::string path;
+  static inline double longestFrame = 0;
+  static inline int32_t lastValue = 0;
+
+  void onUpdate() override {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point now = Clock::now();
+    if (frames_ > 0)
+      longestFrame = std::max(longestFrame, std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+    eng::Engine& e = gameObject().engine();
+    lastValue = ++frames_;
+    e.store().setInt("Frames", lastValue);
+    if (frames_ == 5) {
+      sqlite3_open(path.c_str(), &other_);
+      sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+      heldSince_ = now;
+    } else if (other_ && now - heldSince_ > std::chrono::seconds(6)) {
+      sqlite3_exec(other_, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(other_);
+      other_ = nullptr;
+      releasedAt_ = frames_;
+    } else if (releasedAt_ > 0 && frames_ == releasedAt_ + 60) {
+      e.quit();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a frame's worth of work
+  }
+
+ private:
+  int32_t frames_ = 0, releasedAt_ = 0;
+  sqlite3* other_ = nullptr;
+  std::chrono::steady_clock::time_point last_, heldSince_;
+};
+
+}  // namespace
+
+TEST_F(StoreLock, ALockHeldBySomeoneElseNeverStallsAFrameAndSavingResumes) {
+  LockHolder::path = path_;
+  LockHolder::longestFrame = 0;
+  LogCapture log;
+  std::ostringstream out, err;
+  int status = kites::app::runApp(
+      {"--headless", "--frames", "100000", "--store", path_},
+      [](eng::Engine& e) {
+        e.addScene("Scene", [](eng::Engine& en) { en.create("Holder")->add<LockHolder>(); });
+      },
+      out, err);
+  EXPECT_EQ(status, 0) << "everything was saved in the end";
+  // A save that waited for the lock would hold a frame for seconds.
+  EXPECT_LT(LockHolder::longestFrame, 1.0);
+  size_t failures = 0;
+  for (const std::string& line : log.errors)
+    if (line.find("saving failed (database is locked)") != std::string::npos) ++failures;
+  EXPECT_EQ(failures, 1u) << "one line, with SQLite's reason";
+  EXPECT_TRUE(log.hasInfo("progress store " + path_ + ": saving works again"));
+  ProgressStore after;
+  ASSERT_TRUE(after.open(path_));
+  EXPECT_EQ(after.getInt("Frames"), LockHolder::lastValue);
 }

@@ -284,7 +284,7 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
   s.flush();
   ASSERT_EQ(log.errors.size(), 1u);
   EXPECT_NE(log.errors[0].find(path_), std::string::npos) << log.errors[0];
-  EXPECT_TRUE(s.saveFailed()) << "the run reports it even if a later save succeeds";
+  EXPECT_TRUE(s.saveFailed());
   s.setInt("Gems", 1);
   s.flush();
   EXPECT_EQ(log.errors.size(), 1u) << "one line for a run of failed tries";
@@ -300,6 +300,7 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
   s.flush();
   EXPECT_EQ(log.errors.size(), 1u);
   EXPECT_TRUE(log.hasInfo("progress store " + path_ + ": saving works again"));
+  EXPECT_FALSE(s.saveFailed()) << "everything kept in memory is on disk now";
   auto peek = peekStore(path_);
   EXPECT_EQ(peek->getInt("Score"), 2);
   EXPECT_EQ(peek->getString("PlayerName"), "Ana");

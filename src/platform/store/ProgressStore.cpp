@@ -144,20 +144,46 @@ struct ProgressStore::Db {
     sqlite3_close_v2(db);
     db = nullptr;
   }
-  std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
-  int code() const { return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM; }
+  // The first failure since forget(), kept as SQLite gave it: a later call (a finalize,
+  // a rollback) resets SQLite's own message to "not an error".
+  std::string failure;
+  int failureCode = SQLITE_OK;
+  void forget() {
+    failure.clear();
+    failureCode = SQLITE_OK;
+  }
+  bool note(bool ok) {
+    if (ok || failureCode != SQLITE_OK) return ok;
+    failureCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    failure = db ? sqlite3_errmsg(db) : "out of memory";
+    if (failureCode == SQLITE_OK) failureCode = SQLITE_ERROR;
+    // Under "disk I/O error" and its kin lies the system's own reason.
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    if (sys != 0 && failure.find(std::strerror(sys)) == std::string::npos)
+      failure += std::string(": ") + std::strerror(sys);
+    return ok;
+  }
+  std::string message() {
+    note(false);
+    return failure;
+  }
+  int code() {
+    note(false);
+    return failureCode;
+  }
   bool exec(const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return note(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK);
   }
   bool prepare(const char* sql, Stmt& st) {
-    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st.s, nullptr) == SQLITE_OK;
+    return note(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st.s, nullptr) ==
+                SQLITE_OK);
   }
   // Runs a bound statement to completion and resets it for the next use.
   bool run(Stmt& st) {
-    int rc = sqlite3_step(st.s);
+    bool ok = note(sqlite3_step(st.s) == SQLITE_DONE);
     sqlite3_reset(st.s);
     sqlite3_clear_bindings(st.s);
-    return rc == SQLITE_DONE;
+    return ok;
   }
   bool bindKey(Stmt& st, const std::string& key) {
     return sqlite3_bind_text64(st.s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
@@ -165,12 +191,14 @@ struct ProgressStore::Db {
   }
   bool openFile(const std::string& path, int flags) {
     close();
+    forget();
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (db) {
       sqlite3_extended_result_codes(db, 1);
+      // Before the first frame a short wait for another program's lock is fine; see open.
       sqlite3_busy_timeout(db, 2000);
     }
-    return rc == SQLITE_OK;
+    return note(rc == SQLITE_OK);
   }
   Verdict check(const std::string& path, std::map<std::string, int32_t>& ints,
                 std::map<std::string, std::string>& strings, std::string& why);
@@ -294,29 +322,25 @@ bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std
   ok = ok && exec("PRAGMA journal_mode=DELETE") && exec("PRAGMA synchronous=EXTRA");
   if (ok && create) {
     Stmt count;
-    ok =
-        prepare("SELECT count(*) FROM sqlite_schema", count) && sqlite3_step(count.s) == SQLITE_ROW;
+    ok = prepare("SELECT count(*) FROM sqlite_schema", count) &&
+         note(sqlite3_step(count.s) == SQLITE_ROW);
     if (ok && sqlite3_column_int(count.s, 0) == 0) ok = exec(kCreateSql);
   }
   // Rewriting the header's user version needs the journal: a trial that rolls back.
   ok = ok && exec("BEGIN IMMEDIATE");
   if (ok) {
     Stmt version;
-    ok = prepare("PRAGMA user_version", version) && sqlite3_step(version.s) == SQLITE_ROW;
+    ok = prepare("PRAGMA user_version", version) && note(sqlite3_step(version.s) == SQLITE_ROW);
     std::string set = "PRAGMA user_version=" + std::to_string(sqlite3_column_int(version.s, 0));
     ok = ok && exec(set.c_str());
-    if (!sqlite3_get_autocommit(db)) {
-      std::string keep = message();
-      exec("ROLLBACK");
-      if (!ok) why = keep;
-    }
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   ok = ok && prepare(kUpsertSql, upsert) && prepare(kDeleteSql, erase) &&
        prepare(kDeleteAllSql, eraseAll);
+  if (ok) forget();
   if (!ok) {
     damaged = isDamage(code());
-    if (why.empty())
-      why = db && sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : message();
+    why = db && sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : message();
     close();
   }
   return ok;
@@ -429,6 +453,9 @@ bool ProgressStore::open(const std::string& path, const std::string& label) {
   if (!ok)
     return inMemory(std::string(create ? "cannot be created" : "cannot be written") + " (" + why +
                     ")");
+  // From now on a save meets another program's lock in a frame: it fails at once and
+  // the next frame tries again, rather than the frame waiting.
+  sqlite3_busy_timeout(db->db, 0);
   db_ = std::move(db);
   return true;
 }
@@ -473,6 +500,7 @@ void ProgressStore::deleteAll() {
 void ProgressStore::flush() {
   if (!db_ || (dirty_.empty() && !clearPending_)) return;
   Db& d = *db_;
+  d.forget();
   bool ok = d.exec("BEGIN IMMEDIATE");
   if (ok && clearPending_) ok = d.run(d.eraseAll);
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
@@ -492,7 +520,7 @@ void ProgressStore::flush() {
   if (ok) ok = d.exec("COMMIT");
   if (!ok) {
     std::string why = d.message();
-    if (!sqlite3_get_autocommit(d.db)) d.exec("ROLLBACK");
+    if (!sqlite3_get_autocommit(d.db)) sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Frames retry a few times a second: one line per run of failures, not per try.
     if (!failing_)
       log::error(label_ + " " + path_ + ": saving failed (" + why +
@@ -500,7 +528,9 @@ void ProgressStore::flush() {
     saveFailed_ = failing_ = true;
     return;
   }
+  // Everything kept while saving failed is on disk now: nothing is lost any more.
   if (failing_) log::info(label_ + " " + path_ + ": saving works again");
+  if (failing_) saveFailed_ = false;
   failing_ = false;
   dirty_.clear();
   clearPending_ = false;
