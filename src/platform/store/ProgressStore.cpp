@@ -367,7 +367,11 @@ bool ProgressStore::open(const std::string& path, const std::string& label) {
   clearPending_ = false;
   saveFailed_ = false;
 
+  bool created = false;  // the empty file the lock made, taken back if it is not used
   auto inMemory = [&](const std::string& what) {
+    struct stat made {};
+    if (created && lockFd_ >= 0 && ::fstat(lockFd_, &made) == 0 && made.st_size == 0)
+      ::unlink(path.c_str());
     unlock();
     log::error(label_ + " " + path + " " + what +
                "; progress stays in memory only and will not be saved");
@@ -386,6 +390,7 @@ bool ProgressStore::open(const std::string& path, const std::string& label) {
     if (lockFd_ >= 0) ::close(lockFd_);
     bool busy = false;
     std::string why;
+    created = ::lstat(path.c_str(), &st) != 0;
     lockFd_ = lockFile(path, busy, why);
     if (lockFd_ >= 0) return true;
     inUse_ = busy;
