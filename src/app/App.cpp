@@ -216,7 +216,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   if (recorder) {
     wo.recorder = &*recorder;
     std::string store = storePath.empty() ? eng::ProgressStore::defaultPath() : storePath;
-    wo.replayFolder = (fs::path(store).parent_path() / "replays").string();
+    wo.replayFolder = (fs::path(store).parent_path() / kReplayFolder).string();
   }
   // A replay or a screenshot must see the same frames as a headless run.
   wo.fixedStep = player.has_value() || !opts.screenshot.empty();

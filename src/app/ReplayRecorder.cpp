@@ -1,5 +1,10 @@
 #include "app/ReplayRecorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -136,29 +141,79 @@ std::string ReplayRecorder::text(int64_t framesRun) const {
 
 bool ReplayRecorder::save(const std::string& folder, int64_t framesRun, uint64_t localTicks,
                           std::string& path, std::string& error) const {
+  fs::path dirPath(folder);
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  std::string content = text(framesRun);
-  std::string base = (fs::path(folder) / ("replay-" + stamp(localTicks))).string();
+  if (!dirPath.parent_path().empty()) fs::create_directories(dirPath.parent_path(), ec);
+  ::mkdir(folder.c_str(), 0755);  // an existing one is checked below
+  // The replays folder is entered without following a link: a save never lands elsewhere.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) {
+    error =
+        "cannot write into '" + folder + "': " +
+        (errno == ELOOP || errno == ENOTDIR ? std::string("not a folder (links are not followed)")
+                                            : std::strerror(errno));
+    return false;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{dir};
+
+  // Written whole and synced under a temporary name, then given its own: a kill or a full
+  // disk never leaves part of a replay under a replay's name.
+  const std::string content = text(framesRun);
+  const std::string base = "replay-" + stamp(localTicks);
+  static std::atomic<unsigned> counter{0};
+  const std::string tmp = "." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(counter.fetch_add(1));
+  int out = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) {
+    error = "cannot write '" + (dirPath / tmp).string() + "': " + std::strerror(errno);
+    return false;
+  }
+  auto fail = [&](const std::string& what, int err) {
+    error = what + ": " + std::strerror(err);
+    ::unlinkat(dir, tmp.c_str(), 0);
+    return false;
+  };
+  for (size_t done = 0; done < content.size();) {
+    ssize_t n = ::write(out, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int err = n < 0 ? errno : ENOSPC;
+      ::close(out);
+      return fail("cannot write the replay into '" + folder + "'", err);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(out) != 0) {
+    int err = errno;
+    ::close(out);
+    return fail("cannot write the replay into '" + folder + "'", err);
+  }
+  if (::close(out) != 0) return fail("cannot write the replay into '" + folder + "'", errno);
+
   for (int n = 1; n < 1000; ++n) {
-    std::string candidate = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-    // "x": created here or not at all, so another replay is never written over.
-    std::FILE* f = std::fopen(candidate.c_str(), "wbx");
-    if (!f) {
-      if (errno == EEXIST) continue;
-      error = "cannot write '" + candidate + "': " + std::strerror(errno);
-      return false;
+    std::string name = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+    // A new link fails on a taken name, so another replay is never written over.
+    int rc = ::linkat(dir, tmp.c_str(), dir, name.c_str(), 0);
+    if (rc != 0 && errno != EEXIST) {
+      // A file system without links: the name is checked, then taken by a rename.
+      struct stat st {};
+      if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+      rc = ::renameat(dir, tmp.c_str(), dir, name.c_str());
+      if (rc != 0) return fail("cannot name the replay '" + (dirPath / name).string() + "'", errno);
+    } else if (rc != 0) {
+      continue;
+    } else {
+      ::unlinkat(dir, tmp.c_str(), 0);
     }
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-      error = "cannot write '" + candidate + "'";
-      return false;
-    }
-    path = candidate;
+    ::fsync(dir);  // the new name survives a power cut too
+    path = (dirPath / name).string();
     return true;
   }
-  error = "too many replays named '" + base + "*.txt'";
+  ::unlinkat(dir, tmp.c_str(), 0);
+  error = "too many replays named '" + (dirPath / base).string() + "*.txt'";
   return false;
 }
 

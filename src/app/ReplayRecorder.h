@@ -37,7 +37,9 @@ class ReplayRecorder {
   // The replay of the first `framesRun` frames.
   std::string text(int64_t framesRun) const;
   // Writes it into `folder` as replay-<local date>-<time>.txt (a -2, -3... suffix when
-  // taken): an existing file is never replaced. Sets `path`, or `error` on failure.
+  // taken): an existing file is never replaced, the file appears whole or not at all,
+  // and `folder` is never entered through a link. Sets `path`, or `error` on failure
+  // (and then leaves nothing behind).
   bool save(const std::string& folder, int64_t framesRun, uint64_t localTicks, std::string& path,
             std::string& error) const;
 

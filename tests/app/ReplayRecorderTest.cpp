@@ -1,6 +1,9 @@
 // A run played by fingers on the interface, recorded as the window records it, saved as a
 // replay and played back headless: the same run to the same dump.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -344,4 +347,86 @@ TEST_F(RecordedRun, AConsentAnswerInTheWindowIsAnsweredOnPlayback) {
   const std::string window = readFile(dir_ / "window.json");
   EXPECT_TRUE(readFile(dir_ / "replayed.json") == window);
   EXPECT_NE(window.find("\"HouseAdsConsent\": 0"), std::string::npos);
+}
+
+namespace {
+
+// A long replay (about 2 MB), so a save takes long enough to be cut in the middle.
+std::string longReplay(eng::Engine& engine, ReplayRecorder& rec) {
+  rec.begin(engine, 1, 0, false);
+  for (int64_t f = 0; f < 100000; ++f) {
+    rec.setFrame(f);
+    rec.key("space", f % 2 == 0);
+  }
+  return rec.text(100000);
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST_F(RecordedRun, AKillDuringASaveNeverLeavesPartOfAReplayUnderItsName) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser runs one process";
+#endif
+  eng::Engine engine;
+  ReplayRecorder rec;
+  const std::string whole = longReplay(engine, rec);
+  const fs::path folder = dir_ / "replays";
+  for (int round = 0; round < 30; ++round) {
+    pid_t child = fork();
+    if (child == 0) {
+      std::string path, why;
+      for (uint64_t t = 0;; ++t) rec.save(folder.string(), 100000, t * 10000000, path, why);
+    }
+    ::usleep(static_cast<useconds_t>(3000 + round * 1500));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+  int replays = 0;
+  for (const std::string& name : filesIn(folder)) {
+    if (name.rfind("replay-", 0) != 0) continue;  // a temporary file the kill cut short
+    ++replays;
+    EXPECT_EQ(readFile(folder / name), whole) << name;
+  }
+  EXPECT_GT(replays, 0);
+}
+
+TEST_F(RecordedRun, ASaveThatFailsLeavesNothingAndAReplaysLinkIsNeverFollowed) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser runs one process";
+#endif
+  eng::Engine engine;
+  ReplayRecorder rec;
+  longReplay(engine, rec);
+  const fs::path folder = dir_ / "replays";
+  fs::create_directories(folder);
+  // A full disk, as a file size limit below the replay's size makes it.
+  pid_t child = fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string path, why;
+    bool saved = rec.save(folder.string(), 100000, 0, path, why);
+    _exit(!saved && why.find("File too large") != std::string::npos ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "reported, with the reason";
+  EXPECT_TRUE(filesIn(folder).empty()) << "nothing left behind";
+
+  // A replays folder that is a link out of the store's folder.
+  fs::remove_all(folder);
+  fs::create_directories(dir_ / "elsewhere");
+  fs::create_directory_symlink(dir_ / "elsewhere", folder);
+  std::string path, why;
+  EXPECT_FALSE(rec.save(folder.string(), 10, 0, path, why));
+  EXPECT_NE(why.find("links are not followed"), std::string::npos) << why;
+  EXPECT_TRUE(filesIn(dir_ / "elsewhere").empty());
 }
