@@ -375,6 +375,17 @@ TEST_F(StoreTest, DamagedOrForeignFilesAreMovedAsideUntouchedOthersAreLeftAlone)
        {kOurTable, kRows, "CREATE TABLE other(x)"},
        "",
        Outcome::kMovedAside},
+      // The exact schema, but keys would arrive as UTF-16 bytes and saves miss the rows.
+      {"UTF-16 text", {"PRAGMA encoding='UTF-16le'", kOurTable, kRows}, "", Outcome::kMovedAside},
+      {"UTF-16 with nothing in it",
+       {"PRAGMA encoding='UTF-16be'", "CREATE TABLE x(y)", "DROP TABLE x"},
+       "",
+       Outcome::kMovedAside},
+      // A key stored as bytes is a second row beside the one a save would write.
+      {"key stored as a blob",
+       {kOurTable, "INSERT INTO entries VALUES(CAST('Score' AS BLOB), 100)"},
+       "",
+       Outcome::kMovedAside},
       {"random bytes", {}, randomBytes, Outcome::kMovedAside},
       // No table at all, yet damaged pages: found by the store fuzzer.
       {"empty schema over damaged pages",

@@ -239,6 +239,16 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
   }
   if (!openFile(path, SQLITE_OPEN_READONLY)) return fail();
 
+  // Keys and strings are read as the UTF-8 bytes the game wrote: in a file of another
+  // text encoding they would arrive as other bytes and every save would miss its row.
+  Stmt encoding;
+  if (!prepare("PRAGMA encoding", encoding) || sqlite3_step(encoding.s) != SQLITE_ROW)
+    return fail();
+  const unsigned char* enc = sqlite3_column_text(encoding.s, 0);
+  std::string textEncoding = enc ? reinterpret_cast<const char*>(enc) : "unknown";
+  if (textEncoding != "UTF-8")
+    return damaged("text encoded as " + textEncoding + ", the game writes UTF-8");
+
   Stmt schema;
   if (!prepare("SELECT type, name, tbl_name, sql FROM sqlite_schema", schema)) return fail();
   int rows = 0, rc;
@@ -279,6 +289,12 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
   Stmt select;
   if (!prepare(kSelectSql, select)) return fail();
   while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+    // A key of another type is a second row beside the text key a save would write.
+    if (sqlite3_column_type(select.s, 0) != SQLITE_TEXT) {
+      ints.clear();
+      strings.clear();
+      return damaged("a key that is not text");
+    }
     const char* k = static_cast<const char*>(sqlite3_column_blob(select.s, 0));
     std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select.s, 0)));
     switch (sqlite3_column_type(select.s, 1)) {
