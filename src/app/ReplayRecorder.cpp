@@ -55,7 +55,55 @@ std::string stamp(uint64_t ticks) {
   return buf;
 }
 
+// A key as a log line can show it.
+std::string shown(const std::string& key) {
+  std::string out;
+  for (char c : escapeScriptText(key)) out += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return out;
+}
+
+// True when the script line gives back exactly this value.
+bool readsBack(const std::string& line, const ReplayStoreValue& want) {
+  ReplayScript script;
+  std::string why;
+  if (!parseReplayScript(line, "replay", script, why) || script.start.store.size() != 1)
+    return false;
+  const ReplayStoreValue& got = script.start.store[0];
+  return got.key == want.key && got.isString == want.isString &&
+         (want.isString ? got.text == want.text : got.intValue == want.intValue);
+}
+
 }  // namespace
+
+std::string storeStartLines(const std::map<std::string, int32_t>& ints,
+                            const std::map<std::string, std::string>& strings) {
+  std::string out;
+  // Each line is read back before it is kept: a value the script cannot carry exactly
+  // (a key with a blank, '=', '#' or a NUL byte, text with a NUL) would make the whole
+  // replay unreadable or play another store.
+  auto add = [&](const std::string& line, const ReplayStoreValue& v) {
+    if (readsBack(line, v)) {
+      out += line;
+      return;
+    }
+    eng::log::error("stored key '" + shown(v.key) +
+                    "' cannot be written exactly in a replay; it is left out");
+  };
+  for (const auto& [k, n] : ints) {
+    ReplayStoreValue v;
+    v.key = k;
+    v.intValue = n;
+    add("@set " + k + "=" + std::to_string(n) + "\n", v);
+  }
+  for (const auto& [k, text] : strings) {
+    ReplayStoreValue v;
+    v.key = k;
+    v.isString = true;
+    v.text = text;
+    add("@set-string " + k + "=" + escapeScriptText(text) + "\n", v);
+  }
+  return out;
+}
 
 void ReplayRecorder::begin(eng::Engine& engine, uint32_t seed, int scene, bool offline) {
   lines_.clear();
@@ -66,15 +114,7 @@ void ReplayRecorder::begin(eng::Engine& engine, uint32_t seed, int scene, bool o
   if (offline) header_ += "@offline\n";
   // The store as it is: a fresh store plus these values is the same store.
   header_ += "@fresh-store\n";
-  auto writable = [](const std::string& k) {
-    if (k.find_first_of("= \t\r\n") == std::string::npos) return true;
-    eng::log::error("stored key '" + k + "' cannot be written in a replay; it is left out");
-    return false;
-  };
-  for (auto& [k, v] : engine.store().ints())
-    if (writable(k)) header_ += "@set " + k + "=" + std::to_string(v) + "\n";
-  for (auto& [k, v] : engine.store().strings())
-    if (writable(k)) header_ += "@set-string " + k + "=" + escapeScriptText(v) + "\n";
+  header_ += storeStartLines(engine.store().ints(), engine.store().strings());
 }
 
 void ReplayRecorder::add(const std::string& event) {

@@ -3,6 +3,7 @@
 // store) and every input event at the frame whose input phase played it, so that the
 // headless runner or the window plays the run again to the same state.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ class Engine;
 }
 
 namespace kites::app {
+
+// The "@set" and "@set-string" lines that give a fresh store these values. A value no
+// line can carry exactly is left out with an error line naming its key.
+std::string storeStartLines(const std::map<std::string, int32_t>& ints,
+                            const std::map<std::string, std::string>& strings);
 
 class ReplayRecorder {
  public:
