@@ -430,3 +430,26 @@ TEST_F(RecordedRun, ASaveThatFailsLeavesNothingAndAReplaysLinkIsNeverFollowed) {
   EXPECT_NE(why.find("links are not followed"), std::string::npos) << why;
   EXPECT_TRUE(filesIn(dir_ / "elsewhere").empty());
 }
+
+TEST(ReplayStoreLines, EveryValueReadsBackExactlyOrIsLeftOutWithALine) {
+  LogCapture log;
+  const std::map<std::string, int32_t> ints = {
+      {"", 1}, {"#Hash", 2}, {"a b", 3}, {"x=y", 4}, {std::string("n\0ul", 4), 5}, {"Score", 250}};
+  const std::map<std::string, std::string> strings = {
+      {"Note", "  two  blanks # and a \\ too \n\r\t"},
+      {"Nul", std::string("a\0b", 3)},
+      {"", "empty key"},
+      {"Trail", "ends in a blank "}};
+  std::string text = "@fresh-store\n" + kites::app::storeStartLines(ints, strings);
+  kites::app::ReplayScript script;
+  std::string why;
+  ASSERT_TRUE(kites::app::parseReplayScript(text, "saved.txt", script, why)) << why << "\n" << text;
+  std::map<std::string, std::string> got;
+  for (const auto& v : script.start.store)
+    got[v.key] = v.isString ? "s:" + v.text : "i:" + std::to_string(v.intValue);
+  EXPECT_EQ(got,
+            (std::map<std::string, std::string>{{"Score", "i:250"},
+                                                {"Note", "s:  two  blanks # and a \\ too \n\r\t"},
+                                                {"Trail", "s:ends in a blank "}}));
+  EXPECT_EQ(log.errors.size(), 7u) << "one line for each value left out";
+}
