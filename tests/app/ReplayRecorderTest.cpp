@@ -379,14 +379,24 @@ TEST_F(RecordedRun, AKillDuringASaveNeverLeavesPartOfAReplayUnderItsName) {
   const std::string whole = longReplay(engine, rec);
   const fs::path folder = dir_ / "replays";
   for (int round = 0; round < 30; ++round) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     pid_t child = fork();
     if (child == 0) {
       std::string path, why;
-      for (uint64_t t = 0;; ++t) rec.save(folder.string(), 100000, t * 10000000, path, why);
+      for (uint64_t t = 0;; ++t)
+        if (rec.save(folder.string(), 100000, t * 10000000, path, why) &&
+            ::write(saved[1], "s", 1) != 1)
+          _exit(1);
     }
-    ::usleep(static_cast<useconds_t>(3000 + round * 1500));
+    ::close(saved[1]);
+    // After the first whole save, the kill lands at another moment of the next ones.
+    char c;
+    ASSERT_EQ(::read(saved[0], &c, 1), 1);
+    ::usleep(static_cast<useconds_t>((round * 7919) % 20000));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
+    ::close(saved[0]);
   }
   int replays = 0;
   for (const std::string& name : filesIn(folder)) {
