@@ -20,7 +20,10 @@
 #endif
 #endif
 #ifdef KITES_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// The sanitizer runtime's count of the bytes the program holds (freed blocks waiting in
+// its quarantine are not among them); not every compiler ships a header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <algorithm>
@@ -39,6 +42,7 @@
 
 namespace {
 
+#ifndef KITES_SOAK_ASAN
 // Resident memory of this process in MB; 0 where /proc does not tell.
 double residentMb() {
   long pages = 0, resident = 0;
@@ -48,6 +52,7 @@ double residentMb() {
   }
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
+#endif
 
 // The memory the game holds, in MB. Under AddressSanitizer the resident size also holds
 // the freed blocks it keeps in quarantine (up to 256 MB, to catch late uses), which
