@@ -10,4 +10,9 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# KITES_TEST_PRELOAD: libraries loaded into every test process (and not into the build).
+if [ -n "${KITES_TEST_PRELOAD:-}" ]; then
+  LD_PRELOAD="$KITES_TEST_PRELOAD" ctest --preset "$preset"
+else
+  ctest --preset "$preset"
+fi

@@ -60,9 +60,15 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     eng::log::info("the replay starts from a fresh store, kept in memory (no --store given)");
   } else {
     // A damaged file is moved aside by the store, an unusable one left alone; we go on.
-    engine.store().open(storePath);
+    // Not so when another game holds it: both would save over each other's progress.
+    if (!engine.store().open(storePath) && engine.store().inUse()) {
+      eng::log::error("another game is running on the progress store " + storePath +
+                      "; this one does not start (close the other one first)");
+      return kExitRunFailed;
+    }
   }
-  protectStoreFile(storePath);
+  // A run in memory still keeps its hands off the player's own files.
+  protectGameFiles(storePath.empty() ? eng::ProgressStore::defaultPath() : storePath);
   std::vector<StoreSeed> seeds;
   if (script)
     for (const ReplayStoreValue& v : script->start.store)
@@ -81,7 +87,16 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   // Our ad networks and game service: their own records beside the progress file, and
   // in a window the player closes a video that has run and sees their screens.
   eng::PlatformServices& services = engine.services();
-  services.localGameService().open((fs::path(storePath).parent_path() / "gameservice.db").string());
+  // A run on a fresh store in memory keeps the service's records in memory too.
+  if (!storePath.empty()) {
+    std::string gsPath = (fs::path(storePath).parent_path() / kGameServiceFile).string();
+    services.localGameService().open(gsPath);
+    if (services.localGameService().inUse()) {
+      eng::log::error("another game is running on the game-service store " + gsPath +
+                      "; this one does not start (close the other one first)");
+      return kExitRunFailed;
+    }
+  }
   if (!opts.headless) {
     services.houseAds().script.waitForPlayer = true;
     if (window->addScreens) window->addScreens(engine);
@@ -163,6 +178,12 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
       eng::log::error("progress could not be saved to " + storePath + " (see the lines above)");
       status = std::max(status, kExitRunFailed);
     }
+    services.localGameService().flush();
+    if (services.localGameService().saveFailed()) {
+      eng::log::error("game-service records could not be saved beside " + storePath +
+                      " (see the lines above)");
+      status = std::max(status, kExitRunFailed);
+    }
     return status;
   };
   if (opts.headless) {
@@ -195,7 +216,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   if (recorder) {
     wo.recorder = &*recorder;
     std::string store = storePath.empty() ? eng::ProgressStore::defaultPath() : storePath;
-    wo.replayFolder = (fs::path(store).parent_path() / "replays").string();
+    wo.replayFolder = (fs::path(store).parent_path() / kReplayFolder).string();
   }
   // A replay or a screenshot must see the same frames as a headless run.
   wo.fixedStep = player.has_value() || !opts.screenshot.empty();
@@ -259,11 +280,12 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
     return usageError(err, "--screenshot: " + error);
   fs::path folder = fs::path(storePath).parent_path();
   if (inMemory) storePath.clear();
-  if (!folder.empty()) {
+  if (!inMemory && !folder.empty()) {
     std::error_code ec;
     fs::create_directories(folder, ec);  // the store reports it if the folder is unusable
   }
-  eng::log::openFile((folder / "kites.log").string());
+  // A fresh store in memory writes no file at all: its lines go to stderr only.
+  if (!inMemory) eng::log::openFile((folder / kLogFile).string());
   int status = runWithEngine(opts, std::move(script), registerScenes, storePath, window, err);
   eng::log::closeFile();
   return status;

@@ -33,20 +33,39 @@ std::string kindOf(mode_t mode) {
 
 const char* const kStoreSides[] = {"", "-journal", "-wal", "-shm"};
 
-// True when `name` in the folder `dir` is the store file or one of its journals.
-bool isStoreFile(const struct stat& dir, const std::string& name, const struct stat* file) {
-  if (gStorePath.empty()) return false;
-  fs::path store(gStorePath);
-  std::string folder = store.parent_path().empty() ? "." : store.parent_path().string();
-  struct stat storeDir {
-  }, storeFile{};
-  if (::stat(folder.c_str(), &storeDir) == 0 && storeDir.st_dev == dir.st_dev &&
-      storeDir.st_ino == dir.st_ino) {
-    for (const char* side : kStoreSides)
-      if (name == store.filename().string() + side) return true;
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What `name` in the folder `dir` is among the game's own files beside the store `store`
+// (the progress store, the game-service store, their journals, the log, the saved
+// replays), or null. `file` is the name's own status when it exists.
+const char* ourFile(const std::string& store, const struct stat& dir, const std::string& name,
+                    const struct stat* file) {
+  if (store.empty()) return nullptr;
+  fs::path storePath(store);
+  fs::path folder = storePath.parent_path().empty() ? fs::path(".") : storePath.parent_path();
+  const std::pair<std::string, const char*> files[] = {
+      {storePath.filename().string(), "the progress store or its journal"},
+      {std::string(kGameServiceFile), "the game-service store or its journal"},
+  };
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && sameFile(st, dir)) {
+    for (const auto& [base, what] : files)
+      for (const char* side : kStoreSides)
+        if (name == base + side) return what;
+    if (name == kLogFile) return "the log";
   }
-  return file && ::stat(gStorePath.c_str(), &storeFile) == 0 && storeFile.st_dev == file->st_dev &&
-         storeFile.st_ino == file->st_ino;
+  // Every file in the replays folder is a saved replay (or one being saved).
+  if (::stat((folder / kReplayFolder).c_str(), &st) == 0 && sameFile(st, dir))
+    return "a saved replay";
+  if (!file) return nullptr;
+  // The same file under another name (a hard link).
+  for (const auto& [base, what] : files)
+    for (const char* side : kStoreSides)
+      if (::stat((folder / (base + side)).c_str(), &st) == 0 && sameFile(st, *file)) return what;
+  if (::stat((folder / kLogFile).c_str(), &st) == 0 && sameFile(st, *file)) return "the log";
+  return nullptr;
 }
 
 std::vector<std::string> splitPath(const std::string& p) {
@@ -140,8 +159,11 @@ bool OutputFolder::write(const std::string& relative, const std::string& content
     error = "refusing to write " + inQuotes(shown) + ": it is " + kindOf(st.st_mode);
     return false;
   }
-  if (::fstat(dir, &dirStat) == 0 && isStoreFile(dirStat, name, present ? &st : nullptr)) {
-    error = "refusing to write " + inQuotes(shown) + ": it is the progress store or its journal";
+  const char* ours = ::fstat(dir, &dirStat) == 0
+                         ? ourFile(gStorePath, dirStat, name, present ? &st : nullptr)
+                         : nullptr;
+  if (ours) {
+    error = "refusing to write " + inQuotes(shown) + ": it is " + ours;
     return false;
   }
 
@@ -186,14 +208,36 @@ bool writeOutputFile(const std::string& path, const std::string& content, std::s
   return folder.write(p.filename().string(), content, error);
 }
 
-void protectStoreFile(const std::string& path) { gStorePath = path; }
+void protectGameFiles(const std::string& storePath) { gStorePath = storePath; }
 
 bool checkStorePath(const std::string& path, std::string& error) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  bool present = ::lstat(path.c_str(), &st) == 0;
+  if (present && !S_ISREG(st.st_mode)) {
     error = inQuotes(path) + " is " + kindOf(st.st_mode) + ", not a store file";
     return false;
   }
+  // The log and the game-service store live beside the progress store: none may be it.
+  fs::path p(path);
+  std::string name = p.filename().string();
+  std::string folder = p.parent_path().empty() ? "." : p.parent_path().string();
+  struct stat other {};
+  bool log =
+      name == kLogFile || (present && ::stat((fs::path(folder) / kLogFile).c_str(), &other) == 0 &&
+                           sameFile(st, other));
+  if (log) {
+    error = inQuotes(path) + " is the log (" + kLogFile + " beside the store), not a store file";
+    return false;
+  }
+  for (const char* side : kStoreSides)
+    if (name == std::string(kGameServiceFile) + side ||
+        (present &&
+         ::stat((fs::path(folder) / (std::string(kGameServiceFile) + side)).c_str(), &other) == 0 &&
+         sameFile(st, other))) {
+      error = inQuotes(path) + " is the game-service store (" + kGameServiceFile +
+              " beside the store) or its journal";
+      return false;
+    }
   return true;
 }
 
@@ -211,13 +255,11 @@ bool checkOutputPath(const std::string& path, const std::string& storePath, std:
   }
   std::string folder = p.parent_path().empty() ? "." : p.parent_path().string();
   struct stat dir {};
-  std::string saved = gStorePath;
-  gStorePath = storePath;
-  bool store = ::stat(folder.c_str(), &dir) == 0 &&
-               isStoreFile(dir, p.filename().string(), present ? &st : nullptr);
-  gStorePath = saved;
-  if (store) {
-    error = inQuotes(path) + " is the progress store or its journal";
+  const char* ours = ::stat(folder.c_str(), &dir) == 0
+                         ? ourFile(storePath, dir, p.filename().string(), present ? &st : nullptr)
+                         : nullptr;
+  if (ours) {
+    error = inQuotes(path) + " is " + ours;
     return false;
   }
   return true;

@@ -1,11 +1,16 @@
 #pragma once
 // The app's own file access (replay scripts in, dumps and screenshots out), kept in
 // one place. Output only ever creates or replaces regular files, never follows a
-// symlink inside the folder it writes to, and never touches the progress store.
+// symlink inside the folder it writes to, and never touches a file of the game's own.
 #include <optional>
 #include <string>
 
 namespace kites::app {
+
+// The game's own files beside the progress store.
+inline constexpr const char* kGameServiceFile = "gameservice.db";
+inline constexpr const char* kLogFile = "kites.log";
+inline constexpr const char* kReplayFolder = "replays";
 
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
 
@@ -19,8 +24,8 @@ class OutputFolder {
 
   // Writes `relative` (sub-folders allowed, no "..", none of them a symlink) through a
   // new temporary file that then replaces it, so an old file is never left half
-  // overwritten. Refuses a name that is not a regular file, or is the store or its
-  // journal.
+  // overwritten. Refuses a name that is not a regular file, or is one of the game's own
+  // files (see protectGameFiles).
   bool write(const std::string& relative, const std::string& content, std::string& error) const;
   const std::string& path() const { return path_; }
 
@@ -33,8 +38,10 @@ class OutputFolder {
 // write() of the file's own name in its folder.
 bool writeOutputFile(const std::string& path, const std::string& content, std::string& error);
 
-// From now on no output file may replace this store file or the journals beside it.
-void protectStoreFile(const std::string& path);
+// From now on no output file may replace a file of the game's own beside this store: the
+// store, the game-service store, their journals, the log, or anything in the replays
+// folder.
+void protectGameFiles(const std::string& storePath);
 
 // Checks before a run: `path` is absent or a regular file (a folder, FIFO, device or
 // symlink is refused), and an output path is not the store or its journal.

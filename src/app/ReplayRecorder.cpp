@@ -1,5 +1,10 @@
 #include "app/ReplayRecorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -50,7 +55,55 @@ std::string stamp(uint64_t ticks) {
   return buf;
 }
 
+// A key as a log line can show it.
+std::string shown(const std::string& key) {
+  std::string out;
+  for (char c : escapeScriptText(key)) out += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return out;
+}
+
+// True when the script line gives back exactly this value.
+bool readsBack(const std::string& line, const ReplayStoreValue& want) {
+  ReplayScript script;
+  std::string why;
+  if (!parseReplayScript(line, "replay", script, why) || script.start.store.size() != 1)
+    return false;
+  const ReplayStoreValue& got = script.start.store[0];
+  return got.key == want.key && got.isString == want.isString &&
+         (want.isString ? got.text == want.text : got.intValue == want.intValue);
+}
+
 }  // namespace
+
+std::string storeStartLines(const std::map<std::string, int32_t>& ints,
+                            const std::map<std::string, std::string>& strings) {
+  std::string out;
+  // Each line is read back before it is kept: a value the script cannot carry exactly
+  // (a key with a blank, '=', '#' or a NUL byte, text with a NUL) would make the whole
+  // replay unreadable or play another store.
+  auto add = [&](const std::string& line, const ReplayStoreValue& v) {
+    if (readsBack(line, v)) {
+      out += line;
+      return;
+    }
+    eng::log::error("stored key '" + shown(v.key) +
+                    "' cannot be written exactly in a replay; it is left out");
+  };
+  for (const auto& [k, n] : ints) {
+    ReplayStoreValue v;
+    v.key = k;
+    v.intValue = n;
+    add("@set " + k + "=" + std::to_string(n) + "\n", v);
+  }
+  for (const auto& [k, text] : strings) {
+    ReplayStoreValue v;
+    v.key = k;
+    v.isString = true;
+    v.text = text;
+    add("@set-string " + k + "=" + escapeScriptText(text) + "\n", v);
+  }
+  return out;
+}
 
 void ReplayRecorder::begin(eng::Engine& engine, uint32_t seed, int scene, bool offline) {
   lines_.clear();
@@ -61,15 +114,7 @@ void ReplayRecorder::begin(eng::Engine& engine, uint32_t seed, int scene, bool o
   if (offline) header_ += "@offline\n";
   // The store as it is: a fresh store plus these values is the same store.
   header_ += "@fresh-store\n";
-  auto writable = [](const std::string& k) {
-    if (k.find_first_of("= \t\r\n") == std::string::npos) return true;
-    eng::log::error("stored key '" + k + "' cannot be written in a replay; it is left out");
-    return false;
-  };
-  for (auto& [k, v] : engine.store().ints())
-    if (writable(k)) header_ += "@set " + k + "=" + std::to_string(v) + "\n";
-  for (auto& [k, v] : engine.store().strings())
-    if (writable(k)) header_ += "@set-string " + k + "=" + escapeScriptText(v) + "\n";
+  header_ += storeStartLines(engine.store().ints(), engine.store().strings());
 }
 
 void ReplayRecorder::add(const std::string& event) {
@@ -136,29 +181,79 @@ std::string ReplayRecorder::text(int64_t framesRun) const {
 
 bool ReplayRecorder::save(const std::string& folder, int64_t framesRun, uint64_t localTicks,
                           std::string& path, std::string& error) const {
+  fs::path dirPath(folder);
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  std::string content = text(framesRun);
-  std::string base = (fs::path(folder) / ("replay-" + stamp(localTicks))).string();
+  if (!dirPath.parent_path().empty()) fs::create_directories(dirPath.parent_path(), ec);
+  ::mkdir(folder.c_str(), 0755);  // an existing one is checked below
+  // The replays folder is entered without following a link: a save never lands elsewhere.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) {
+    error =
+        "cannot write into '" + folder + "': " +
+        (errno == ELOOP || errno == ENOTDIR ? std::string("not a folder (links are not followed)")
+                                            : std::strerror(errno));
+    return false;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{dir};
+
+  // Written whole and synced under a temporary name, then given its own: a kill or a full
+  // disk never leaves part of a replay under a replay's name.
+  const std::string content = text(framesRun);
+  const std::string base = "replay-" + stamp(localTicks);
+  static std::atomic<unsigned> counter{0};
+  const std::string tmp = "." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(counter.fetch_add(1));
+  int out = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) {
+    error = "cannot write '" + (dirPath / tmp).string() + "': " + std::strerror(errno);
+    return false;
+  }
+  auto fail = [&](const std::string& what, int err) {
+    error = what + ": " + std::strerror(err);
+    ::unlinkat(dir, tmp.c_str(), 0);
+    return false;
+  };
+  for (size_t done = 0; done < content.size();) {
+    ssize_t n = ::write(out, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int err = n < 0 ? errno : ENOSPC;
+      ::close(out);
+      return fail("cannot write the replay into '" + folder + "'", err);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(out) != 0) {
+    int err = errno;
+    ::close(out);
+    return fail("cannot write the replay into '" + folder + "'", err);
+  }
+  if (::close(out) != 0) return fail("cannot write the replay into '" + folder + "'", errno);
+
   for (int n = 1; n < 1000; ++n) {
-    std::string candidate = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-    // "x": created here or not at all, so another replay is never written over.
-    std::FILE* f = std::fopen(candidate.c_str(), "wbx");
-    if (!f) {
-      if (errno == EEXIST) continue;
-      error = "cannot write '" + candidate + "': " + std::strerror(errno);
-      return false;
+    std::string name = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+    // A new link fails on a taken name, so another replay is never written over.
+    int rc = ::linkat(dir, tmp.c_str(), dir, name.c_str(), 0);
+    if (rc != 0 && errno != EEXIST) {
+      // A file system without links: the name is checked, then taken by a rename.
+      struct stat st {};
+      if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+      rc = ::renameat(dir, tmp.c_str(), dir, name.c_str());
+      if (rc != 0) return fail("cannot name the replay '" + (dirPath / name).string() + "'", errno);
+    } else if (rc != 0) {
+      continue;
+    } else {
+      ::unlinkat(dir, tmp.c_str(), 0);
     }
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-      error = "cannot write '" + candidate + "'";
-      return false;
-    }
-    path = candidate;
+    ::fsync(dir);  // the new name survives a power cut too
+    path = (dirPath / name).string();
     return true;
   }
-  error = "too many replays named '" + base + "*.txt'";
+  ::unlinkat(dir, tmp.c_str(), 0);
+  error = "too many replays named '" + (dirPath / base).string() + "*.txt'";
   return false;
 }
 

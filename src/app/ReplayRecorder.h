@@ -3,6 +3,7 @@
 // store) and every input event at the frame whose input phase played it, so that the
 // headless runner or the window plays the run again to the same state.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ class Engine;
 }
 
 namespace kites::app {
+
+// The "@set" and "@set-string" lines that give a fresh store these values. A value no
+// line can carry exactly is left out with an error line naming its key.
+std::string storeStartLines(const std::map<std::string, int32_t>& ints,
+                            const std::map<std::string, std::string>& strings);
 
 class ReplayRecorder {
  public:
@@ -37,7 +43,9 @@ class ReplayRecorder {
   // The replay of the first `framesRun` frames.
   std::string text(int64_t framesRun) const;
   // Writes it into `folder` as replay-<local date>-<time>.txt (a -2, -3... suffix when
-  // taken): an existing file is never replaced. Sets `path`, or `error` on failure.
+  // taken): an existing file is never replaced, the file appears whole or not at all,
+  // and `folder` is never entered through a link. Sets `path`, or `error` on failure
+  // (and then leaves nothing behind).
   bool save(const std::string& folder, int64_t framesRun, uint64_t localTicks, std::string& path,
             std::string& error) const;
 

@@ -34,7 +34,25 @@ std::string trimBlanks(const std::string& s) {
 }  // namespace
 
 std::string cleanName(const std::string& typed) {
-  std::string name = trimBlanks(eng::sanitizeUtf8(typed));
+  // Only the start a name can be made of is looked at (its leading blanks, then one
+  // more character than the cut keeps): a stored name of any length, from another
+  // program or an old version, costs a frame no more than a short one.
+  size_t end = 0, kept = 0;
+  bool started = false;
+  while (end < typed.size() && kept <= kMaxNameLength) {
+    eng::Utf8Char c = eng::decodeUtf8(typed, end);
+    if (c.length == 0) {
+      ++end;
+      continue;
+    }
+    bool shown = c.codePoint >= 0x20 && c.codePoint != 0x7f;
+    if (shown && (started || !isBlank(c.codePoint))) {
+      started = true;
+      ++kept;
+    }
+    end += c.length;
+  }
+  std::string name = trimBlanks(eng::sanitizeUtf8(typed.substr(0, end)));
   return trimBlanks(eng::sanitizeUtf8(name, kMaxNameLength));
 }
 

@@ -1,5 +1,7 @@
 #include "progress/Prefs.h"
 
+#include <limits>
+
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
 #include "progress/PlayerName.h"
@@ -21,8 +23,9 @@ void setString(const std::string& key, const std::string& value) { store().setSt
 std::string getName(const std::string& key) { return cleanName(getString(key)); }
 
 int32_t increment(const std::string& key) {
-  // Wraps like the 32-bit counter it is rather than overflowing into undefined behaviour.
-  int32_t v = static_cast<int32_t>(static_cast<uint32_t>(getInt(key)) + 1u);
+  // Stops at the largest count, as the balances do: a wrap would turn a total negative.
+  int32_t old = getInt(key);
+  int32_t v = old == std::numeric_limits<int32_t>::max() ? old : old + 1;
   setInt(key, v);
   return v;
 }

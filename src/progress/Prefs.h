@@ -57,7 +57,8 @@ void setString(const std::string& key, const std::string& value);
 // A stored name ("PlayerName", "OpName") cleaned and capped exactly as a typed name
 // is: a store edited by hand or damaged never puts control bytes or 10 kB in a label.
 std::string getName(const std::string& key);
-// Counters are a read followed by a write of the value plus one; returns the new value.
+// Counters are a read followed by a write of the value plus one, stopping at the
+// largest 32-bit value; returns the new value.
 int32_t increment(const std::string& key);
 void flush();
 void deleteAll();

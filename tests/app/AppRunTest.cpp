@@ -475,3 +475,18 @@ TEST_F(AppRun, BadCommandLinesExitWithStatus2AndNameTheFlag) {
   EXPECT_NE(out_.find("usage: kites"), std::string::npos);
   EXPECT_TRUE(err_.empty());
 }
+
+TEST_F(AppRun, AStoreAnotherGameHoldsStopsTheRunBeforeItStartsAndTouchesNothing) {
+  eng::ProgressStore other;  // the game already running
+  ASSERT_TRUE(other.open(path("p.db")));
+  other.setInt("Score", 250);
+  other.flush();
+  const std::string before = readFile(dir_ / "p.db");
+  auto args = headless(30);
+  args.insert(args.end(), {"--set", "Score=1", "--dump", path("out.json")});
+  EXPECT_EQ(run(args), 1);
+  EXPECT_NE(logged("another game is running on the progress store " + path("p.db")), nullptr);
+  EXPECT_FALSE(fs::exists(dir_ / "out.json")) << "nothing ran";
+  EXPECT_EQ(readFile(dir_ / "p.db"), before);
+  EXPECT_EQ(other.getInt("Score"), 250);
+}

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "app/App.h"
 #include "platform/Engine.h"
+#include "platform/store/ProgressStore.h"
 #include "support/LogCapture.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
@@ -54,6 +56,14 @@ std::string snapshot(const fs::path& root) {
   std::string out;
   for (auto& r : rows) out += r + "\n";
   return out;
+}
+
+// A snapshot without the progress store's bytes, which every run's commits change.
+std::string withoutStore(const std::string& s) {
+  size_t at = s.find("run/p.db = ");
+  size_t end = s.find("\nrun/", at + 1);
+  if (at == std::string::npos) return s;
+  return s.substr(0, at) + (end == std::string::npos ? "" : s.substr(end + 1));
 }
 
 class HostilePath : public ::testing::Test {
@@ -132,18 +142,113 @@ TEST_F(HostilePath, StoreAndDumpRefuseAnythingButARegularFileBeforeTheRun) {
   }
 }
 
-TEST_F(HostilePath, DumpNeverReplacesTheStoreOrItsJournal) {
-  for (const char* name : {"p.db", "p.db-journal", "./p.db"}) {
+TEST_F(HostilePath, NoOutputEverReplacesAFileOfTheGamesOwn) {
+  ASSERT_EQ(run(headless()), 0) << err_;  // the store, the service's store and the log
+  fs::create_directories(run_ / "replays");
+  writeFile(run_ / "replays" / "replay-1.txt", "@frames 1\n");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"p.db", "progress store"},
+      {"p.db-journal", "progress store"},
+      {"./p.db", "progress store"},
+      {"gameservice.db", "game-service store"},
+      {"gameservice.db-journal", "game-service store"},
+      {"kites.log", "the log"},
+      {"replays/replay-1.txt", "a saved replay"},
+      {"replays/new.json", "a saved replay"},
+  };
+  for (const auto& [name, what] : cases) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(run(headless()), 0) << err_;  // the store exists from here on
-    std::string before = readFile(run_ / "p.db");
+    std::string before = snapshot(root_), log = readFile(run_ / "kites.log");
     auto args = headless();
     args.insert(args.end(), {"--dump", (run_ / name).string()});
     EXPECT_EQ(run(args), kites::app::kExitUsage);
-    EXPECT_NE(err_.find("progress store"), std::string::npos) << err_;
-    EXPECT_EQ(readFile(run_ / "p.db"), before);
+    EXPECT_NE(err_.find(what), std::string::npos) << err_;
+    EXPECT_EQ(snapshot(root_), before);
+    EXPECT_EQ(readFile(run_ / "kites.log"), log) << "nothing ran";
+
+    // A script's own dump, from a script beside the store.
+    writeFile(run_ / "s.txt", "1 dump " + name + "\n");
+    before = withoutStore(snapshot(root_));
+    args = headless();
+    args.insert(args.end(), {"--script", (run_ / "s.txt").string()});
+    EXPECT_EQ(run(args), kites::app::kExitRunFailed);
+    bool said = false;
+    for (const std::string& line : log_.errors) said = said || line.find(what) != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(withoutStore(snapshot(root_)), before);
     EXPECT_FALSE(fs::exists(run_ / "p.db-journal"));
+    EXPECT_EQ(readFile(run_ / "kites.log").find("\"frame\""), std::string::npos);
   }
+  // Nor is the store itself ever the log or the service's store.
+  for (const char* name : {"kites.log", "gameservice.db", "gameservice.db-journal"}) {
+    SCOPED_TRACE(std::string("--store ") + name);
+    std::string before = snapshot(root_), log = readFile(run_ / "kites.log");
+    EXPECT_EQ(run({"--headless", "--frames", "3", "--store", (run_ / name).string()}),
+              kites::app::kExitUsage);
+    EXPECT_NE(err_.find(name), std::string::npos) << err_;
+    EXPECT_EQ(snapshot(root_), before);
+    EXPECT_EQ(readFile(run_ / "kites.log"), log);
+  }
+}
+
+TEST_F(HostilePath, AFreshStoreReplayWithoutAStoreWritesNoFileAnywhere) {
+  // Another program's file of the service's name in the current folder, and a player's
+  // own data folder: neither is touched.
+  fs::create_directories(root_ / "cwd");
+  fs::create_directories(root_ / "data" / "kites");
+  writeFile(root_ / "cwd" / "gameservice.db", "another program's file");
+  writeFile(root_ / "cwd" / "s.txt", "@fresh-store\n@frames 5\n1 background\n");
+  writeFile(root_ / "data" / "kites" / "gameservice.db", "the player's own records");
+  fs::path was = fs::current_path();
+  fs::current_path(root_ / "cwd");
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::string savedXdg = xdg ? xdg : "";
+  setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+  std::string before = snapshot(root_);
+  int status = run({"--headless", "--script", "s.txt"});
+  std::string after = snapshot(root_);
+  bool logMade =
+      fs::exists(root_ / "cwd" / "kites.log") || fs::exists(root_ / "data" / "kites" / "kites.log");
+  fs::current_path(was);
+  if (xdg) {
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(status, 0) << err_;
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(logMade);
+}
+
+TEST_F(HostilePath, AServiceStoreThatCannotBeUsedFailsTheRunAndIsLeftAlone) {
+  const fs::path gs = run_ / "gameservice.db";
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"folder", [&] { fs::create_directories(gs / "inside"); }},
+      {"symlink", [&] { fs::create_symlink(root_ / "outside" / "precious.txt", gs); }},
+      {"damaged beyond moving",  // a folder where its journal must go
+       [&] { fs::create_directories(run_ / "gameservice.db-journal"); }},
+  };
+  for (const auto& [name, plant] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(run_);
+    fs::create_directories(run_);
+    plant();
+    std::string before = snapshot(root_);
+    log_.errors.clear();
+    EXPECT_EQ(run(headless()), kites::app::kExitRunFailed) << err_;
+    bool named = false;
+    for (const std::string& line : log_.errors)
+      named = named || line.find("game-service store " + gs.string()) != std::string::npos;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(withoutStore(snapshot(root_)), before);
+  }
+  // Held by another game: this one does not start.
+  fs::remove_all(run_);
+  fs::create_directories(run_);
+  eng::ProgressStore other;
+  ASSERT_TRUE(other.open(gs.string()));
+  EXPECT_EQ(run(headless()), kites::app::kExitRunFailed);
+  EXPECT_FALSE(fs::exists(run_ / "p.db-journal"));
 }
 
 TEST_F(HostilePath, APlantedTemporaryLinkIsNeverWrittenThrough) {

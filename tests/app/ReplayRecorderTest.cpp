@@ -1,6 +1,10 @@
 // A run played by fingers on the interface, recorded as the window records it, saved as a
 // replay and played back headless: the same run to the same dump.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -338,4 +342,119 @@ TEST_F(RecordedRun, AConsentAnswerInTheWindowIsAnsweredOnPlayback) {
   const std::string window = readFile(dir_ / "window.json");
   EXPECT_TRUE(readFile(dir_ / "replayed.json") == window);
   EXPECT_NE(window.find("\"HouseAdsConsent\": 0"), std::string::npos);
+}
+
+namespace {
+
+// A long replay (about 2 MB), so a save takes long enough to be cut in the middle.
+std::string longReplay(eng::Engine& engine, ReplayRecorder& rec) {
+  rec.begin(engine, 1, 0, false);
+  for (int64_t f = 0; f < 100000; ++f) {
+    rec.setFrame(f);
+    rec.key("space", f % 2 == 0);
+  }
+  return rec.text(100000);
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST_F(RecordedRun, AKillDuringASaveNeverLeavesPartOfAReplayUnderItsName) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser runs one process";
+#endif
+  eng::Engine engine;
+  ReplayRecorder rec;
+  const std::string whole = longReplay(engine, rec);
+  const fs::path folder = dir_ / "replays";
+  for (int round = 0; round < 30; ++round) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      std::string path, why;
+      for (uint64_t t = 0;; ++t)
+        if (rec.save(folder.string(), 100000, t * 10000000, path, why) &&
+            ::write(saved[1], "s", 1) != 1)
+          _exit(1);
+    }
+    ::close(saved[1]);
+    // After the first whole save, the kill lands at another moment of the next ones.
+    char c;
+    ASSERT_EQ(::read(saved[0], &c, 1), 1);
+    ::usleep(static_cast<useconds_t>((round * 7919) % 20000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(saved[0]);
+  }
+  int replays = 0;
+  for (const std::string& name : filesIn(folder)) {
+    if (name.rfind("replay-", 0) != 0) continue;  // a temporary file the kill cut short
+    ++replays;
+    EXPECT_EQ(readFile(folder / name), whole) << name;
+  }
+  EXPECT_GT(replays, 0);
+}
+
+TEST_F(RecordedRun, ASaveThatFailsLeavesNothingAndAReplaysLinkIsNeverFollowed) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser runs one process";
+#endif
+  eng::Engine engine;
+  ReplayRecorder rec;
+  longReplay(engine, rec);
+  const fs::path folder = dir_ / "replays";
+  fs::create_directories(folder);
+  // A full disk, as a file size limit below the replay's size makes it.
+  pid_t child = fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string path, why;
+    bool saved = rec.save(folder.string(), 100000, 0, path, why);
+    _exit(!saved && why.find("File too large") != std::string::npos ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "reported, with the reason";
+  EXPECT_TRUE(filesIn(folder).empty()) << "nothing left behind";
+
+  // A replays folder that is a link out of the store's folder.
+  fs::remove_all(folder);
+  fs::create_directories(dir_ / "elsewhere");
+  fs::create_directory_symlink(dir_ / "elsewhere", folder);
+  std::string path, why;
+  EXPECT_FALSE(rec.save(folder.string(), 10, 0, path, why));
+  EXPECT_NE(why.find("links are not followed"), std::string::npos) << why;
+  EXPECT_TRUE(filesIn(dir_ / "elsewhere").empty());
+}
+
+TEST(ReplayStoreLines, EveryValueReadsBackExactlyOrIsLeftOutWithALine) {
+  LogCapture log;
+  const std::map<std::string, int32_t> ints = {
+      {"", 1}, {"#Hash", 2}, {"a b", 3}, {"x=y", 4}, {std::string("n\0ul", 4), 5}, {"Score", 250}};
+  const std::map<std::string, std::string> strings = {
+      {"Note", "  two  blanks # and a \\ too \n\r\t"},
+      {"Nul", std::string("a\0b", 3)},
+      {"", "empty key"},
+      {"Trail", "ends in a blank "}};
+  std::string text = "@fresh-store\n" + kites::app::storeStartLines(ints, strings);
+  kites::app::ReplayScript script;
+  std::string why;
+  ASSERT_TRUE(kites::app::parseReplayScript(text, "saved.txt", script, why)) << why << "\n" << text;
+  std::map<std::string, std::string> got;
+  for (const auto& v : script.start.store)
+    got[v.key] = v.isString ? "s:" + v.text : "i:" + std::to_string(v.intValue);
+  EXPECT_EQ(got,
+            (std::map<std::string, std::string>{{"Score", "i:250"},
+                                                {"Note", "s:  two  blanks # and a \\ too \n\r\t"},
+                                                {"Trail", "s:ends in a blank "}}));
+  EXPECT_EQ(log.errors.size(), 7u) << "one line for each value left out";
 }

@@ -100,8 +100,12 @@ TEST(MainMenu, CleanNameTrimsCapsAndDropsWhatALabelCannotShow) {
       {"ééééééééééééééééééé", "éééééééééééééééé"},  // 19 -> 16 code points, none split
       {"abcdefghijklmno pqr", "abcdefghijklmno"},   // the cut leaves no trailing space
       {" \t\u200b ", ""},
+      // A stored name of any length, read at its start only.
+      {"  \xff\nKite" + std::string(1 << 20, 'x'), "Kitexxxxxxxxxxxx"},
+      {"abcdefghijklmno \x01\xfe" + std::string(1 << 20, ' '), "abcdefghijklmno"},
   };
-  for (const auto& c : cases) EXPECT_EQ(kites::cleanName(c.typed), c.stored) << c.typed;
+  for (const auto& c : cases)
+    EXPECT_EQ(kites::cleanName(c.typed), c.stored) << c.typed.substr(0, 40);
 }
 
 TEST(MainMenu, LevelListOpensOnThePageOfTheHighestUnlockedLevel) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Services.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
@@ -18,12 +19,17 @@ TEST(SaveWarning, ShownOnEveryScreenOnlyWhileSavingFails) {
   TempFolder tmp;
   const fs::path dir = tmp.path();
   std::ofstream(dir / "file") << "a file where a folder should be";
-  for (bool failing : {false, true}) {
-    SCOPED_TRACE(failing ? "store cannot be written" : "store saving");
+  enum Failing { kNothing, kProgress, kService };
+  for (Failing what : {kNothing, kProgress, kService}) {
+    SCOPED_TRACE(what == kNothing ? "saving" : what == kProgress ? "store" : "service's store");
+    bool failing = what != kNothing;
     LogCapture log;
     eng::Engine engine;
     kites::registerScenes(engine);
-    engine.store().open((dir / (failing ? "file/p.db" : "p.db")).string());
+    engine.store().open((dir / (what == kProgress ? "file/p.db" : "p.db")).string());
+    // The game service's records are progress too.
+    engine.services().localGameService().open(
+        (dir / (what == kService ? "file/gameservice.db" : "gameservice.db")).string());
     for (int scene = 0; scene < static_cast<int>(engine.scenes().size()); ++scene) {
       engine.loadSceneNow(scene);
       engine.runFrame();

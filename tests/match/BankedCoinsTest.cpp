@@ -18,6 +18,7 @@
 #include "support/GameRuns.h"
 #include "support/MiniJson.h"
 #include "support/ReadFile.h"
+#include "support/StorePeek.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -68,9 +69,8 @@ TEST_F(BankedCoins, AClosedRunOnTheResultLeavesItsCoinsForTheNextStart) {
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE((*panel)["active"].b) << "the run ends on the panel";
     {
-      eng::ProgressStore onDisk;  // what the next launch finds
-      ASSERT_TRUE(onDisk.open(db));
-      EXPECT_EQ(onDisk.getInt("Score"), row.coins);
+      auto onDisk = peekStore(db);  // what the next launch finds
+      EXPECT_EQ(onDisk->getInt("Score"), row.coins);
     }
     testjson::Value next = run(db, {"--frames", "60"});
     EXPECT_EQ(next["scene"]["index"].n, kites::kMenuScene);
@@ -101,8 +101,7 @@ TEST_F(BankedCoins, AKillOnTheResultLosesNone) {
     eng::GameObject* panel = e.findByPath(row.panel);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->activeInHierarchy());
-    eng::ProgressStore onDisk;
-    ASSERT_TRUE(onDisk.open(db));
-    EXPECT_EQ(onDisk.getInt("Score"), row.coins);
+    auto onDisk = peekStore(db);
+    EXPECT_EQ(onDisk->getInt("Score"), row.coins);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
+#include "support/StorePeek.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -24,9 +25,8 @@ class Counter : public Component {
 };
 
 int32_t onDisk(const std::string& path) {
-  ProgressStore reader;
-  EXPECT_TRUE(reader.open(path));
-  return reader.getInt("frames", -1);
+  auto reader = peekStore(path);
+  return reader->getInt("frames", -1);
 }
 
 }  // namespace

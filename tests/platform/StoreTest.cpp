@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #include "support/LogCapture.h"
+#include "support/StorePeek.h"
 #include "support/TempFolder.h"
 
 using namespace eng;
@@ -114,9 +115,8 @@ TEST_F(StoreTest, DefaultsKindReplacementAndDeleteKey) {
   s.deleteKey("Gone");
   s.flush();
 
-  ProgressStore r;
-  ASSERT_TRUE(r.open(path_));
-  for (ProgressStore* st : {&s, &r}) {
+  auto r = peekStore(path_);
+  for (ProgressStore* st : {&s, r.get()}) {
     EXPECT_EQ(st->getString("IntThenString"), "five");
     EXPECT_EQ(st->getInt("IntThenString", -3), -3);
     EXPECT_EQ(st->getInt("StringThenInt"), 6);
@@ -135,16 +135,14 @@ TEST_F(StoreTest, OnlyFlushedWritesReachTheFile) {
   s.setString("PlayerName", "Ana");
   EXPECT_EQ(s.getInt("Score"), 20);  // visible in memory at once
   {
-    ProgressStore peek;
-    ASSERT_TRUE(peek.open(path_));
-    EXPECT_EQ(peek.getInt("Score"), 10);
-    EXPECT_FALSE(peek.hasKey("PlayerName"));
+    auto peek = peekStore(path_);
+    EXPECT_EQ(peek->getInt("Score"), 10);
+    EXPECT_FALSE(peek->hasKey("PlayerName"));
   }
   s.flush();
-  ProgressStore peek;
-  ASSERT_TRUE(peek.open(path_));
-  EXPECT_EQ(peek.getInt("Score"), 20);
-  EXPECT_EQ(peek.getString("PlayerName"), "Ana");
+  auto peek = peekStore(path_);
+  EXPECT_EQ(peek->getInt("Score"), 20);
+  EXPECT_EQ(peek->getString("PlayerName"), "Ana");
 }
 
 TEST_F(StoreTest, DeleteAllReachesTheFileAtTheNextFlush) {
@@ -156,26 +154,23 @@ TEST_F(StoreTest, DeleteAllReachesTheFileAtTheNextFlush) {
   s.deleteAll();
   EXPECT_FALSE(s.hasKey("Score"));
   {
-    ProgressStore peek;
-    ASSERT_TRUE(peek.open(path_));
-    EXPECT_EQ(peek.getInt("Score"), 500);
+    auto peek = peekStore(path_);
+    EXPECT_EQ(peek->getInt("Score"), 500);
   }
   s.flush();
   {
-    ProgressStore peek;
-    ASSERT_TRUE(peek.open(path_));
-    EXPECT_TRUE(peek.ints().empty());
-    EXPECT_TRUE(peek.strings().empty());
+    auto peek = peekStore(path_);
+    EXPECT_TRUE(peek->ints().empty());
+    EXPECT_TRUE(peek->strings().empty());
   }
   // Writes after the clear survive it, as the shop's refresh does.
   s.setInt("Score", 1);
   s.deleteAll();
   s.setInt("Kite0", 1);
   s.flush();
-  ProgressStore peek;
-  ASSERT_TRUE(peek.open(path_));
-  EXPECT_EQ(peek.ints(), (std::map<std::string, int32_t>{{"Kite0", 1}}));
-  EXPECT_TRUE(peek.strings().empty());
+  auto peek = peekStore(path_);
+  EXPECT_EQ(peek->ints(), (std::map<std::string, int32_t>{{"Kite0", 1}}));
+  EXPECT_TRUE(peek->strings().empty());
 }
 
 TEST_F(StoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsFresh) {
@@ -226,9 +221,8 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsFresh) {
     EXPECT_TRUE(s.ints().empty() && s.strings().empty());
     s.setInt("Score", 42);
     s.flush();
-    ProgressStore again;
-    ASSERT_TRUE(again.open(path_));
-    EXPECT_EQ(again.getInt("Score"), 42);
+    auto again = peekStore(path_);
+    EXPECT_EQ(again->getInt("Score"), 42);
     EXPECT_EQ(log.errors.size(), 1u);
     EXPECT_EQ(movedFiles(dir_).size(), 1u);
   }
@@ -285,7 +279,7 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
   s.flush();
   ASSERT_EQ(log.errors.size(), 1u);
   EXPECT_NE(log.errors[0].find(path_), std::string::npos) << log.errors[0];
-  EXPECT_TRUE(s.saveFailed()) << "the run reports it even if a later save succeeds";
+  EXPECT_TRUE(s.saveFailed());
   s.setInt("Gems", 1);
   s.flush();
   EXPECT_EQ(log.errors.size(), 1u) << "one line for a run of failed tries";
@@ -294,18 +288,17 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
 
   fs::remove(path_ + "-journal");
   {
-    ProgressStore peek;
-    ASSERT_TRUE(peek.open(path_));
-    EXPECT_EQ(peek.getInt("Score"), 1);
-    EXPECT_FALSE(peek.hasKey("PlayerName"));
+    auto peek = peekStore(path_);
+    EXPECT_EQ(peek->getInt("Score"), 1);
+    EXPECT_FALSE(peek->hasKey("PlayerName"));
   }
   s.flush();
   EXPECT_EQ(log.errors.size(), 1u);
   EXPECT_TRUE(log.hasInfo("progress store " + path_ + ": saving works again"));
-  ProgressStore peek;
-  ASSERT_TRUE(peek.open(path_));
-  EXPECT_EQ(peek.getInt("Score"), 2);
-  EXPECT_EQ(peek.getString("PlayerName"), "Ana");
+  EXPECT_FALSE(s.saveFailed()) << "everything kept in memory is on disk now";
+  auto peek = peekStore(path_);
+  EXPECT_EQ(peek->getInt("Score"), 2);
+  EXPECT_EQ(peek->getString("PlayerName"), "Ana");
 }
 
 namespace {
@@ -377,6 +370,17 @@ TEST_F(StoreTest, DamagedOrForeignFilesAreMovedAsideUntouchedOthersAreLeftAlone)
        {kOurTable, kRows, "CREATE TABLE other(x)"},
        "",
        Outcome::kMovedAside},
+      // The exact schema, but keys would arrive as UTF-16 bytes and saves miss the rows.
+      {"UTF-16 text", {"PRAGMA encoding='UTF-16le'", kOurTable, kRows}, "", Outcome::kMovedAside},
+      {"UTF-16 with nothing in it",
+       {"PRAGMA encoding='UTF-16be'", "CREATE TABLE x(y)", "DROP TABLE x"},
+       "",
+       Outcome::kMovedAside},
+      // A key stored as bytes is a second row beside the one a save would write.
+      {"key stored as a blob",
+       {kOurTable, "INSERT INTO entries VALUES(CAST('Score' AS BLOB), 100)"},
+       "",
+       Outcome::kMovedAside},
       {"random bytes", {}, randomBytes, Outcome::kMovedAside},
       // No table at all, yet damaged pages: found by the store fuzzer.
       {"empty schema over damaged pages",
@@ -423,10 +427,9 @@ TEST_F(StoreTest, DamagedOrForeignFilesAreMovedAsideUntouchedOthersAreLeftAlone)
     s.setInt("Gems", 3);
     s.flush();
     EXPECT_FALSE(s.saveFailed());
-    ProgressStore again;
-    ASSERT_TRUE(again.open(path_));
-    EXPECT_EQ(again.getInt("Score"), 42);
-    EXPECT_EQ(again.getInt("Gems"), 3);
+    auto again = peekStore(path_);
+    EXPECT_EQ(again->getInt("Score"), 42);
+    EXPECT_EQ(again->getInt("Gems"), 3);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/store/ProgressStore.h"
 #include "progress/GamePlayReward.h"
 #include "support/MenuFixture.h"
+#include "support/StorePeek.h"
 #include "support/TempFolder.h"
 
 using namespace menutest;
@@ -110,10 +111,9 @@ TEST(PlayTimeReward, CoinRewardReachesTheDiskWithItsFlag) {
     f.start();
     f.runTo(901);
     ASSERT_TRUE(f.click(kCollect));
-    eng::ProgressStore disk;  // what a kill now would leave
-    ASSERT_TRUE(disk.open(file.string()));
-    EXPECT_EQ(disk.getInt(key::kScore), 500);
-    EXPECT_EQ(disk.getInt(key::kCoinRewardCollected), 1);
+    auto disk = peekStore(file.string());  // what a kill now would leave
+    EXPECT_EQ(disk->getInt(key::kScore), 500);
+    EXPECT_EQ(disk->getInt(key::kCoinRewardCollected), 1);
   }
 }
 

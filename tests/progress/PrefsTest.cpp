@@ -84,14 +84,15 @@ TEST(Prefs, IndexedKeysAppendPlainDecimalDigits) {
   EXPECT_EQ(prefs::getInt("Kite3"), 0);  // no prefix match, no separator
 }
 
-TEST(Prefs, CountersReadThenWriteAndWrapInsteadOfOverflowing) {
+TEST(Prefs, CountersReadThenWriteAndStopAtTheLargestCount) {
   eng::Engine e;
   EXPECT_EQ(prefs::increment(key::kFailedTimes), 1);
   EXPECT_EQ(prefs::increment(key::kFailedTimes), 2);
   EXPECT_EQ(e.store().getInt("FailedTimes"), 2);
 
   prefs::setInt(key::kTotalKiteCut, std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(prefs::increment(key::kTotalKiteCut), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(prefs::increment(key::kTotalKiteCut), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(e.store().getInt("TotalKiteCut"), std::numeric_limits<int32_t>::max());
 }
 
 TEST(Prefs, WritesShowAtOnceAndDeleteAllClearsEveryKind) {

@@ -12,6 +12,7 @@
 #include "progress/GiftReward.h"
 #include "progress/TimeReward.h"
 #include "support/MenuFixture.h"
+#include "support/StorePeek.h"
 #include "support/TempFolder.h"
 
 using namespace menutest;
@@ -147,12 +148,11 @@ TEST(TimedGifts, CollectionIsOnDiskWholeAndTheGiftStillWaitsAfterAKill) {
     collectedAt = f.device().localClockTicks();
     f.collectGift();
     // What a kill now would leave: the file as it is, read by another store.
-    eng::ProgressStore disk;
-    ASSERT_TRUE(disk.open(file.string()));
-    EXPECT_EQ(disk.getInt(key::kSpin), 1);
-    EXPECT_EQ(disk.getInt(key::kScore), 1000);
-    EXPECT_EQ(disk.getInt(key::kGems), 30);
-    EXPECT_EQ(disk.getString(key::kGiftLastOpen), std::to_string(collectedAt));
+    auto disk = peekStore(file.string());
+    EXPECT_EQ(disk->getInt(key::kSpin), 1);
+    EXPECT_EQ(disk->getInt(key::kScore), 1000);
+    EXPECT_EQ(disk->getInt(key::kGems), 30);
+    EXPECT_EQ(disk->getString(key::kGiftLastOpen), std::to_string(collectedAt));
   }
   // The restart, a minute later.
   GiftFixture f;

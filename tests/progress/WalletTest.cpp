@@ -13,6 +13,7 @@
 #include "progress/SpinWheel.h"
 #include "progress/Wallet.h"
 #include "support/MenuFixture.h"
+#include "support/StorePeek.h"
 #include "support/TempFolder.h"
 
 using kites::Wallet;
@@ -28,9 +29,8 @@ struct StoreFile {
   const fs::path path;
   explicit StoreFile(const std::string& name) : tmp(name), path(tmp / "wallet.db") {}
   int32_t onDisk(const std::string& k) const {
-    eng::ProgressStore other;
-    other.open(path.string());
-    return other.getInt(k);
+    auto other = peekStore(path.string());
+    return other->getInt(k);
   }
 };
 

@@ -6,10 +6,25 @@
 //
 // A quit starts the game again on the same store until the run's frames are played.
 // With --store every run plays on that file, so progress piles up across runs.
-// It also watches resident memory with the engine up at the end of each run: past two
-// warm-up runs, more than 16 MB over them is taken for a leak.
+// It also watches the memory in use with the engine up at the end of each run (resident
+// memory; the heap's live bytes under AddressSanitizer): past two warm-up runs, more
+// than 16 MB over them is taken for a leak.
 // Exit status 0 when no run got stuck or leaked, 1 when one did, 2 for a bad command line.
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KITES_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KITES_SOAK_ASAN 1
+#endif
+#endif
+#ifdef KITES_SOAK_ASAN
+#include <cstddef>
+// The sanitizer runtime's count of the bytes the program holds (freed blocks waiting in
+// its quarantine are not among them); not every compiler ships a header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +42,7 @@
 
 namespace {
 
+#ifndef KITES_SOAK_ASAN
 // Resident memory of this process in MB; 0 where /proc does not tell.
 double residentMb() {
   long pages = 0, resident = 0;
@@ -35,6 +51,18 @@ double residentMb() {
     std::fclose(f);
   }
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+#endif
+
+// The memory the game holds, in MB. Under AddressSanitizer the resident size also holds
+// the freed blocks it keeps in quarantine (up to 256 MB, to catch late uses), which
+// would read as growth: there the heap's live bytes are counted instead.
+double inUseMb() {
+#ifdef KITES_SOAK_ASAN
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1 << 20);
+#else
+  return residentMb();
+#endif
 }
 
 }  // namespace
@@ -100,7 +128,7 @@ int main(int argc, char** argv) {
       kites::app::RandomPlayResult r = kites::app::randomPlay(engine, o);
       played += r.framesRun;
       actions += r.actions;
-      live = std::max(live, residentMb());  // with the engine and its scene still up
+      live = std::max(live, inUseMb());  // with the engine and its scene still up
       ++launches;
       if (r.stuck()) {
         std::printf("seed %u, launch %d: stuck from frame %lld in scene %d on: %s\n", s, launches,
@@ -112,7 +140,7 @@ int main(int argc, char** argv) {
       if (!r.quit) break;
     }
     totalFrames += played;
-    std::printf("seed %u: %lld frames, %d actions, %d launches, %.1f MB resident\n", s,
+    std::printf("seed %u: %lld frames, %d actions, %d launches, %.1f MB in use\n", s,
                 static_cast<long long>(played), actions, launches, live);
     // The first runs fill caches and the allocator's pools; past them, memory that keeps
     // growing run after run is a leak.

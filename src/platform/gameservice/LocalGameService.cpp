@@ -46,8 +46,12 @@ LocalGameService::~LocalGameService() {
 
 void LocalGameService::open(const std::string& path) {
   store_ = std::make_unique<ProgressStore>();
-  store_->open(path);
+  store_->open(path, "game-service store");
 }
+
+bool LocalGameService::saveFailed() const { return store_->saveFailed(); }
+bool LocalGameService::inUse() const { return store_->inUse(); }
+void LocalGameService::flush() { store_->flush(); }
 
 void LocalGameService::defineAchievement(const std::string& id, const std::string& title,
                                          const std::string& rule) {
@@ -72,6 +76,11 @@ void LocalGameService::defineLeaderboard(const std::string& id, const std::strin
 void LocalGameService::pump(double now, bool networkReachable, uint64_t clockTicks) {
   reachable_ = networkReachable;
   clock_ = clockTicks;
+  // A record that could not be saved is tried again a few times a second.
+  if (store_->hasPending() && (now - lastRetry_ >= 0.25 || now < lastRetry_)) {
+    lastRetry_ = now;
+    store_->flush();
+  }
   queue_.pump(now);
 }
 

@@ -51,8 +51,15 @@ class LocalGameService : public GameService, public SocialPlatform {
   SignIn signIn = SignIn::kAuto;
   double signInSeconds = 0.3;
 
-  // The service's own file; without one it keeps its records in memory.
+  // The service's own file; without one it keeps its records in memory. A file that
+  // cannot be used is left alone (see ProgressStore::open) and saveFailed() says so.
   void open(const std::string& path);
+  // Some record could not be written to the file (as ProgressStore::saveFailed).
+  bool saveFailed() const;
+  // Another game holds the file.
+  bool inUse() const;
+  // Commits what is pending; records that failed to save are retried by pump() too.
+  void flush();
   // What the service's console knows: the titles and rules shown on its screens.
   void defineAchievement(const std::string& id, const std::string& title, const std::string& rule);
   void defineLeaderboard(const std::string& id, const std::string& title);
@@ -91,6 +98,7 @@ class LocalGameService : public GameService, public SocialPlatform {
   std::vector<AchievementRow> achievementDefs_;
   std::vector<LeaderboardRow> leaderboardDefs_;
   bool reachable_ = true;
+  double lastRetry_ = -1;
   uint64_t clock_ = 0;
   bool initialized_ = false;
   bool activated_ = false;

@@ -1,7 +1,10 @@
 #include "platform/store/ProgressStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -85,6 +88,41 @@ std::string moveAside(const std::string& path, std::string& why) {
   return target;
 }
 
+// Opens the file at `path` (an empty one when there is none: it reads as a fresh store)
+// and takes its lock, which the system drops when this process ends in any way. The
+// lock is on the open file, not on SQLite's own locks, so it never meets them. Returns
+// the descriptor, or -1 with `why` (and `busy` when another process holds it).
+int lockFile(const std::string& path, bool& busy, std::string& why) {
+  busy = false;
+  for (int tries = 0; tries < 10; ++tries) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return -1;
+    }
+    struct stat held {
+    }, now{};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      why = "no longer a regular file";
+      return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      ::close(fd);
+      busy = err == EWOULDBLOCK;
+      why = busy ? "in use by another game" : std::strerror(err);
+      return -1;
+    }
+    // Another game may have moved the file aside between the open and the lock.
+    if (::lstat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+      return fd;
+    ::close(fd);
+  }
+  why = "the file keeps being replaced";
+  return -1;
+}
+
 bool isDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
@@ -94,6 +132,7 @@ bool isDamage(int rc) {
 
 struct ProgressStore::Db {
   sqlite3* db = nullptr;
+  std::string label;  // the store's name in log lines
   Stmt upsert, erase, eraseAll;
   ~Db() { close(); }
 
@@ -105,20 +144,46 @@ struct ProgressStore::Db {
     sqlite3_close_v2(db);
     db = nullptr;
   }
-  std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
-  int code() const { return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM; }
+  // The first failure since forget(), kept as SQLite gave it: a later call (a finalize,
+  // a rollback) resets SQLite's own message to "not an error".
+  std::string failure;
+  int failureCode = SQLITE_OK;
+  void forget() {
+    failure.clear();
+    failureCode = SQLITE_OK;
+  }
+  bool note(bool ok) {
+    if (ok || failureCode != SQLITE_OK) return ok;
+    failureCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    failure = db ? sqlite3_errmsg(db) : "out of memory";
+    if (failureCode == SQLITE_OK) failureCode = SQLITE_ERROR;
+    // Under "disk I/O error" and its kin lies the system's own reason.
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    if (sys != 0 && failure.find(std::strerror(sys)) == std::string::npos)
+      failure += std::string(": ") + std::strerror(sys);
+    return ok;
+  }
+  std::string message() {
+    note(false);
+    return failure;
+  }
+  int code() {
+    note(false);
+    return failureCode;
+  }
   bool exec(const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return note(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK);
   }
   bool prepare(const char* sql, Stmt& st) {
-    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st.s, nullptr) == SQLITE_OK;
+    return note(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st.s, nullptr) ==
+                SQLITE_OK);
   }
   // Runs a bound statement to completion and resets it for the next use.
   bool run(Stmt& st) {
-    int rc = sqlite3_step(st.s);
+    bool ok = note(sqlite3_step(st.s) == SQLITE_DONE);
     sqlite3_reset(st.s);
     sqlite3_clear_bindings(st.s);
-    return rc == SQLITE_DONE;
+    return ok;
   }
   bool bindKey(Stmt& st, const std::string& key) {
     return sqlite3_bind_text64(st.s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
@@ -126,12 +191,14 @@ struct ProgressStore::Db {
   }
   bool openFile(const std::string& path, int flags) {
     close();
+    forget();
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (db) {
       sqlite3_extended_result_codes(db, 1);
+      // Before the first frame a short wait for another program's lock is fine; see open.
       sqlite3_busy_timeout(db, 2000);
     }
-    return rc == SQLITE_OK;
+    return note(rc == SQLITE_OK);
   }
   Verdict check(const std::string& path, std::map<std::string, int32_t>& ints,
                 std::map<std::string, std::string>& strings, std::string& why);
@@ -171,6 +238,16 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
                          : "an unknown database file format version");
   }
   if (!openFile(path, SQLITE_OPEN_READONLY)) return fail();
+
+  // Keys and strings are read as the UTF-8 bytes the game wrote: in a file of another
+  // text encoding they would arrive as other bytes and every save would miss its row.
+  Stmt encoding;
+  if (!prepare("PRAGMA encoding", encoding) || sqlite3_step(encoding.s) != SQLITE_ROW)
+    return fail();
+  const unsigned char* enc = sqlite3_column_text(encoding.s, 0);
+  std::string textEncoding = enc ? reinterpret_cast<const char*>(enc) : "unknown";
+  if (textEncoding != "UTF-8")
+    return damaged("text encoded as " + textEncoding + ", the game writes UTF-8");
 
   Stmt schema;
   if (!prepare("SELECT type, name, tbl_name, sql FROM sqlite_schema", schema)) return fail();
@@ -212,6 +289,12 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
   Stmt select;
   if (!prepare(kSelectSql, select)) return fail();
   while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+    // A key of another type is a second row beside the text key a save would write.
+    if (sqlite3_column_type(select.s, 0) != SQLITE_TEXT) {
+      ints.clear();
+      strings.clear();
+      return damaged("a key that is not text");
+    }
     const char* k = static_cast<const char*>(sqlite3_column_blob(select.s, 0));
     std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select.s, 0)));
     switch (sqlite3_column_type(select.s, 1)) {
@@ -220,7 +303,7 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
         if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
           ints[key] = static_cast<int32_t>(n);
         else
-          log::error("progress store " + path + ": key \"" + key +
+          log::error(label + " " + path + ": key \"" + key +
                      "\" holds an out-of-range integer; ignored (left in the file)");
         break;
       }
@@ -231,7 +314,7 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
         break;
       }
       default:
-        log::error("progress store " + path + ": key \"" + key +
+        log::error(label + " " + path + ": key \"" + key +
                    "\" holds neither an integer nor a string; ignored (left in the file)");
     }
   }
@@ -255,48 +338,58 @@ bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std
   ok = ok && exec("PRAGMA journal_mode=DELETE") && exec("PRAGMA synchronous=EXTRA");
   if (ok && create) {
     Stmt count;
-    ok =
-        prepare("SELECT count(*) FROM sqlite_schema", count) && sqlite3_step(count.s) == SQLITE_ROW;
+    ok = prepare("SELECT count(*) FROM sqlite_schema", count) &&
+         note(sqlite3_step(count.s) == SQLITE_ROW);
     if (ok && sqlite3_column_int(count.s, 0) == 0) ok = exec(kCreateSql);
   }
   // Rewriting the header's user version needs the journal: a trial that rolls back.
   ok = ok && exec("BEGIN IMMEDIATE");
   if (ok) {
     Stmt version;
-    ok = prepare("PRAGMA user_version", version) && sqlite3_step(version.s) == SQLITE_ROW;
+    ok = prepare("PRAGMA user_version", version) && note(sqlite3_step(version.s) == SQLITE_ROW);
     std::string set = "PRAGMA user_version=" + std::to_string(sqlite3_column_int(version.s, 0));
     ok = ok && exec(set.c_str());
-    if (!sqlite3_get_autocommit(db)) {
-      std::string keep = message();
-      exec("ROLLBACK");
-      if (!ok) why = keep;
-    }
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   ok = ok && prepare(kUpsertSql, upsert) && prepare(kDeleteSql, erase) &&
        prepare(kDeleteAllSql, eraseAll);
+  if (ok) forget();
   if (!ok) {
     damaged = isDamage(code());
-    if (why.empty())
-      why = db && sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : message();
+    why = db && sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : message();
     close();
   }
   return ok;
 }
 
 ProgressStore::ProgressStore() = default;
-ProgressStore::~ProgressStore() = default;
+ProgressStore::~ProgressStore() { unlock(); }
 
-bool ProgressStore::open(const std::string& path) {
+void ProgressStore::unlock() {
+  // SQLite's connection first: closing any descriptor of the file would drop its locks.
   db_.reset();
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
+
+bool ProgressStore::open(const std::string& path, const std::string& label) {
+  unlock();
   path_ = path;
+  label_ = label;
+  inUse_ = false;
   ints_.clear();
   strings_.clear();
   dirty_.clear();
   clearPending_ = false;
   saveFailed_ = false;
 
+  bool created = false;  // the empty file the lock made, taken back if it is not used
   auto inMemory = [&](const std::string& what) {
-    log::error("progress store " + path + " " + what +
+    struct stat made {};
+    if (created && lockFd_ >= 0 && ::fstat(lockFd_, &made) == 0 && made.st_size == 0)
+      ::unlink(path.c_str());
+    unlock();
+    log::error(label_ + " " + path + " " + what +
                "; progress stays in memory only and will not be saved");
     saveFailed_ = true;
     return false;
@@ -306,23 +399,41 @@ bool ProgressStore::open(const std::string& path) {
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);
 
+  struct stat st {};
+  bool existed = ::lstat(path.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode)) return inMemory("is not a regular file; left as it is");
+  auto relock = [&] {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    bool busy = false;
+    std::string why;
+    created = ::lstat(path.c_str(), &st) != 0;
+    lockFd_ = lockFile(path, busy, why);
+    if (lockFd_ >= 0) return true;
+    inUse_ = busy;
+    if (busy)
+      return inMemory("is in use by another game (one game at a time per store); left as it is");
+    return inMemory(std::string(existed ? "cannot be read" : "cannot be created") + " (" + why +
+                    "); left as it is");
+  };
+  if (!relock()) return false;
+
   // Moves a damaged file aside and logs both names; false (in memory) when it cannot.
   auto setAside = [&](const std::string& what) {
     std::string moveWhy;
     std::string moved = moveAside(path, moveWhy);
     if (moved.empty())
       return inMemory("is damaged (" + what + ") and cannot be moved aside (" + moveWhy + ")");
-    log::error("progress store " + path + " is damaged (" + what + "); moved it to " + moved +
+    log::error(label_ + " " + path + " is damaged (" + what + "); moved it to " + moved +
                " and started fresh at " + path);
-    return true;
+    // The lock stays with the file moved aside; the fresh file needs its own.
+    return relock();
   };
 
   auto db = std::make_unique<Db>();
+  db->label = label_;
   std::string why;
   bool create = true, movedAside = false;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return inMemory("is not a regular file; left as it is");
+  if (existed) {
     Verdict v = db->check(path, ints_, strings_, why);
     if (v == Verdict::kHotJournal) {
       // A commit was cut short: opening for writing lets SQLite roll it back.
@@ -331,7 +442,7 @@ bool ProgressStore::open(const std::string& path) {
       v = db->check(path, ints_, strings_, why);
       if (v == Verdict::kHotJournal) v = Verdict::kUnavailable;
       if (v == Verdict::kSound)
-        log::info("progress store " + path + ": rolled back a save that was cut short");
+        log::info(label_ + " " + path + ": rolled back a save that was cut short");
     }
     switch (v) {
       case Verdict::kSound:
@@ -363,6 +474,9 @@ bool ProgressStore::open(const std::string& path) {
   if (!ok)
     return inMemory(std::string(create ? "cannot be created" : "cannot be written") + " (" + why +
                     ")");
+  // From now on a save meets another program's lock in a frame: it fails at once and
+  // the next frame tries again, rather than the frame waiting.
+  sqlite3_busy_timeout(db->db, 0);
   db_ = std::move(db);
   return true;
 }
@@ -407,6 +521,7 @@ void ProgressStore::deleteAll() {
 void ProgressStore::flush() {
   if (!db_ || (dirty_.empty() && !clearPending_)) return;
   Db& d = *db_;
+  d.forget();
   bool ok = d.exec("BEGIN IMMEDIATE");
   if (ok && clearPending_) ok = d.run(d.eraseAll);
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
@@ -426,15 +541,17 @@ void ProgressStore::flush() {
   if (ok) ok = d.exec("COMMIT");
   if (!ok) {
     std::string why = d.message();
-    if (!sqlite3_get_autocommit(d.db)) d.exec("ROLLBACK");
+    if (!sqlite3_get_autocommit(d.db)) sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Frames retry a few times a second: one line per run of failures, not per try.
     if (!failing_)
-      log::error("progress store " + path_ + ": saving failed (" + why +
+      log::error(label_ + " " + path_ + ": saving failed (" + why +
                  "); changes kept in memory, will retry at the next flush");
     saveFailed_ = failing_ = true;
     return;
   }
-  if (failing_) log::info("progress store " + path_ + ": saving works again");
+  // Everything kept while saving failed is on disk now: nothing is lost any more.
+  if (failing_) log::info(label_ + " " + path_ + ": saving works again");
+  if (failing_) saveFailed_ = false;
   failing_ = false;
   dirty_.clear();
   clearPending_ = false;

@@ -23,8 +23,13 @@ class ProgressStore {
   // the store starts fresh. Anything that is not a regular file, or a file that cannot
   // be read or written for another reason (permission, full disk, locked), is left
   // alone: open returns false, the store runs in memory and saveFailed() is true.
-  bool open(const std::string& path);
+  // One process per file: the store holds a lock on it that the system drops when the
+  // process ends, however it ends; a file another process holds is left alone the same
+  // way, and inUse() says so. `label` names the store in its log lines.
+  bool open(const std::string& path, const std::string& label = "progress store");
   const std::string& path() const { return path_; }
+  // The file is held by another process (see open).
+  bool inUse() const { return inUse_; }
 
   int32_t getInt(const std::string& key, int32_t def = 0) const;
   void setInt(const std::string& key, int32_t value);
@@ -53,13 +58,18 @@ class ProgressStore {
 
  private:
   struct Db;
+  void unlock();
+
   std::unique_ptr<Db> db_;
+  int lockFd_ = -1;  // an open file description of the store file, holding its lock
   std::string path_;
+  std::string label_ = "progress store";
   std::map<std::string, int32_t> ints_;
   std::map<std::string, std::string> strings_;
   std::set<std::string> dirty_;  // keys changed since the last flush
   bool clearPending_ = false;    // deleteAll() since the last flush
   bool saveFailed_ = false;
+  bool inUse_ = false;
   bool failing_ = false;  // the last commit failed
   uint64_t commits_ = 0;
 };
