@@ -7,6 +7,7 @@
 #include "frontend/SceneIds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Transform.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
 #include "progress/DailyGift.h"
@@ -311,7 +312,19 @@ void MainMenu::PurchaseOKPRess() {
   }
 }
 
-void MainMenu::OpenExitPanel() { show(ExitPanel, true); }
+void MainMenu::showFirstScreenIfNone() {
+  for (eng::GameObject* screen : {mainMenu, LoginMenu, LevelsMenu, shopMenu})
+    if (screen && screen->activeSelf()) return;
+  const bool named = prefs::getInt(key::kLogin) != 0;
+  show(mainMenu, named);
+  show(LoginMenu, !named);
+}
+
+void MainMenu::OpenExitPanel() {
+  if (!ExitPanel) return;
+  ExitPanel->transform().setAsLastSibling();  // nothing made after it covers it
+  ExitPanel->setActive(true);
+}
 
 void MainMenu::exitPress() { gameObject().engine().quit(); }
 

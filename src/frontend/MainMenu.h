@@ -98,6 +98,10 @@ class MainMenu : public ShopHost {
   void ThreadPurchaseAd(int threadNumber);
   void ShowFreeDailyRewardRewardedAd();
 
+  // After a message that stood alone closes: the main panel or the name entry, by
+  // "Login", when no screen of the menu is shown.
+  void showFirstScreenIfNone();
+
   // The page of LevelWindows that holds level `unlocked` (0 to 4).
   static int pageForLevel(int32_t unlocked);
 

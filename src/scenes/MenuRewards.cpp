@@ -146,13 +146,13 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
             },
             palette::kButtonAlt, 34),
         "rewards_x2_video");
-  ui::button(
-      e, box, "Close", "X", {570, 12}, {56, 56},
-      [backdrop, sfx] {
-        backdrop->setActive(false);
-        sfx.click->play();
-      },
-      kRed);
+  ui::closesOnBack(backdrop, &ui::button(
+                                 e, box, "Close", "X", {570, 12}, {56, 56},
+                                 [backdrop, sfx] {
+                                   backdrop->setActive(false);
+                                   sfx.click->play();
+                                 },
+                                 kRed));
   button.onClick.subscribe([backdrop, sfx] {
     backdrop->setActive(true);
     sfx.click->play();
@@ -231,22 +231,15 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
                          },
                          kRed)
                          .gameObject();
+  ui::closesOnBack(backdrop, reward.CloseBtn->get<eng::Button>());
 
-  // Under the quit question: what staying a little longer would pay. Both go once the
-  // last reward of the run is collected.
+  // Under the quit question, which keeps its two answers: what staying a little longer
+  // would pay. Both go once the last reward of the run is collected.
   if (GameObject* exitPanel = menu->ExitPanel) {
     reward.ExitPanelTimerText = &ui::label(e, exitPanel, "ExitPanelTimerText", "", {200, 530},
                                            {880, 44}, 26, Align::kCenter, palette::kGold);
     reward.ExitRewardBtn =
-        &keyed(bigButton(
-                   e, exitPanel, "ExitRewardBtn", "KEEP PLAYING", {500, 590}, {280, 72},
-                   [exitPanel, sfx] {
-                     exitPanel->setActive(false);
-                     sfx.click->play();
-                   },
-                   kGreen, 28),
-               "rewards_keep_playing")
-             .gameObject();
+        &ui::image(e, exitPanel, "ExitRewardBtn", {"icon_gem"}, {612, 580}, {56, 56}).gameObject();
   }
 }
 
@@ -265,14 +258,14 @@ void buildQuests(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sf
   quests.QuestLists = {&entry.gameObject()};
   keyed(ui::label(e, box, "Note", "Quests give no prize, only the glory.", {0, 240}, {760, 40}, 24),
         "rewards_quests_give_no_prize_only_th");
-  keyed(bigButton(
-            e, box, "Close", "CLOSE", {260, 300}, {240, 80},
-            [backdrop, sfx] {
-              backdrop->setActive(false);
-              sfx.click->play();
-            },
-            kRed),
-        "rewards_close");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, box, "Close", "CLOSE", {260, 300}, {240, 80},
+                                        [backdrop, sfx] {
+                                          backdrop->setActive(false);
+                                          sfx.click->play();
+                                        },
+                                        kRed),
+                                    "rewards_close"));
   keyed(bigButton(
             e, menu->mainMenu, "QuestsButton", "QUESTS", {830, 316}, {180, 76},
             [backdrop, sfx] {

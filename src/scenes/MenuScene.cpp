@@ -244,10 +244,10 @@ void buildLevels(Engine& e, MenuParts& m) {
     int next = std::clamp(shown + step, 0, static_cast<int>(list.size()) - 1);
     for (size_t i = 0; i < list.size(); ++i) list[i]->setActive(static_cast<int>(i) == next);
   };
-  keyed(bigButton(
-            e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
-            [menu] { menu->MainMenuPress(); }, kRed, 30),
-        "menu_back");
+  ui::closesOnBack(box, &keyed(bigButton(
+                                   e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
+                                   [menu] { menu->MainMenuPress(); }, kRed, 30),
+                               "menu_back"));
   bigButton(
       e, box, "PreviousPage", "<", {400, 516}, {120, 70}, [turn] { turn(-1); }, palette::kButtonAlt,
       40);
@@ -261,6 +261,7 @@ void buildMatchStart(Engine& e, MenuParts& m) {
   GameObject* backdrop = nullptr;
   GameObject* box = &modal(e, m.canvas, "MatchStartPanel", {820, 470}, &backdrop).gameObject();
   menu->MatchStartPanel = backdrop;
+  ui::closesOnBack(backdrop, nullptr);  // the draw runs to the match on its own
   keyed(ui::label(e, box, "Title", "FINDING AN OPPONENT", {0, 22}, {820, 60}, 40),
         "menu_finding_an_opponent");
   menu->PlayerAvatarImg = &ui::image(e, box, "PlayerAvatarImg", {}, {100, 110}, {210, 210});
@@ -281,24 +282,25 @@ void buildDialogs(Engine& e, MenuParts& m) {
   menu->MenuInfo = backdrop;
   keyed(ui::label(e, info, "Text", "Gift collected!", {0, 50}, {600, 70}, 40),
         "menu_gift_collected");
-  keyed(bigButton(
-            e, info, "Close", "OK", {200, 170}, {200, 76},
-            [backdrop] { backdrop->setActive(false); }, kGreen),
-        "menu_ok");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, info, "Close", "OK", {200, 170}, {200, 76},
+                                        [backdrop] { backdrop->setActive(false); }, kGreen),
+                                    "menu_ok"));
 
   GameObject* msg = &modal(e, m.canvas, "MessagePanel", {600, 280}, &backdrop).gameObject();
   menu->MessagePanel = backdrop;
   menu->MessageText =
       &keyed(ui::label(e, msg, "MessageText", "Please enter your name", {0, 50}, {600, 70}, 36),
              "menu_please_enter_your_name");
-  keyed(bigButton(
-            e, msg, "DestroyRectangleBanner", "OK", {200, 170}, {200, 76},
-            [menu, backdrop] {
-              backdrop->setActive(false);
-              menu->DestroyRectangleBanner();
-            },
-            kGreen),
-        "menu_ok");
+  ui::closesOnBack(backdrop,
+                   &keyed(bigButton(
+                              e, msg, "DestroyRectangleBanner", "OK", {200, 170}, {200, 76},
+                              [menu, backdrop] {
+                                backdrop->setActive(false);
+                                menu->DestroyRectangleBanner();
+                              },
+                              kGreen),
+                          "menu_ok"));
 
   GameObject* exitBox = &modal(e, m.canvas, "ExitPanel", {600, 300}, &backdrop).gameObject();
   menu->ExitPanel = backdrop;
@@ -308,10 +310,10 @@ void buildDialogs(Engine& e, MenuParts& m) {
             e, exitBox, "exitPress", "YES", {60, 180}, {220, 80}, [menu] { menu->exitPress(); },
             kRed),
         "menu_yes");
-  keyed(bigButton(
-            e, exitBox, "Close", "NO", {320, 180}, {220, 80},
-            [backdrop] { backdrop->setActive(false); }, kGreen),
-        "menu_no");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, exitBox, "Close", "NO", {320, 180}, {220, 80},
+                                        [backdrop] { backdrop->setActive(false); }, kGreen),
+                                    "menu_no"));
 
   // Also the first panel with no connection; a retry runs the menu's choice again.
   GameObject* net = &modal(e, m.canvas, "InternetMessagePanel", {640, 320}, &backdrop).gameObject();
@@ -323,9 +325,19 @@ void buildDialogs(Engine& e, MenuParts& m) {
             e, net, "Retry", "RETRY", {195, 200}, {250, 80}, [&e] { e.loadScene(kMenuScene); },
             kGreen),
         "menu_retry");
+  // Closing it as the first panel leaves the menu to look around in: matches stay
+  // behind the connection check.
+  ui::closesOnBack(backdrop, &ui::button(
+                                 e, net, "Close", "X", {572, 12}, {56, 56},
+                                 [menu, backdrop] {
+                                   backdrop->setActive(false);
+                                   menu->showFirstScreenIfNone();
+                                 },
+                                 kRed));
 
   auto& loading = ui::panel(e, m.canvas, "loadingScreen", {0, 0}, {kW, kH}, palette::kNavy);
   menu->loadingScreen = &loading.gameObject();
+  ui::closesOnBack(menu->loadingScreen, nullptr);
   ui::image(e, menu->loadingScreen, "Logo", {"logo"}, {440, 180}, {400, 170});
   keyed(ui::label(e, menu->loadingScreen, "Text", "LOADING...", {0, 420}, {kW, 70}, 48),
         "menu_loading");

@@ -107,7 +107,8 @@ void buildClearProgress(Front& f, GameObject** confirmOut) {
       },
       kRed);
   const auto close = hider(confirm);
-  f.keyButton(box, "Close", "clear_keep", {400, 300}, {270, 84}, close, kGreen);
+  ui::closesOnBack(confirm,
+                   &f.keyButton(box, "Close", "clear_keep", {400, 300}, {270, 84}, close, kGreen));
 }
 
 void buildSettings(Front& f, eng::Button& open) {
@@ -170,7 +171,8 @@ void buildSettings(Front& f, eng::Button& open) {
   auto& clear =
       f.keyButton(box, "ClearProgress", "settings_clear", {410, 440}, {330, 84}, {}, kRed, 28);
   const auto close = hider(panel);
-  f.keyButton(box, "Close", "common_close", {275, 550}, {250, 80}, close, kGreen);
+  ui::closesOnBack(
+      panel, &f.keyButton(box, "Close", "common_close", {275, 550}, {250, 80}, close, kGreen));
   auto& realFight = addRealFightSwitch(f.e, box, {545, 550}, {200, 80}, f.click.get());
   realFight.picture = {"button"};
   realFight.fontSize = 26;
@@ -242,14 +244,17 @@ void buildRating(Front& f) {
   rate.RateButton->setActive(false);
   rate.SubmitButton->setActive(false);
   const auto close = hider(panel);
-  f.button(box, "Close", "X", {690, 12}, {56, 56}, close, kRed, 30).picture = {};
+  auto& closeRating = f.button(box, "Close", "X", {690, 12}, {56, 56}, close, kRed, 30);
+  closeRating.picture = {};
+  ui::closesOnBack(panel, &closeRating);
 
   GameObject* thanksBox = nullptr;
   GameObject* thanks = f.modal("ThankYouPanel", {600, 280}, &thanksBox);
   rate.ThankYouPanel = thanks;
   f.text(thanksBox, "Text", "rate_thanks", {0, 50}, {600, 70}, 36, Align::kCenter);
   const auto closeThanks = hider(thanks);
-  f.keyButton(thanksBox, "Close", "common_ok", {200, 170}, {200, 76}, closeThanks, kGreen);
+  ui::closesOnBack(thanks, &f.keyButton(thanksBox, "Close", "common_ok", {200, 170}, {200, 76},
+                                        closeThanks, kGreen));
 }
 
 void buildPractice(Front& f, eng::Button& open) {
@@ -268,7 +273,8 @@ void buildPractice(Front& f, eng::Button& open) {
       [e] { e->loadScene(kDodgeScene); }, palette::kButtonAlt, 28);
   f.text(box, "DodgeText", "practice_dodge_text", {410, 268}, {330, 80}, 22, Align::kCenter);
   const auto close = hider(panel);
-  f.keyButton(box, "Close", "common_back", {275, 370}, {250, 80}, close, kRed);
+  ui::closesOnBack(panel,
+                   &f.keyButton(box, "Close", "common_back", {275, 370}, {250, 80}, close, kRed));
 }
 
 // The click of the menu's front-end buttons, made with the first of them.

@@ -248,21 +248,22 @@ void buildShopPanel(Engine& e, Parts& p) {
 
   buildKiteList(e, p, box);
   buildThreadList(e, p, box);
-  keyed(bigButton(
-            e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
-            [menu] { menu->MainMenuPress(); }, kRed, 30),
-        "shop_back");
+  ui::closesOnBack(box, &keyed(bigButton(
+                                   e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
+                                   [menu] { menu->MainMenuPress(); }, kRed, 30),
+                               "shop_back"));
   // From a list back to the landing.
   for (GameObject* list : {shop->KitesPanel, shop->ThreadShop}) {
-    keyed(bigButton(
-              e, list, "ShopLanding", "SHOP", {860, 440}, {190, 70},
-              [shop] {
-                hide(shop->KitesPanel);
-                hide(shop->ThreadShop);
-                shop->ShopParent->setActive(true);
-              },
-              palette::kButtonAlt, 30),
-          "shop_shop");
+    auto& landing = keyed(bigButton(
+                              e, list, "ShopLanding", "SHOP", {860, 440}, {190, 70},
+                              [shop] {
+                                hide(shop->KitesPanel);
+                                hide(shop->ThreadShop);
+                                shop->ShopParent->setActive(true);
+                              },
+                              palette::kButtonAlt, 30),
+                          "shop_shop");
+    ui::closesOnBack(list, &landing);
   }
 }
 
@@ -348,6 +349,7 @@ void buildWheel(Engine& e, Parts& p) {
   auto& close = ui::button(
       e, box, "Close", "X", {892, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
   wheel->blockWhileSpinning.push_back(&close);
+  ui::closesOnBack(backdrop, &close);  // not while it turns: the prize comes first
 }
 
 // ---- the gem shop ----
@@ -360,8 +362,9 @@ void buildGemShop(Engine& e, Parts& p) {
   auto& manager = backdrop->add<ShopManager>();
   manager.MenuScript = menu;
   keyed(ui::label(e, box, "Title", "GEM SHOP", {0, 18}, {1080, 60}, 44), "shop_gem_shop");
-  ui::button(
-      e, box, "Close", "X", {1012, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
+  ui::closesOnBack(backdrop, &ui::button(
+                                 e, box, "Close", "X", {1012, 12}, {56, 56},
+                                 [backdrop] { backdrop->setActive(false); }, kRed));
 
   struct Card {
     std::string name;
@@ -412,14 +415,14 @@ void buildGemShop(Engine& e, Parts& p) {
   soundOnShow(backdrop, "click");
   keyed(ui::label(e, poorBox, "Text", "Not enough gems", {0, 40}, {560, 70}, 38),
         "shop_not_enough_gems");
-  keyed(bigButton(
-            e, poorBox, "Close", "OK", {180, 160}, {200, 72},
-            [menu, backdrop] {
-              backdrop->setActive(false);
-              menu->DestroyRectangleBanner();
-            },
-            kGreen),
-        "shop_ok");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, poorBox, "Close", "OK", {180, 160}, {200, 72},
+                                        [menu, backdrop] {
+                                          backdrop->setActive(false);
+                                          menu->DestroyRectangleBanner();
+                                        },
+                                        kGreen),
+                                    "shop_ok"));
 }
 
 // ---- the ways in from the top bar ----
@@ -437,10 +440,10 @@ void buildShopMessages(Engine& e, Parts& p) {
   keyed(
       ui::label(e, &poor.gameObject(), "Text", "Not enough coins or gems", {0, 40}, {560, 70}, 34),
       "shop_not_enough_coins_or_gems");
-  keyed(bigButton(
-            e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
-            [menu] { menu->notEnoughOkPress(); }, kGreen),
-        "shop_ok");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160},
+                                        {200, 72}, [menu] { menu->notEnoughOkPress(); }, kGreen),
+                                    "shop_ok"));
 
   auto& kite = modal(e, p.canvas, "kitePurchasedMenu", {560, 260}, &backdrop);
   shop->kitePurchasedMenu = backdrop;
@@ -450,10 +453,10 @@ void buildShopMessages(Engine& e, Parts& p) {
   keyed(ui::label(e, &kite.gameObject(), "Hint", "Tap it in the list to fly it", {0, 90}, {560, 44},
                   26),
         "shop_tap_it_in_the_list_to_fly_it");
-  keyed(bigButton(
-            e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-            [menu] { menu->PurchaseOKPRess(); }, kGreen),
-        "shop_ok");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160},
+                                        {200, 72}, [menu] { menu->PurchaseOKPRess(); }, kGreen),
+                                    "shop_ok"));
 
   auto& thread = modal(e, p.canvas, "ThreadPurchaseMenu", {560, 260}, &backdrop);
   shop->ThreadPurchaseMenu = backdrop;
@@ -463,10 +466,11 @@ void buildShopMessages(Engine& e, Parts& p) {
   keyed(ui::label(e, &thread.gameObject(), "Hint", "Tap it in the list to fly with it", {0, 90},
                   {560, 44}, 26),
         "shop_tap_it_in_the_list_to_fly_wi");
-  keyed(bigButton(
-            e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-            [menu] { menu->PurchaseOKPRess(); }, kGreen),
-        "shop_ok");
+  ui::closesOnBack(
+      backdrop, &keyed(bigButton(
+                           e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+                           [menu] { menu->PurchaseOKPRess(); }, kGreen),
+                       "shop_ok"));
 
   // A kite or thread won on the wheel.
   GameObject* win = &modal(e, p.canvas, "KiteWinPanel", {600, 440}, &backdrop).gameObject();
@@ -475,10 +479,10 @@ void buildShopMessages(Engine& e, Parts& p) {
                   palette::kGold),
         "shop_you_won");
   shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {200, 100}, {200, 200});
-  keyed(bigButton(
-            e, win, "Close", "GREAT", {180, 330}, {240, 80},
-            [backdrop] { backdrop->setActive(false); }, kGreen),
-        "shop_great");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, win, "Close", "GREAT", {180, 330}, {240, 80},
+                                        [backdrop] { backdrop->setActive(false); }, kGreen),
+                                    "shop_great"));
 }
 
 void buildDoors(Engine& e, Parts& p) {

@@ -45,12 +45,13 @@ void GameServiceScreens::build() {
   };
   AudioSource* click = click_;
   auto closeButton = [&](GameObject* parent) {
-    overlay::button(e, parent, "Close", "CLOSE", {kW - 200, 16}, {176, 56}, kBlue,
-                    [click, service] {
-                      click->play();
-                      service->closeScreen();
-                    })
-        .fontSize = 24;
+    auto& close = overlay::button(e, parent, "Close", "CLOSE", {kW - 200, 16}, {176, 56}, kBlue,
+                                  [click, service] {
+                                    click->play();
+                                    service->closeScreen();
+                                  });
+    close.fontSize = 24;
+    parent->add<CloseOnBack>().close = &close;  // the back key closes the screen too
   };
 
   achievements_ =

@@ -165,4 +165,13 @@ class TextField : public Widget {
   std::string text_;
 };
 
+// Marks a panel, card or screen that the back key closes while it is the topmost one
+// shown: the key presses its close button, so the click and every side effect are the
+// button's own. With no button the key is taken and nothing closes (a screen that
+// cannot be left by hand, such as a video playing).
+class CloseOnBack : public Component {
+ public:
+  Button* close = nullptr;
+};
+
 }  // namespace eng
