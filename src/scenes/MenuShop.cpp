@@ -50,6 +50,7 @@ struct Parts {
   MainMenu* menu = nullptr;
   KiteSelection* shop = nullptr;
   SpinWheel* wheel = nullptr;
+  eng::AudioSource* click = nullptr;  // the menu's button click, when the scene has one
   // Panels that buttons built before them open: filled in as they are built.
   struct Panels {
     GameObject* wheel = nullptr;
@@ -188,6 +189,10 @@ void buildThreadList(Engine& e, Parts& p, GameObject* box) {
     shop->Threads.push_back(item);
   }
   shop->ThreadPrice = prices;
+  for (size_t t = 0; t < pictures.size(); ++t) {
+    const auto [lo, hi] = PlayerHealth::healthRange(static_cast<int32_t>(t));
+    shop->threadHealth.emplace_back(lo, hi - 1);
+  }
 }
 
 eng::Template checkMark() {
@@ -478,10 +483,24 @@ void buildShopMessages(Engine& e, Parts& p) {
   keyed(ui::label(e, win, "Title", "YOU WON!", {0, 24}, {600, 60}, 46, Align::kCenter,
                   palette::kGold),
         "shop_you_won");
-  shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {200, 100}, {200, 200});
+  shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {225, 90}, {150, 150});
+  shop->WinText = &ui::label(e, win, "WinText", "", {20, 250}, {560, 50}, 32);
+  eng::AudioSource* click = p.click;
+  keyed(bigButton(
+            e, win, "UseWonPrize", "USE IT NOW", {40, 330}, {250, 80},
+            [shop, click] {
+              if (click) click->play();
+              shop->UseWonPrize();
+            },
+            palette::kButton, 28),
+        "shop_use_it_now");
   ui::closesOnBack(backdrop, &keyed(bigButton(
-                                        e, win, "Close", "GREAT", {180, 330}, {240, 80},
-                                        [backdrop] { backdrop->setActive(false); }, kGreen),
+                                        e, win, "Close", "GREAT", {310, 330}, {250, 80},
+                                        [backdrop, click] {
+                                          if (click) click->play();
+                                          backdrop->setActive(false);
+                                        },
+                                        kGreen),
                                     "shop_great"));
 }
 
@@ -507,6 +526,7 @@ void buildMenuShop(Engine& e, GameObject* canvas, GameObject* controller, GameOb
   p.menu = controller->get<MainMenu>();
   p.shop = controller->get<KiteSelection>();
   p.wheel = &controller->add<SpinWheel>();
+  if (GameObject* sounds = e.findByPath("MenuSounds")) p.click = sounds->get<eng::AudioSource>();
   // Objects draw in the order they are made: the top bar's doors go under every panel.
   buildDoors(e, p);
   buildShopPanel(e, p);
