@@ -145,7 +145,8 @@ void MainMenu::onStart() {
     if (eng::AudioSource* source = music->source()) source->setEnabled(true);
 
   int32_t turn = prefs::increment(key::kRateUsTurn);
-  if (turn > 7 && prefs::getInt(key::kRateUs) != 1) {
+  // A build with no store page has nowhere to send a rating: no prompt.
+  if (turn > 7 && prefs::getInt(key::kRateUs) != 1 && !rateUsUrl.empty()) {
     show(RateUsPanel, true);
     prefs::setInt(key::kRateUsTurn, 0);
   }

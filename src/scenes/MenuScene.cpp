@@ -335,6 +335,8 @@ void buildDialogs(Engine& e, MenuParts& m) {
                                  },
                                  kRed));
 
+  buildNoVideoCard(e, m.canvas);
+
   auto& loading = ui::panel(e, m.canvas, "loadingScreen", {0, 0}, {kW, kH}, palette::kNavy);
   menu->loadingScreen = &loading.gameObject();
   ui::closesOnBack(menu->loadingScreen, nullptr);

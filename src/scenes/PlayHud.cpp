@@ -254,6 +254,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   }
   // The timed match's result; its content comes with the fight.
   m.OnlineWinPanel = card(engine, canvas, "OnlineWinPanel", 760, 560);
+  buildNoVideoCard(engine, canvas);
 
   // Menus and results are modal: the match's own controls wait under them.
   auto& lock = canvas->add<HudLock>();

@@ -114,6 +114,7 @@ TEST(FrontEnd, MuteSwitchesTheMusicOffAndFindsItAgainAcrossMenuLoads) {
 }
 
 TEST(FrontEnd, StarsLightUpToTheOneTappedAndPickTheAnswer) {
+  menutest::StorePageSet page;
   MenuFixture f;
   f.store().setInt(key::kLogin, 1);
   f.start();
@@ -151,6 +152,7 @@ TEST(FrontEnd, EitherAnswerEndsThePromptForGood) {
     EXPECT_FALSE(f.shown("Canvas/ThankYouPanel"));
   }
   {
+    menutest::StorePageSet page;
     MenuFixture f;
     f.store().setInt(key::kLogin, 1);
     f.start();
