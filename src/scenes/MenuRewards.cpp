@@ -15,6 +15,7 @@
 #include "progress/DailyGift.h"
 #include "progress/DailyQuests.h"
 #include "progress/GamePlayReward.h"
+#include "progress/GetGems.h"
 #include "progress/GiftReward.h"
 #include "progress/Prefs.h"
 #include "progress/TimeReward.h"
@@ -276,11 +277,71 @@ void buildQuests(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sf
         "rewards_quests");
 }
 
+// The gems' "+" in the top bar and its card: the gift is this game's way to gems.
+void buildGetGems(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx) {
+  GameObject* backdrop = nullptr;
+  constexpr float kBoxW = 720;
+  GameObject* box = modal(e, canvas, "GetGemsPanel", {kBoxW, 440}, &backdrop);
+  auto& card = backdrop->add<GetGems>();
+  card.gift = e.findObjectOfType<GiftReward>(true);
+  card.giftPanel = menu->GiftPanel;
+  keyed(ui::label(e, box, "Title", "GET GEMS", {0, 22}, {kBoxW, 60}, 44), "gems_title");
+  keyed(ui::label(e, box, "Text",
+                  "Gems come in every free gift, and 5 more with the play-time reward after "
+                  "30 minutes of play.",
+                  {30, 96}, {kBoxW - 60, 80}, 26),
+        "gems_where", {std::to_string(GamePlayReward::kGems)});
+  card.statusText = &ui::label(e, box, "StatusText", "", {30, 196}, {kBoxW - 60, 44}, 30,
+                               Align::kCenter, palette::kGold);
+  GetGems* gems = &card;
+  // One spot, one of the two shown: the gift when it is ready, else its video.
+  card.openGiftButton = ui::node(e, box, "Ready");
+  card.videoButton = ui::node(e, box, "Waiting");
+  keyed(bigButton(
+            e, card.openGiftButton, "OpenGift", "OPEN THE GIFT", {200, 280}, {320, 90},
+            [gems, sfx] {
+              sfx.click->play();
+              gems->OpenGift();
+            },
+            kGreen, 32),
+        "gems_open_gift");
+  keyed(bigButton(
+            e, card.videoButton, "ShowFreeDailyRewardRewardedAd", "FREE GIFT NOW (VIDEO)",
+            {160, 280}, {400, 90},
+            [menu, backdrop, sfx] {
+              sfx.click->play();
+              backdrop->setActive(false);
+              menu->ShowFreeDailyRewardRewardedAd();
+            },
+            kPurple, 28),
+        "gems_gift_video");
+  ui::closesOnBack(backdrop, &ui::button(
+                                 e, box, "Close", "X", {kBoxW - 70, 12}, {56, 56},
+                                 [backdrop, sfx] {
+                                   sfx.click->play();
+                                   backdrop->setActive(false);
+                                 },
+                                 kRed));
+
+  // Beside the gem counter, which itself opens the gem shop.
+  if (GameObject* bar = e.findByPath("Canvas/TopBar")) {
+    auto& plus = ui::button(
+        e, bar, "GetGemsButton", "+", {560, 8}, {64, 64},
+        [backdrop, sfx] {
+          sfx.click->play();
+          backdrop->setActive(true);
+        },
+        kGreen);
+    plus.fontSize = 44;
+  }
+}
+
 }  // namespace
 
 void buildMenuRewards(Engine& e, GameObject* canvas, MainMenu* menu) {
   Sounds sfx = buildSounds(e);
   buildGift(e, canvas, menu, sfx);
+  buildGetGems(e, canvas, menu, sfx);
   buildTimedReward(e, menu, sfx);
   buildPlayTime(e, canvas, menu, sfx);
   buildQuests(e, canvas, menu, sfx);

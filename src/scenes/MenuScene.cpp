@@ -97,7 +97,7 @@ void buildTopBar(Engine& e, MenuParts& m) {
       &ui::label(e, bar, "bestScoreLabel", "0", {90, 12}, {220, 56}, 40, Align::kLeft, kGold);
   ui::image(e, bar, "GemIcon", {"icon_gem"}, {340, 12}, {56, 56});
   m.menu->GemsText =
-      &ui::label(e, bar, "GemsText", "0", {406, 12}, {200, 56}, 40, Align::kLeft, kGold);
+      &ui::label(e, bar, "GemsText", "0", {406, 12}, {146, 56}, 40, Align::kLeft, kGold);
   ui::image(e, bar, "SpinIcon", {"icon_spin"}, {640, 12}, {56, 56});
   // The badge with the number of spins held; hidden while there are none.
   auto& badge = ui::panel(e, bar, "spinTextImg", {684, 4}, {40, 40}, kRed);

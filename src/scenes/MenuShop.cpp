@@ -505,11 +505,9 @@ void buildShopMessages(Engine& e, Parts& p) {
 }
 
 void buildDoors(Engine& e, Parts& p) {
-  // Clear buttons over the gem counter and the spin icon with its badge.
-  auto& gems =
-      ui::button(e, p.topBar, "GemShopButton", "", {336, 8}, {276, 64}, p.openGemShop(), kClear);
-  auto& plus = ui::panel(e, &gems.gameObject(), "Plus", {226, 10}, {44, 44}, kGreen);
-  ui::label(e, &plus.gameObject(), "Text", "+", {0, 0}, {44, 44}, 38);
+  // Clear buttons over the gem counter and the spin icon with its badge; the gems' "+",
+  // the way to get more, comes with the rewards.
+  ui::button(e, p.topBar, "GemShopButton", "", {336, 8}, {216, 64}, p.openGemShop(), kClear);
   auto& spin =
       ui::button(e, p.topBar, "SpinWheelOpen", "", {636, 4}, {270, 72}, p.openWheel(), kClear);
   keyed(ui::label(e, &spin.gameObject(), "Text", "LUCKY SPIN", {100, 16}, {166, 40}, 28,

@@ -135,6 +135,37 @@ TEST(TimedGifts, GiftWaitsAfterACollectionThroughReloadAndIsReadyAtExactlyZero) 
   EXPECT_TRUE(f.obj("Canvas/mainMenu/GiftButton/Title")->get<AttentionPulse>()->enabled());
 }
 
+// The gems' "+" leads to this game's way to gems: the gift while it is ready, its video
+// while it waits.
+TEST(TimedGifts, TheGemsPlusLeadsToTheGift) {
+  const std::string card = "Canvas/GetGemsPanel";
+  GiftFixture f;
+  f.start();
+  f.frames(60);  // the videos have loaded
+  ASSERT_TRUE(f.click("Canvas/TopBar/GetGemsButton"));
+  f.frames(1);
+  ASSERT_TRUE(f.shown(card));
+  EXPECT_EQ(f.text(card + "/Dialog/StatusText"), "Your free gift is ready: 30 gems");
+  EXPECT_FALSE(f.shown(card + "/Dialog/Waiting"));
+  ASSERT_TRUE(f.click(card + "/Dialog/Ready/OpenGift"));
+  EXPECT_FALSE(f.shown(card));
+  ASSERT_TRUE(f.shown("Canvas/GiftPanel"));
+  ASSERT_TRUE(f.click(kCollect));
+  f.frames(1);
+  EXPECT_EQ(f.store().getInt(key::kGems), 30);
+
+  ASSERT_TRUE(f.click("Canvas/TopBar/GetGemsButton"));
+  f.frames(1);
+  EXPECT_EQ(f.text(card + "/Dialog/StatusText").rfind("Next free gift (30 gems) in ", 0), 0u)
+      << f.text(card + "/Dialog/StatusText");
+  EXPECT_FALSE(f.shown(card + "/Dialog/Ready"));
+  // The video makes the gift ready at once; the card gives way to it.
+  ASSERT_TRUE(f.click(card + "/Dialog/Waiting/ShowFreeDailyRewardRewardedAd"));
+  EXPECT_FALSE(f.shown(card));
+  f.frames(240);
+  EXPECT_TRUE(f.giftReady());
+}
+
 TEST(TimedGifts, CollectionIsOnDiskWholeAndTheGiftStillWaitsAfterAKill) {
   TempFolder tmp;
   const fs::path file = tmp / "p.db";
