@@ -1,5 +1,8 @@
 #include "progress/Prefs.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
 #include "progress/PlayerName.h"
@@ -25,6 +28,14 @@ int32_t increment(const std::string& key) {
   int32_t v = static_cast<int32_t>(static_cast<uint32_t>(getInt(key)) + 1u);
   setInt(key, v);
   return v;
+}
+
+float volume(const std::string& key) {
+  return static_cast<float>(std::clamp(getInt(key, 100), 0, 100)) / 100.0f;
+}
+
+void setVolume(const std::string& key, float volume) {
+  setInt(key, static_cast<int32_t>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100.0f)));
 }
 
 namespace {

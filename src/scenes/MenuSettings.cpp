@@ -122,12 +122,8 @@ void buildSettings(Front& f, eng::Button& open) {
   f.text(box, "SoundLabel", "settings_sound", {kLabelX, 104}, {kLabelW, 50}, 32, Align::kLeft);
   auto& sound = ui::slider(f.e, box, "soundSlider", {kControlX, 110}, {kControlW, 40}, 0, 1, 1);
   f.text(box, "MusicLabel", "settings_music", {kLabelX, 184}, {kLabelW, 50}, 32, Align::kLeft);
-  // The music plays on from scene to scene: its slider starts where it was left.
-  float musicVolume = 1;
-  if (Music* music = Music::instanceRef.get())
-    if (eng::AudioSource* s = music->source()) musicVolume = s->volume();
-  auto& musicBar =
-      ui::slider(f.e, box, "musicSlider", {kControlX, 190}, {kControlW, 40}, 0, 1, musicVolume);
+  // Both sliders start where the player left them, from the store (Setting::restore).
+  auto& musicBar = ui::slider(f.e, box, "musicSlider", {kControlX, 190}, {kControlW, 40}, 0, 1, 1);
   setting.soundSlider = &sound;
   setting.musicSlider = &musicBar;
   // Every sound of the menu built so far except the music: the panels' effects too.
@@ -136,6 +132,8 @@ void buildSettings(Front& f, eng::Button& open) {
   Setting* s = &setting;
   sound.onValueChanged.subscribe([s, &sound](float) { s->SoundFxSlider(&sound); });
   musicBar.onValueChanged.subscribe([s, &musicBar](float) { s->MusicSlider(&musicBar); });
+  if (Music* music = Music::instanceRef.get()) setting.Music = music->source();
+  setting.restore();
 
   f.text(box, "VibrationLabel", "settings_vibration", {kLabelX, 270}, {kLabelW, 50}, 32,
          Align::kLeft);
