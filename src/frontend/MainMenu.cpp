@@ -7,8 +7,11 @@
 #include "frontend/SceneIds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/Transform.h"
 #include "platform/audio/Audio.h"
+#include "platform/ui/Phrases.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/DailyGift.h"
 #include "progress/GiftReward.h"
@@ -130,9 +133,22 @@ void MainMenu::onStart() {
 
   // Locked buttons keep the scene's state (not interactable).
   int64_t unlocked = prefs::getInt(key::kUnlockedLevel);
-  for (size_t i = 0; i < LevelButtons.size(); ++i)
-    if (LevelButtons[i] && unlocked >= static_cast<int64_t>(i))
-      LevelButtons[i]->interactable = true;
+  for (size_t i = 0; i < LevelButtons.size(); ++i) {
+    if (!LevelButtons[i] || unlocked < static_cast<int64_t>(i)) continue;
+    LevelButtons[i]->interactable = true;
+    if (eng::GameObject* lock = LevelButtons[i]->gameObject().findChild("Lock"))
+      lock->setActive(false);
+  }
+  if (LevelHint) {
+    // As the buttons count: from 1. The highest open level opens the next.
+    const int64_t open = std::max<int64_t>(unlocked, 0) + 1;
+    LevelHint->text =
+        open < static_cast<int64_t>(LevelButtons.size())
+            ? eng::fillMarks(
+                  eng::Translations::getOr("menu_level_opens", "Win level {0} to open level {1}"),
+                  {std::to_string(open), std::to_string(open + 1)})
+            : eng::Translations::getOr("menu_levels_all_open", "Every level is open");
+  }
 
   reportLeaderboard();
 
@@ -249,6 +265,8 @@ void MainMenu::StartGame() {
   } else {
     prefs::setInt(key::kLogin, 1);
     prefs::setString(key::kPlayerName, name);
+    // Our local game service's account is the player's name (the scenes say so as they load).
+    gameObject().engine().services().localGameService().setPlayerName(name);
     show(mainMenu, true);
     show(LoginMenu, false);
   }

@@ -42,6 +42,9 @@ class MainMenu : public ShopHost {
   std::vector<eng::Picture> AvatarSprite;
   eng::Ref<AdsController> AdsScript;
   std::vector<eng::Button*> LevelButtons;  // index = career level, each calls SelectLevel(i)
+  // On each level button, the lock shown while it is closed (its first child named "Lock");
+  // and the line under the list that says which level opens the next.
+  eng::Label* LevelHint = nullptr;
   eng::Image* PlayerAvatarImg = nullptr;
   eng::Image* OpponentAvatatImg = nullptr;  // carries the roulette the draw stops
   eng::Label* PlayerNameText = nullptr;

@@ -231,6 +231,7 @@ void buildLevels(Engine& e, MenuParts& m) {
           std::to_string(level + 1), {kCellW * (k % kColumns), kCellH * (k / kColumns)},
           {kButtonW, kButtonH}, [menu, level] { menu->SelectLevel(level); }, palette::kButton, 36);
       b.interactable = false;  // opened by the menu up to "UnlockedLevel"
+      ui::image(e, &b.gameObject(), "Lock", {"icon_lock"}, {kButtonW - 40, 6}, {34, 34});
       menu->LevelButtons.push_back(&b);
     }
   }
@@ -253,6 +254,8 @@ void buildLevels(Engine& e, MenuParts& m) {
       40);
   bigButton(
       e, box, "NextPage", ">", {560, 516}, {120, 70}, [turn] { turn(1); }, palette::kButtonAlt, 40);
+  menu->LevelHint = &ui::label(e, box, "LevelHint", "", {700, 524}, {360, 54}, 24, Align::kCenter,
+                               palette::kGold);
   hide(box);
 }
 

@@ -18,6 +18,7 @@
 #include "progress/KiteSelection.h"
 #include "progress/ShopManager.h"
 #include "progress/SpinWheel.h"
+#include "progress/Wallet.h"
 #include "scenes/Content.h"
 #include "scenes/Languages.h"
 #include "scenes/Palette.h"
@@ -219,7 +220,11 @@ void buildShopPanel(Engine& e, Parts& p) {
   shop->mainMenu = menu->mainMenu;
   shop->checkPrefab = checkMark();
   GameObject* box = menu->shopMenu;
-  keyed(ui::label(e, box, "Title", "SHOP", {0, 14}, {kShopW, 60}, 44), "shop_shop");
+  keyed(ui::label(e, box, "Title", "SHOP", {280, 14}, {kShopW - 560, 60}, 44), "shop_shop");
+  // Both balances: kites sell for coins, threads for gems.
+  ui::image(e, box, "GemIcon", {"icon_gem"}, {30, 20}, {48, 48});
+  Wallet::show(Wallet::kGems, &ui::label(e, box, "gemText", "0", {86, 18}, {180, 52}, 36,
+                                         Align::kLeft, palette::kGold));
   ui::image(e, box, "CoinIcon", {"icon_coin"}, {820, 20}, {48, 48});
   shop->coinText =
       &ui::label(e, box, "coinText", "0", {876, 18}, {180, 52}, 36, Align::kLeft, palette::kGold);

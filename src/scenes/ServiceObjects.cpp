@@ -4,6 +4,7 @@
 #include "platform/Transform.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
+#include "progress/Prefs.h"
 #include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/ServiceContent.h"
@@ -39,6 +40,8 @@ void buildSceneServices(eng::Engine& engine, bool menuScene) {
   for (const content::AchievementText& a : content::achievementTexts())
     local.defineAchievement(a.id, a.title, a.rule);
   local.defineLeaderboard(GameServiceIds::leaderboard_highest_score, content::kLeaderboardTitle);
+  // On this device the player's account is the game's own name.
+  local.setPlayerName(prefs::getName(prefs::key::kPlayerName));
 }
 
 void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {

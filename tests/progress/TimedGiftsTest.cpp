@@ -98,7 +98,7 @@ TEST(Countdown, StoredTimesAreReadStrictly) {
   for (const Case& c : cases) EXPECT_EQ(countdown::storedTicks(c.text), c.value) << c.text;
 }
 
-TEST(TimedGifts, GiftWaitsAfterACollectionThroughReloadAndIsReadyAtExactlyZero) {
+TEST(TimedGifts, GiftWaitsFiftyMinutesAfterACollectionThroughReloadAndIsReadyAtExactlyZero) {
   GiftFixture f;
   f.start();
   EXPECT_TRUE(f.giftReady());  // a fresh store has the gift ready
@@ -111,18 +111,19 @@ TEST(TimedGifts, GiftWaitsAfterACollectionThroughReloadAndIsReadyAtExactlyZero) 
   EXPECT_EQ(f.obj("RewardSounds/Coin")->get<eng::AudioSource>()->playCount(), 1);
   f.frames(1);
   EXPECT_TRUE(f.giftWaiting());
-  EXPECT_EQ(f.text(kGiftTimer), "12h 00m : 00s");  // the menu stays open: 12 hours
+  // The wait that applies whether or not the menu reloads meanwhile: 50 minutes.
+  EXPECT_EQ(f.text(kGiftTimer), "0h 50m : 00s");
   EXPECT_EQ(f.store().getString(key::kGiftLastOpen), std::to_string(collectedAt));
 
-  // 22:00 the same day, with the menu still open: ready again.
-  f.device().setClock(collectedAt + 43200 * kTicksPerSecond - kTicksPerSecond);
+  // With the menu still open: ready at 50 minutes, as the countdown said.
+  f.device().setClock(collectedAt + 3000 * kTicksPerSecond - kTicksPerSecond);
   f.frames(1);
   EXPECT_TRUE(f.giftWaiting());
-  f.device().setClock(collectedAt + 43200 * kTicksPerSecond);
+  f.device().setClock(collectedAt + 3000 * kTicksPerSecond);
   EXPECT_FLOAT_EQ(f.gift().secondsLeft(), 0);
   EXPECT_TRUE(f.gift().ready());
 
-  // A match and back: the scene's 50 minutes count from the collection.
+  // A match and back: the same 50 minutes count from the collection.
   f.device().setClock(collectedAt + 10 * 60 * kTicksPerSecond);
   f.start();
   EXPECT_TRUE(f.giftWaiting());
@@ -236,11 +237,11 @@ TEST(TimedGifts, ClockSetBackCountsAsACollectionNowNotAFreeGift) {
   f.frames(1);
   const uint64_t now = f.device().localClockTicks();
   EXPECT_TRUE(f.giftWaiting());
-  EXPECT_EQ(f.text(kGiftTimer), "12h 00m : 00s");
+  EXPECT_EQ(f.text(kGiftTimer), "0h 50m : 00s");
   EXPECT_EQ(f.store().getString(key::kGiftLastOpen), std::to_string(now));
   ASSERT_FALSE(f.log.infos.empty());
 
-  // After a reload the stamp no longer lies ahead: the scene's wait, from the set-back.
+  // After a reload the stamp no longer lies ahead: the same wait, from the set-back.
   f.start();
   EXPECT_EQ(f.text(kGiftTimer), "0h 50m : 00s");
 }
