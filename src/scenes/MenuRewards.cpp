@@ -59,6 +59,7 @@ eng::Button& bigButton(Engine& e, GameObject* parent, const std::string& name,
 GameObject* modal(Engine& e, GameObject* canvas, const std::string& name, eng::Vec2 boxSize,
                   GameObject** backdrop) {
   auto& dim = ui::panel(e, canvas, name, {0, 0}, {kW, kH}, kDim, false);
+  dim.fillsScreen = true;
   *backdrop = &dim.gameObject();
   auto& box =
       ui::panel(e, *backdrop, "Dialog", {(kW - boxSize.x) / 2, (kH - boxSize.y) / 2}, boxSize);
@@ -192,6 +193,7 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   if (GameObject* bar = e.findByPath("Canvas/TopBar"))
     reward.TimerText = &ui::label(e, bar, "TimerText", "Play Time: 00m : 00s", {925, 14}, {270, 52},
                                   23, Align::kLeft);
+  reward.TimerText->anchor = eng::Anchor::kTopRight;
 
   GameObject* backdrop = nullptr;
   GameObject* box = modal(e, canvas, "RewardAvailPanel", {700, 470}, &backdrop);
@@ -333,6 +335,7 @@ void buildGetGems(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& s
         },
         kGreen);
     plus.fontSize = 44;
+    plus.anchor = eng::Anchor::kTopLeft;
   }
 }
 

@@ -68,6 +68,7 @@ eng::Panel& dialogPanel(Engine& e, GameObject* parent, const std::string& name, 
 eng::Panel& modal(Engine& e, GameObject* parent, const std::string& name, eng::Vec2 boxSize,
                   GameObject** backdrop) {
   auto& dim = ui::panel(e, parent, name, {0, 0}, {kW, kH}, kDim, false);
+  dim.fillsScreen = true;
   *backdrop = &dim.gameObject();
   return dialogPanel(e, &dim.gameObject(), "Dialog", {(kW - boxSize.x) / 2, (kH - boxSize.y) / 2},
                      boxSize);
@@ -91,16 +92,29 @@ struct MenuParts {
 };
 
 void buildTopBar(Engine& e, MenuParts& m) {
-  GameObject* bar = &ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 80}, kTopBar).gameObject();
-  ui::image(e, bar, "CoinIcon", {"icon_coin"}, {24, 12}, {56, 56});
+  // Along the screen's top edge; the balances hold to its left corner.
+  auto& topBar = ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 80}, kTopBar);
+  topBar.anchor = eng::Anchor::kTop;
+  GameObject* bar = &topBar.gameObject();
+  // The bar's colour across a screen wider than the canvas, painted once.
+  ui::panel(e, bar, "Bleed", {-kW, 0}, {3 * kW, 80}, kTopBar).touchable = false;
+  topBar.color = kClear;
+  auto left = [](eng::Widget& w) -> eng::Widget& {
+    w.anchor = eng::Anchor::kTopLeft;
+    return w;
+  };
+  left(ui::image(e, bar, "CoinIcon", {"icon_coin"}, {24, 12}, {56, 56}));
   m.setScore->bestScoreLabel =
       &ui::label(e, bar, "bestScoreLabel", "0", {90, 12}, {220, 56}, 40, Align::kLeft, kGold);
-  ui::image(e, bar, "GemIcon", {"icon_gem"}, {340, 12}, {56, 56});
+  left(*m.setScore->bestScoreLabel);
+  left(ui::image(e, bar, "GemIcon", {"icon_gem"}, {340, 12}, {56, 56}));
   m.menu->GemsText =
       &ui::label(e, bar, "GemsText", "0", {406, 12}, {146, 56}, 40, Align::kLeft, kGold);
-  ui::image(e, bar, "SpinIcon", {"icon_spin"}, {640, 12}, {56, 56});
+  left(*m.menu->GemsText);
+  left(ui::image(e, bar, "SpinIcon", {"icon_spin"}, {640, 12}, {56, 56}));
   // The badge with the number of spins held; hidden while there are none.
   auto& badge = ui::panel(e, bar, "spinTextImg", {684, 4}, {40, 40}, kRed);
+  badge.anchor = eng::Anchor::kTopLeft;
   ui::label(e, &badge.gameObject(), "Text", "0", {0, 0}, {40, 40}, 26);
   m.menu->spinTextImg = &badge.gameObject();
 }
@@ -108,6 +122,7 @@ void buildTopBar(Engine& e, MenuParts& m) {
 void buildLogin(Engine& e, MenuParts& m) {
   MainMenu* menu = m.menu;
   auto& login = ui::panel(e, m.canvas, "LoginMenu", {0, 0}, {kW, kH}, kSky, false);
+  login.fillsScreen = true;
   menu->LoginMenu = &login.gameObject();
   GameObject* box = &dialogPanel(e, menu->LoginMenu, "Dialog", {190, 90}, {900, 580}).gameObject();
   keyed(ui::label(e, box, "Title", "ENTER YOUR NAME", {0, 24}, {900, 60}, 44),
@@ -341,6 +356,7 @@ void buildDialogs(Engine& e, MenuParts& m) {
   buildNoVideoCard(e, m.canvas);
 
   auto& loading = ui::panel(e, m.canvas, "loadingScreen", {0, 0}, {kW, kH}, palette::kNavy);
+  loading.fillsScreen = true;
   menu->loadingScreen = &loading.gameObject();
   ui::closesOnBack(menu->loadingScreen, nullptr);
   ui::image(e, menu->loadingScreen, "Logo", {"logo"}, {440, 180}, {400, 170});
@@ -396,7 +412,7 @@ void buildMenuScene(Engine& engine) {
   menu->otherGameUrls = links.otherGames;
 
   m.canvas = ui::node(engine, nullptr, "Canvas");
-  ui::panel(engine, m.canvas, "Background", {0, 0}, {kW, kH}, kSky);
+  ui::panel(engine, m.canvas, "Background", {0, 0}, {kW, kH}, kSky).fillsScreen = true;
   buildTopBar(engine, m);
   buildMainPanel(engine, m);
   content::hideUnconfiguredLinks(menu->mainMenu, links);

@@ -79,6 +79,7 @@ struct Front {
   // A dimmed full-screen backdrop that catches stray touches, with a centred box.
   GameObject* modal(const std::string& name, eng::Vec2 boxSize, GameObject** box) {
     auto& dim = ui::panel(e, canvas, name, {0, 0}, {kW, kH}, kDim, false);
+    dim.fillsScreen = true;
     auto& p = ui::panel(e, &dim.gameObject(), "Dialog",
                         {(kW - boxSize.x) / 2, (kH - boxSize.y) / 2}, boxSize);
     p.picture = {"panel"};
@@ -195,10 +196,12 @@ void buildMusicSwitch(Front& f) {
   f.button(
        audio.off, "Mute", "", {kW - 84, 8}, {64, 64}, [a] { a->Mute(); }, palette::kText)
       .picture = {"icon_music_on"};
+  audio.off->findChild("Mute")->get<eng::Button>()->anchor = eng::Anchor::kTopRight;
   audio.on = ui::node(f.e, holder, "SoundOff");
   f.button(
        audio.on, "UNMute", "", {kW - 84, 8}, {64, 64}, [a] { a->UNMute(); }, palette::kText)
       .picture = {"icon_music_off"};
+  audio.on->findChild("UNMute")->get<eng::Button>()->anchor = eng::Anchor::kTopRight;
   // A music object switched off earlier in this run stays off, and cannot be found by
   // its tag: the switch starts from what it is.
   GameObject* music = Music::instanceRef ? &Music::instanceRef->gameObject() : nullptr;

@@ -512,9 +512,11 @@ void buildShopMessages(Engine& e, Parts& p) {
 void buildDoors(Engine& e, Parts& p) {
   // Clear buttons over the gem counter and the spin icon with its badge; the gems' "+",
   // the way to get more, comes with the rewards.
-  ui::button(e, p.topBar, "GemShopButton", "", {336, 8}, {216, 64}, p.openGemShop(), kClear);
+  ui::button(e, p.topBar, "GemShopButton", "", {336, 8}, {216, 64}, p.openGemShop(), kClear)
+      .anchor = eng::Anchor::kTopLeft;
   auto& spin =
       ui::button(e, p.topBar, "SpinWheelOpen", "", {636, 4}, {270, 72}, p.openWheel(), kClear);
+  spin.anchor = eng::Anchor::kTopLeft;
   keyed(ui::label(e, &spin.gameObject(), "Text", "LUCKY SPIN", {100, 16}, {166, 40}, 28,
                   Align::kLeft),
         "shop_wheel_bar");

@@ -105,8 +105,11 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   eng::Button& pause = keyed(cornerButton(engine, canvas, "PausePress", "Pause", {20, 20}, "p",
                                           call(m, &SPGameManager::PausePress)),
                              "play_pause");
+  // The controls hold to the screen's corners and edges, wherever they are.
+  pause.anchor = eng::Anchor::kTopLeft;
 
   auto& coins = ui::panel(engine, canvas, "CoinBox", {166, 20}, {200, 84});
+  coins.anchor = eng::Anchor::kTopLeft;
   keyed(ui::label(engine, &coins.gameObject(), "Caption", "Coins", {0, 4}, {200, 30}, 24),
         "play_coins");
   m.scoreLabel = &ui::label(engine, &coins.gameObject(), "scoreLabel", "0", {0, 32}, {200, 48}, 40,
@@ -114,10 +117,12 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
 
   parts.distanceText =
       &ui::label(engine, canvas, "DistanceText", "0 MT", {166, 112}, {200, 44}, 30);
+  parts.distanceText->anchor = eng::Anchor::kTopLeft;
 
   // Career level: kites cut so far out of the level's target.
   auto& offline = ui::panel(engine, canvas, "OfflineScorePanel", {490, 20}, {300, 84});
   m.OfflineScorePanel = &offline.gameObject();
+  offline.anchor = eng::Anchor::kTop;
   keyed(ui::label(engine, m.OfflineScorePanel, "Caption", "Kites cut", {0, 4}, {300, 30}, 24),
         "play_kites_cut");
   m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 32},
@@ -128,6 +133,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   auto& online =
       ui::panel(engine, canvas, "OnlineScorePanel", {390, 12}, {640, 104}, palette::kPanel, false);
   m.OnlineScorePanel = &online.gameObject();
+  online.anchor = eng::Anchor::kTop;
   m.PlayerAvatarImg =
       &ui::image(engine, m.OnlineScorePanel, "PlayerAvatarImg", {}, {8, 8}, {88, 88});
   m.PlayerNameText = &ui::label(engine, m.OnlineScorePanel, "PlayerNameText", "", {100, 8},
@@ -148,10 +154,12 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   eng::Button& camera = keyed(cornerButton(engine, canvas, "CameraToggle", "Camera", {1130, 20},
                                            "c", call(m, &SPGameManager::CameraToggle)),
                               "play_camera");
+  camera.anchor = eng::Anchor::kTopRight;
   // Opens the emoji picker of the timed match; the fight step binds it to its picker.
   m.ChatButton =
       &keyed(cornerButton(engine, canvas, "ChatButton", "Chat", {1130, 116}, "", {}), "play_chat")
            .gameObject();
+  m.ChatButton->get<eng::Button>()->anchor = eng::Anchor::kTopRight;
   m.ChatButton->setActive(false);
 
   // ---- flight buttons under the thumbs ----
@@ -161,6 +169,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
       &keyed(thumbButton(engine, canvas, "Kheench", "Pull in", {220, 520}, "d"), "play_pull_in");
   parts.moveButton =
       &keyed(thumbButton(engine, canvas, "MoveCheck", "Fly", {1080, 520}, "w"), "play_fly");
+  parts.dheelButton->anchor = parts.kheenchButton->anchor = eng::Anchor::kBottomLeft;
+  parts.moveButton->anchor = eng::Anchor::kBottomRight;
 
   // ---- cards ----
   {

@@ -80,6 +80,7 @@ void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
 eng::GameObject* buildNoVideoCard(eng::Engine& engine, eng::GameObject* canvas) {
   constexpr float kW = eng::kCanvasWidth, kH = eng::kCanvasHeight, kBoxW = 640, kBoxH = 300;
   auto& dim = ui::panel(engine, canvas, "NoVideoPanel", {0, 0}, {kW, kH}, palette::kDim, false);
+  dim.fillsScreen = true;
   eng::GameObject* card = &dim.gameObject();
   auto& click = card->add<eng::AudioSource>();
   click.clip = "click";

@@ -489,6 +489,7 @@ TEST(MainMenu, LayoutFitsTheCanvasWithoutOverlappingButtons) {
   f.start();
   std::vector<eng::Button*> buttons;
   for (eng::GameObject* o : f.engine.objects()) {
+    if (o->name() == "Bleed") continue;  // a bar's colour past the canvas, meant to reach out
     for (eng::Widget* w : o->getAll<eng::Widget>()) {
       eng::Vec2 p = w->canvasPos();
       EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + w->size.x <= eng::kCanvasWidth &&

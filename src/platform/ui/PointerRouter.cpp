@@ -67,7 +67,8 @@ std::vector<Widget*> PointerRouter::drawOrder(Engine& e) {
 
 bool PointerRouter::contains(const Widget& w, Vec2 p) {
   Vec2 a = w.canvasPos();
-  return p.x >= a.x && p.y >= a.y && p.x < a.x + w.size.x && p.y < a.y + w.size.y;
+  const Vec2 size = w.canvasSize();
+  return p.x >= a.x && p.y >= a.y && p.x < a.x + size.x && p.y < a.y + size.y;
 }
 
 Widget* PointerRouter::hitTest(Engine& e, Vec2 p) {
