@@ -21,6 +21,8 @@ ScreenShape ScreenShape::forWindow(float width, float height, float insetLeft, f
   const float bandX = (width - kCanvasWidth * scale) * 0.5f;
   const float bandY = (height - kCanvasHeight * scale) * 0.5f;
   ScreenShape s;
+  s.width = width;
+  s.height = height;
   s.left = std::max(0.0f, bandX - insetLeft) / scale;
   s.right = std::max(0.0f, bandX - insetRight) / scale;
   s.top = std::max(0.0f, bandY - insetTop) / scale;

@@ -69,6 +69,7 @@ enum class Anchor {
 // window sets it from its size every frame; headless it stays 0 (a 16:9 screen).
 struct ScreenShape {
   float left = 0, top = 0, right = 0, bottom = 0;
+  float width = kCanvasWidth, height = kCanvasHeight;  // the screen, in pixels
 
   // A window of width x height pixels, with insets in pixels.
   static ScreenShape forWindow(float width, float height, float insetLeft = 0, float insetTop = 0,
