@@ -200,7 +200,7 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   reward.RewardAvailPanel = backdrop;
   keyed(ui::label(e, box, "Title", "PLAY-TIME REWARD", {0, 22}, {700, 60}, 42),
         "rewards_play_time_reward");
-  keyed(ui::label(e, box, "Text", "Thanks for playing! One reward each, every run.", {0, 80},
+  keyed(ui::label(e, box, "Text", "Thanks for playing! One reward each, every run.", {0, 84},
                   {700, 36}, 24),
         "rewards_thanks_for_playing_one_rewar");
   // The glows sit under the tiles and mark the reward on offer.

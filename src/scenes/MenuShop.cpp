@@ -342,7 +342,7 @@ void buildWheel(Engine& e, Parts& p) {
 
   keyed(ui::label(e, box, "SpinsTitle", "SPINS LEFT", {600, 110}, {320, 44}, 30),
         "shop_spins_left");
-  wheel->SpinLeftText = &ui::label(e, box, "SpinLeftText", "0", {600, 150}, {320, 80}, 64,
+  wheel->SpinLeftText = &ui::label(e, box, "SpinLeftText", "0", {600, 156}, {320, 76}, 64,
                                    Align::kCenter, palette::kGold);
   auto& spin = keyed(bigButton(
                          e, box, "StartSpin", "SPIN", {620, 250}, {280, 96},
@@ -411,7 +411,7 @@ void buildGemShop(Engine& e, Parts& p) {
                                Align::kCenter, palette::kButton);
       if (!c.amountKey.empty()) keyed(amount, c.amountKey);
       auto& b = bigButton(e, box, c.name, std::to_string(c.price),
-                          {left + (kCardW + kGap) * i + 12, y + 40 + 134}, {kCardW - 24, 66}, c.buy,
+                          {left + (kCardW + kGap) * i + 12, y + 40 + 138}, {kCardW - 24, 66}, c.buy,
                           kGreen, 30);
       ui::image(e, &b.gameObject(), "GemIcon", {"icon_gem"}, {12, 14}, {34, 34});
     }

@@ -36,10 +36,14 @@ std::function<void()> call(SPGameManager& m, Op op) {
 }
 constexpr float kButtonText = 36;
 
-// A centred card of the given size, hidden until the manager shows it.
+// A card of the given size, hidden until the manager shows it: centred across, and under
+// the counters at the top where it fits, so that coins and kites cut stay in sight.
 GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& name, float w, float h) {
-  return &ui::panel(e, canvas, name, {(eng::kCanvasWidth - w) / 2, (eng::kCanvasHeight - h) / 2},
-                    {w, h}, palette::kPanel, false)
+  constexpr float kUnderCounters = 160;
+  const float y =
+      std::max((eng::kCanvasHeight - h) / 2, std::min(kUnderCounters, eng::kCanvasHeight - h - 10));
+  return &ui::panel(e, canvas, name, {(eng::kCanvasWidth - w) / 2, y}, {w, h}, palette::kPanel,
+                    false)
               .gameObject();
 }
 
@@ -112,7 +116,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   coins.anchor = eng::Anchor::kTopLeft;
   keyed(ui::label(engine, &coins.gameObject(), "Caption", "Coins", {0, 4}, {200, 30}, 24),
         "play_coins");
-  m.scoreLabel = &ui::label(engine, &coins.gameObject(), "scoreLabel", "0", {0, 32}, {200, 48}, 40,
+  m.scoreLabel = &ui::label(engine, &coins.gameObject(), "scoreLabel", "0", {0, 34}, {200, 46}, 40,
                             Align::kCenter, kGold);
 
   parts.distanceText =
@@ -125,8 +129,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   offline.anchor = eng::Anchor::kTop;
   keyed(ui::label(engine, m.OfflineScorePanel, "Caption", "Kites cut", {0, 4}, {300, 30}, 24),
         "play_kites_cut");
-  m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 32},
-                              {300, 48}, 40, Align::kCenter, kGold);
+  m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 34},
+                              {300, 46}, 40, Align::kCenter, kGold);
 
   // Timed match: both players with their points, the clock between them; clear of the
   // coin box on its left and the camera and chat buttons on its right.
@@ -218,7 +222,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   }
   {
     // The level result: the coins earned and the offer to double them.
-    float w = 700, h = 560;
+    float w = 700, h = 540;
     m.PlayResultPanel = card(engine, canvas, "PlayResultPanel", w, h);
     keyed(title(engine, m.PlayResultPanel, "Level Complete!", w), "play_level_complete");
     keyed(ui::label(engine, m.PlayResultPanel, "Caption", "Coins earned", {0, 110}, {w, 40}, 30),

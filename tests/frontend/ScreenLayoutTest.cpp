@@ -1,10 +1,9 @@
 // What a player sees of each screen, panel and card, laid out on the screens of four
 // phones and tablets: no two controls or texts on top of each other unless one is meant
 // to sit on the other, nothing past the screen's edges, and the controls held to the
-// edges where the screen is wider or taller than the canvas. Two findings are measured
-// and printed, not yet failed, until the layout is redone for them: rectangles that
-// overlap (mostly a full-width title's box under its card's close button, where the
-// words themselves stay clear) and targets under 48 dp for a finger.
+// edges where the screen is wider or taller than the canvas. Texts count by where their
+// words lie, not their whole boxes. Targets under 48 dp for a finger are measured and
+// printed, not yet failed, until the controls are made larger for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Scenes.h"
+#include "support/LogCapture.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -42,6 +44,31 @@ Rect rectOf(const eng::Widget& w) {
   const eng::Vec2 p = w.canvasPos(), s = w.canvasSize();
   return {p.x, p.y, s.x, s.y};
 }
+
+// Where a label's words lie in its box, near enough: the widest line at about 0.6 of the
+// font size a letter, placed by the label's alignment. A title's box may run under a
+// card's corner buttons while its words stay clear of them.
+Rect wordsOf(const eng::Widget& w) {
+  Rect r = rectOf(w);
+  auto* l = dynamic_cast<const eng::Label*>(&w);
+  if (!l || l->text.empty()) return r;
+  size_t longest = 0, line = 0;
+  for (size_t i = 0; i < l->text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(l->text[i]);
+    if (l->text[i] == '\n') {
+      longest = std::max(longest, line);
+      line = 0;
+    } else if ((c & 0xC0) != 0x80) {
+      ++line;
+    }
+  }
+  longest = std::max(longest, line);
+  const float width = std::min(r.w, static_cast<float>(longest) * l->fontSize * 0.6f);
+  if (l->align == eng::Align::kCenter) r.x += (r.w - width) / 2;
+  if (l->align == eng::Align::kRight) r.x += r.w - width;
+  r.w = width;
+  return r;
+}
 bool overlap(const Rect& a, const Rect& b) {
   constexpr float e = 0.5f;  // touching edges do not count
   return a.x + a.w > b.x + e && b.x + b.w > a.x + e && a.y + a.h > b.y + e && b.y + b.h > a.y + e;
@@ -49,8 +76,9 @@ bool overlap(const Rect& a, const Rect& b) {
 
 bool isControl(const eng::Widget& w) {
   if (auto* b = dynamic_cast<const eng::Button*>(&w)) return b->touchable;
-  return dynamic_cast<const eng::Slider*>(&w) || dynamic_cast<const eng::Dropdown*>(&w) ||
-         dynamic_cast<const eng::TextField*>(&w);
+  // A slider no finger moves is a gauge (the health bar), not a control.
+  if (auto* sl = dynamic_cast<const eng::Slider*>(&w)) return sl->interactable;
+  return dynamic_cast<const eng::Dropdown*>(&w) || dynamic_cast<const eng::TextField*>(&w);
 }
 bool isText(const eng::Widget& w) {
   auto* l = dynamic_cast<const eng::Label*>(&w);
@@ -108,7 +136,19 @@ void check(const std::vector<eng::GameObject*>& layers, const Screen& s, float m
         if (&oa == &ob || isAncestor(oa, ob) || isAncestor(ob, oa)) continue;
         // The words painted on one button (the wheel's) belong together.
         if (oa.parent() == ob.parent() && oa.parent() && oa.parent()->get<eng::Button>()) continue;
-        if (overlap(a, rectOf(*ws[j])))
+        // A control waiting under a card (locked while the card is up) is meant to be covered.
+        auto locked = [](const eng::Widget& w) {
+          auto* b = dynamic_cast<const eng::Button*>(&w);
+          return b && !b->interactable;
+        };
+        if (locked(*ws[i]) || locked(*ws[j])) continue;
+        // An unseen touch area over what it opens (the gem counter) is meant to lie on it.
+        auto unseen = [](const eng::Widget& w) {
+          auto* b = dynamic_cast<const eng::Button*>(&w);
+          return b && b->caption.empty() && b->picture.empty() && b->color.a < 0.01f;
+        };
+        if (unseen(*ws[i]) || unseen(*ws[j])) continue;
+        if (overlap(wordsOf(*ws[i]), wordsOf(*ws[j])))
           found.overlaps.push_back(std::string(s.name) + " " + pa + " / " + ob.path());
       }
     }
@@ -157,9 +197,55 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
   }
   eng::ScreenShape::current = {};
   for (const std::string& o : all.outside) ADD_FAILURE() << "off the screen: " << o;
-  std::cout << "overlapping rectangles (not failed yet): " << all.overlaps.size() << "\n";
-  for (const std::string& o : all.overlaps) std::cout << "  " << o << "\n";
-  std::cout << "targets under 48 dp (not failed yet): " << all.small.size() << "\n";
+  for (const std::string& o : all.overlaps) ADD_FAILURE() << "overlap: " << o;
+  std::cout << "menu: targets under 48 dp (not failed yet): " << all.small.size() << "\n";
+  for (const std::string& o : all.small) std::cout << "  " << o << "\n";
+}
+
+// The match: its controls and counters, and each of its cards shown over them.
+TEST(ScreenLayout, TheMatchCardsLeaveTheCountersAndControlsInSight) {
+  Findings all;
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    eng::ScreenShape::current = eng::ScreenShape::forWindow(s.width, s.height);
+    LogCapture log;
+    eng::Engine engine;
+    kites::registerScenes(engine);
+    engine.store().setInt(key::kTutorialWatched, 1);
+    engine.loadSceneNow(kites::kPlayScene);
+    for (int i = 0; i < 3; ++i) engine.runFrame();
+    eng::GameObject* canvas = engine.findByPath("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const float ppi = std::sqrt(s.width * s.width + s.height * s.height) / s.inches;
+    const float scale = std::min(s.width / eng::kCanvasWidth, s.height / eng::kCanvasHeight);
+    const float minUnits = 48.0f / 160.0f * ppi / scale;
+    check({canvas}, s, minUnits, scale, all);
+    for (const char* card :
+         {"PauseMenu", "GameOverMenu", "PlayResultPanel", "GameCompleteMenu", "NoVideoPanel"}) {
+      eng::GameObject* c = canvas->findChild(card);
+      ASSERT_NE(c, nullptr) << card;
+      c->setActive(true);
+      engine.runFrame();  // the match's controls lock under it
+      // A card fills the screen or sits among the counters, which must stay readable.
+      if (c->get<eng::Panel>() && c->get<eng::Panel>()->fillsScreen) {
+        check({c}, s, minUnits, scale, all);
+      } else {
+        check({canvas}, s, minUnits, scale, all);
+        const Rect body = rectOf(*c->get<eng::Widget>());
+        for (eng::Widget* w : shownUnder(*canvas))
+          if (isText(*w) && !w->gameObject().transform().isChildOf(&c->transform()) &&
+              overlap(body, wordsOf(*w)))
+            all.overlaps.push_back(std::string(s.name) + " " + c->path() + " / " +
+                                   w->gameObject().path());
+      }
+      c->setActive(false);
+      engine.runFrame();
+    }
+  }
+  eng::ScreenShape::current = {};
+  for (const std::string& o : all.outside) ADD_FAILURE() << "off the screen: " << o;
+  for (const std::string& o : all.overlaps) ADD_FAILURE() << "overlap: " << o;
+  std::cout << "match: targets under 48 dp (not failed yet): " << all.small.size() << "\n";
   for (const std::string& o : all.small) std::cout << "  " << o << "\n";
 }
 
