@@ -149,7 +149,7 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
             palette::kButtonAlt, 34),
         "rewards_x2_video");
   ui::closesOnBack(backdrop, &ui::button(
-                                 e, box, "Close", "X", {570, 12}, {56, 56},
+                                 e, box, "Close", "X", {640 - 92, 8}, {84, 84},
                                  [backdrop, sfx] {
                                    backdrop->setActive(false);
                                    sfx.click->play();
@@ -200,8 +200,8 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   reward.RewardAvailPanel = backdrop;
   keyed(ui::label(e, box, "Title", "PLAY-TIME REWARD", {0, 22}, {700, 60}, 42),
         "rewards_play_time_reward");
-  keyed(ui::label(e, box, "Text", "Thanks for playing! One reward each, every run.", {0, 84},
-                  {700, 36}, 24),
+  keyed(ui::label(e, box, "Text", "Thanks for playing! One reward each, every run.", {0, 94},
+                  {700, 32}, 24),
         "rewards_thanks_for_playing_one_rewar");
   // The glows sit under the tiles and mark the reward on offer.
   reward.CoinGlow =
@@ -227,7 +227,7 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
                       "rewards_x2_video");
   reward.RewardButtons = {&collect.gameObject(), &video.gameObject()};
   reward.CloseBtn = &ui::button(
-                         e, box, "Close", "X", {630, 12}, {56, 56},
+                         e, box, "Close", "X", {700 - 92, 8}, {84, 84},
                          [backdrop, sfx] {
                            backdrop->setActive(false);
                            sfx.click->play();
@@ -318,7 +318,7 @@ void buildGetGems(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& s
             kPurple, 28),
         "gems_gift_video");
   ui::closesOnBack(backdrop, &ui::button(
-                                 e, box, "Close", "X", {kBoxW - 70, 12}, {56, 56},
+                                 e, box, "Close", "X", {kBoxW - 92, 8}, {84, 84},
                                  [backdrop, sfx] {
                                    sfx.click->play();
                                    backdrop->setActive(false);

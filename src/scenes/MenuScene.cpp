@@ -346,7 +346,7 @@ void buildDialogs(Engine& e, MenuParts& m) {
   // Closing it as the first panel leaves the menu to look around in: matches stay
   // behind the connection check.
   ui::closesOnBack(backdrop, &ui::button(
-                                 e, net, "Close", "X", {572, 12}, {56, 56},
+                                 e, net, "Close", "X", {640 - 92, 8}, {84, 84},
                                  [menu, backdrop] {
                                    backdrop->setActive(false);
                                    menu->showFirstScreenIfNone();

@@ -245,7 +245,7 @@ void buildRating(Front& f) {
   rate.RateButton->setActive(false);
   rate.SubmitButton->setActive(false);
   const auto close = hider(panel);
-  auto& closeRating = f.button(box, "Close", "X", {690, 12}, {56, 56}, close, kRed, 30);
+  auto& closeRating = f.button(box, "Close", "X", {760 - 92, 8}, {84, 84}, close, kRed, 30);
   closeRating.picture = {};
   ui::closesOnBack(panel, &closeRating);
 

@@ -357,7 +357,8 @@ void buildWheel(Engine& e, Parts& p) {
             [menu] { menu->SpinWheelAd(); }, palette::kButtonAlt, 26),
         "shop_free_spin_video");
   auto& close = ui::button(
-      e, box, "Close", "X", {892, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
+      e, box, "Close", "X", {960 - 92, 8}, {84, 84}, [backdrop] { backdrop->setActive(false); },
+      kRed);
   wheel->blockWhileSpinning.push_back(&close);
   ui::closesOnBack(backdrop, &close);  // not while it turns: the prize comes first
 }
@@ -373,7 +374,7 @@ void buildGemShop(Engine& e, Parts& p) {
   manager.MenuScript = menu;
   keyed(ui::label(e, box, "Title", "GEM SHOP", {0, 18}, {1080, 60}, 44), "shop_gem_shop");
   ui::closesOnBack(backdrop, &ui::button(
-                                 e, box, "Close", "X", {1012, 12}, {56, 56},
+                                 e, box, "Close", "X", {1080 - 92, 8}, {84, 84},
                                  [backdrop] { backdrop->setActive(false); }, kRed));
 
   struct Card {
