@@ -41,7 +41,8 @@ void font(GameObject* o, float size) {
 
 // A column of the buttons this build has, in order, shown now or later.
 void column(GameObject* main, float x, const std::vector<const char*>& names, eng::Anchor anchor) {
-  constexpr float kColW = 240, kH = 76, kStep = 92, kTop = 24;
+  // Tall enough for a finger (48 dp) on the phones the game is laid out for.
+  constexpr float kColW = 240, kH = 82, kStep = 96, kTop = 24;
   float y = kTop;
   for (const char* n : names) {
     GameObject* o = main->findChild(n);
@@ -74,7 +75,7 @@ void layoutMainMenu(GameObject* main) {
   if (GameObject* gift = main->findChild("GiftButton"))
     if (GameObject* video = main->findChild("ShowFreeDailyRewardRewardedAd")) {
       const Vec2 at = gift->get<eng::Widget>()->pos;
-      place(video, {at.x + 240 + 12, at.y}, {140, 76});
+      place(video, {at.x + 240 + 12, at.y}, {140, 82});
       video->get<eng::Widget>()->anchor = eng::Anchor::kLeft;
     }
   column(main, kW - 40 - 240, {"ShopPress", "ShowAchievements", "ShowLeaderboard"},
@@ -105,7 +106,7 @@ void layoutMainMenu(GameObject* main) {
     else
       place(o, {0, 0}, {0, 0});
   }
-  constexpr float kRowW = 190, kRowH = 72, kRowGap = 16;
+  constexpr float kRowW = 190, kRowH = 82, kRowGap = 16;
   float x = (kW - (kRowW * shown.size() + kRowGap * (shown.size() - 1))) / 2;
   for (GameObject* o : shown) {
     place(o, {x, kPanelH - kRowH - 28}, {kRowW, kRowH});
