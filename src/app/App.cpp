@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/Widgets.h"
 
 namespace kites::app {
 
@@ -187,6 +188,9 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     return status;
   };
   if (opts.headless) {
+    // The screen the interface is laid out for, as a window of that size would have it.
+    eng::ScreenShape::current = eng::ScreenShape::forWindow(static_cast<float>(opts.width),
+                                                            static_cast<float>(opts.height));
     engine.inputPump = [&](eng::Engine& e) {
       if (player) player->runFrame(e, framesRun);
     };

@@ -39,7 +39,8 @@ const char* usageText() {
          "  --strict              any script problem stops the run with status 1\n"
          "  --screenshot FILE.png save the last frame (window only)\n"
          "  --fullscreen          open the window full screen (window only)\n"
-         "  --size WxH            window size in pixels, 320x240 or more (window only)\n"
+         "  --size WxH            window size in pixels, 320x240 or more; headless, the\n"
+         "                        screen the interface is laid out for (and dumped in)\n"
          "  --bench-frames N      run N frames and print frame times (window only)\n"
          "  --hash-every N        log a hash of the scene and store every N frames\n"
          "  --help                print this text\n"
@@ -233,7 +234,7 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
 
   if (out.help) return true;
   if (out.headless) {
-    for (const char* f : {"--screenshot", "--fullscreen", "--size", "--bench-frames"})
+    for (const char* f : {"--screenshot", "--fullscreen", "--bench-frames"})
       if (seen.count(f)) {
         error = std::string(f) + ": needs the window; not available with --headless";
         return false;

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/CanvasFit.h"
 #include "platform/ui/Widgets.h"
 
 namespace kites::app {
@@ -109,6 +110,25 @@ void writeObject(JsonWriter& w, eng::GameObject& o) {
     w.endObject();
   }
   if (anyFacts) w.endObject();
+  // Where the widget lies on the screen: canvas units (1280x720, anchors applied) and
+  // the pixels of the screen the interface is laid out for.
+  for (auto& c : o.components()) {
+    auto* widget = dynamic_cast<eng::Widget*>(c.get());
+    if (!widget) continue;
+    const eng::Vec2 at = widget->canvasPos(), size = widget->canvasSize();
+    const eng::ScreenShape& screen = eng::ScreenShape::current;
+    const eng::CanvasFit fit = eng::CanvasFit::forWindow(screen.width, screen.height);
+    const eng::Vec2 px = fit.toWindow(at);
+    auto rect = [&w](const char* name, float x, float y, float width, float height) {
+      w.key(name);
+      w.beginArray();
+      for (float v : {x, y, width, height}) w.number(v);
+      w.endArray();
+    };
+    rect("rect", at.x, at.y, size.x, size.y);
+    rect("pixels", px.x, px.y, size.x * fit.scale, size.y * fit.scale);
+    break;
+  }
   eng::Vec3 p = o.transform().position();
   w.key("position");
   w.beginArray();

@@ -1,6 +1,7 @@
 #pragma once
 // The runner's JSON dump: frames run, scene, time scale, the whole store and every
-// live scene object (creation order) with its widget state and world position.
+// live scene object (creation order) with its widget state, its rectangle on the screen
+// (canvas units and pixels) and its world position.
 #include <cstdint>
 #include <string>
 

@@ -291,8 +291,11 @@ bool runOneFrame(Loop& l) {
   double cpuStart = l.bench ? processCpuSeconds() : 0;
   bool running = true, lastFrame = false;
   // The game places its markers over the scene by the picture's shape.
-  if (const Vec2 size = w.window->size(); size.x > 0 && size.y > 0)
+  if (const Vec2 size = w.window->size(); size.x > 0 && size.y > 0) {
     engine.setViewAspect(size.x / size.y);
+    // Controls hold to the window's edges. The window reports no safe-area insets yet.
+    ScreenShape::current = ScreenShape::forWindow(size.x, size.y);
+  }
   for (int i = 0; i < steps && running; ++i) {
     // Only the newest of the frames run together is drawn.
     l.drawThisFrame = i == steps - 1;

@@ -1,6 +1,7 @@
 #pragma once
 // The mute and unmute buttons: they switch the sound object (tagged "audio") off and on.
 // The object is looked up every frame, and remembered while it is off and cannot be found.
+// The choice is stored ("MusicMuted") and the music object applies it when it wakes.
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -17,5 +18,6 @@ class AudioController : public eng::Component {
   void Mute();
   void UNMute();
 
+  void onStart() override;  // the buttons show what the music object does
   void onUpdate() override;
 };

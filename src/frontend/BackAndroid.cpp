@@ -1,6 +1,8 @@
 #include "frontend/BackAndroid.h"
 
 #include "platform/Engine.h"
+#include "platform/Transform.h"
+#include "platform/ui/PointerRouter.h"
 
 void BackAndroid::onUpdate() {
   eng::Engine& engine = gameObject().engine();
@@ -9,9 +11,16 @@ void BackAndroid::onUpdate() {
     // A finger still on an on-screen pad would hold its key into the next scene.
     engine.input().releaseAll();
     engine.loadScene(ParentLeveleName);
-  } else if (ExitPanel) {
-    ExitPanel->setActive(!ExitPanel->activeSelf());
-  } else {
-    engine.quit();
+    return;
   }
+  if (eng::CloseOnBack* top = eng::PointerRouter::topmostCloseOnBack(engine)) {
+    if (top->close) top->close->click();
+    return;
+  }
+  if (!ExitPanel) {
+    engine.quit();
+    return;
+  }
+  ExitPanel->transform().setAsLastSibling();  // nothing made after it covers it
+  ExitPanel->setActive(true);
 }

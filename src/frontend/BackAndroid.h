@@ -1,7 +1,8 @@
 #pragma once
 // The device's back key (Escape on keyboards): loads the scene named in
-// ParentLeveleName, or quits when it says "Quit". With a confirmation panel set, "Quit"
-// asks first: the key opens the panel, and closes it again while it is open.
+// ParentLeveleName, or, when it says "Quit", closes the topmost card, panel or screen
+// (whatever carries CloseOnBack) and only with nothing left to close asks to leave
+// through the confirmation panel (or quits at once when there is none).
 #include <string>
 
 #include "platform/Component.h"

@@ -7,7 +7,11 @@
 #include "frontend/SceneIds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/Transform.h"
 #include "platform/audio/Audio.h"
+#include "platform/ui/Phrases.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/DailyGift.h"
 #include "progress/GiftReward.h"
@@ -129,9 +133,22 @@ void MainMenu::onStart() {
 
   // Locked buttons keep the scene's state (not interactable).
   int64_t unlocked = prefs::getInt(key::kUnlockedLevel);
-  for (size_t i = 0; i < LevelButtons.size(); ++i)
-    if (LevelButtons[i] && unlocked >= static_cast<int64_t>(i))
-      LevelButtons[i]->interactable = true;
+  for (size_t i = 0; i < LevelButtons.size(); ++i) {
+    if (!LevelButtons[i] || unlocked < static_cast<int64_t>(i)) continue;
+    LevelButtons[i]->interactable = true;
+    if (eng::GameObject* lock = LevelButtons[i]->gameObject().findChild("Lock"))
+      lock->setActive(false);
+  }
+  if (LevelHint) {
+    // As the buttons count: from 1. The highest open level opens the next.
+    const int64_t open = std::max<int64_t>(unlocked, 0) + 1;
+    LevelHint->text =
+        open < static_cast<int64_t>(LevelButtons.size())
+            ? eng::fillMarks(
+                  eng::Translations::getOr("menu_level_opens", "Win level {0} to open level {1}"),
+                  {std::to_string(open), std::to_string(open + 1)})
+            : eng::Translations::getOr("menu_levels_all_open", "Every level is open");
+  }
 
   reportLeaderboard();
 
@@ -144,7 +161,8 @@ void MainMenu::onStart() {
     if (eng::AudioSource* source = music->source()) source->setEnabled(true);
 
   int32_t turn = prefs::increment(key::kRateUsTurn);
-  if (turn > 7 && prefs::getInt(key::kRateUs) != 1) {
+  // A build with no store page has nowhere to send a rating: no prompt.
+  if (turn > 7 && prefs::getInt(key::kRateUs) != 1 && !rateUsUrl.empty()) {
     show(RateUsPanel, true);
     prefs::setInt(key::kRateUsTurn, 0);
   }
@@ -247,6 +265,8 @@ void MainMenu::StartGame() {
   } else {
     prefs::setInt(key::kLogin, 1);
     prefs::setString(key::kPlayerName, name);
+    // Our local game service's account is the player's name (the scenes say so as they load).
+    gameObject().engine().services().localGameService().setPlayerName(name);
     show(mainMenu, true);
     show(LoginMenu, false);
   }
@@ -311,7 +331,19 @@ void MainMenu::PurchaseOKPRess() {
   }
 }
 
-void MainMenu::OpenExitPanel() { show(ExitPanel, true); }
+void MainMenu::showFirstScreenIfNone() {
+  for (eng::GameObject* screen : {mainMenu, LoginMenu, LevelsMenu, shopMenu})
+    if (screen && screen->activeSelf()) return;
+  const bool named = prefs::getInt(key::kLogin) != 0;
+  show(mainMenu, named);
+  show(LoginMenu, !named);
+}
+
+void MainMenu::OpenExitPanel() {
+  if (!ExitPanel) return;
+  ExitPanel->transform().setAsLastSibling();  // nothing made after it covers it
+  ExitPanel->setActive(true);
+}
 
 void MainMenu::exitPress() { gameObject().engine().quit(); }
 

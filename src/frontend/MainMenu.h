@@ -42,6 +42,9 @@ class MainMenu : public ShopHost {
   std::vector<eng::Picture> AvatarSprite;
   eng::Ref<AdsController> AdsScript;
   std::vector<eng::Button*> LevelButtons;  // index = career level, each calls SelectLevel(i)
+  // On each level button, the lock shown while it is closed (its first child named "Lock");
+  // and the line under the list that says which level opens the next.
+  eng::Label* LevelHint = nullptr;
   eng::Image* PlayerAvatarImg = nullptr;
   eng::Image* OpponentAvatatImg = nullptr;  // carries the roulette the draw stops
   eng::Label* PlayerNameText = nullptr;
@@ -97,6 +100,10 @@ class MainMenu : public ShopHost {
   void KitePurchaseAd(int kiteNumber);
   void ThreadPurchaseAd(int threadNumber);
   void ShowFreeDailyRewardRewardedAd();
+
+  // After a message that stood alone closes: the main panel or the name entry, by
+  // "Login", when no screen of the menu is shown.
+  void showFirstScreenIfNone();
 
   // The page of LevelWindows that holds level `unlocked` (0 to 4).
   static int pageForLevel(int32_t unlocked);

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/audio/Audio.h"
+#include "progress/Prefs.h"
 
 eng::Ref<Music> Music::instanceRef;
 
@@ -15,6 +16,10 @@ void Music::onAwake() {
   }
   instanceRef = this;
   gameObject().engine().keepOnLoad(&gameObject());
+  if (eng::AudioSource* s = source())
+    s->setVolume(kites::prefs::volume(kites::prefs::key::kMusicVolume));
+  // Off before its sound source is enabled, so that not a note plays.
+  if (kites::prefs::getInt(kites::prefs::key::kMusicMuted) == 1) gameObject().setActive(false);
 }
 
 void Music::onDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 // The one background-music object: the first one woken keeps playing through every
-// later scene; a copy placed in a scene loaded later removes itself at once.
+// later scene; a copy placed in a scene loaded later removes itself at once. It wakes
+// with the stored music volume, and switched off when the player muted it.
 #include "platform/Component.h"
 #include "platform/Ref.h"
 

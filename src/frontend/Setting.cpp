@@ -15,19 +15,32 @@ void Setting::onStart() {
   } else if (auto* found = gameObject().engine().findObjectOfType<::Music>()) {
     Music = found->source();
   }
-  if (soundSlider) SoundFxSlider(soundSlider);
-  if (musicSlider) MusicSlider(musicSlider);
+  restore();
   showVibration();
+}
+
+void Setting::restore() {
+  // Each slider's change handler stores and applies its value; the same value stores nothing.
+  if (soundSlider) {
+    soundSlider->setValue(prefs::volume(prefs::key::kSoundVolume));
+    SoundFxSlider(soundSlider);
+  }
+  if (musicSlider) {
+    musicSlider->setValue(prefs::volume(prefs::key::kMusicVolume));
+    MusicSlider(musicSlider);
+  }
 }
 
 void Setting::SoundFxSlider(eng::Slider* slider) {
   if (!slider) return;
+  prefs::setVolume(prefs::key::kSoundVolume, slider->value());
   for (auto& source : SoundFx)
     if (eng::AudioSource* s = source.get()) s->setVolume(slider->value());
 }
 
 void Setting::MusicSlider(eng::Slider* slider) {
   if (!slider) return;
+  prefs::setVolume(prefs::key::kMusicVolume, slider->value());
   if (eng::AudioSource* s = Music.get()) s->setVolume(slider->value());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel: the sound-effects and music volume sliders and the vibration
-// switch. Only the switch is stored; volumes last as long as the sources they were set on.
+// switch, all three stored ("SoundVolume" and "MusicVolume" in percent, "Vibration").
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +26,10 @@ class Setting : public eng::Component {
   void MusicSlider(eng::Slider* slider);
   // 0 switches vibration on, any other value off.
   void Vibration(int32_t check);
+
+  // The stored volumes on the sliders and the sources; the scene calls it once it has
+  // wired the panel, which stays hidden (and so unstarted) until it is opened.
+  void restore();
 
   void onStart() override;
 

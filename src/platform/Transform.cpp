@@ -29,6 +29,13 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   touch();
 }
 
+void Transform::setAsLastSibling() {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  s.push_back(this);
+}
+
 bool Transform::isChildOf(const Transform* ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)
     if (t == ancestor) return true;

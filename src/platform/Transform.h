@@ -23,6 +23,8 @@ class Transform {
   size_t childCount() const { return children_.size(); }
   // Keeps the world pose when worldPositionStays, else keeps the local values.
   void setParent(Transform* parent, bool worldPositionStays = true);
+  // Last among its siblings, so that it draws, and takes pointers, over them.
+  void setAsLastSibling();
   bool isChildOf(const Transform* ancestor) const;
   Transform* find(const std::string& name) const;  // direct child by name
 

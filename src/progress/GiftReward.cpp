@@ -56,7 +56,6 @@ void GiftReward::onUpdate() {
 }
 
 void GiftReward::RewardBtnClick() {
-  msToWait = kWaitAfterCollection;
   GiftLastOpen = gameObject().engine().device().localClockTicks();
   kites::prefs::setString(key::kGiftLastOpen, std::to_string(GiftLastOpen));
   if (!RewardButton) RewardButton = gameObject().get<eng::Button>();

@@ -15,15 +15,14 @@ class Label;
 
 class GiftReward : public eng::Component {
  public:
-  // Milliseconds between collections as the scene sets it (50 minutes); a collection
-  // makes it 12 hours for as long as the menu scene stays loaded.
+  // Milliseconds between collections as the scene sets it (50 minutes). The same wait
+  // holds right after a collection and after any reload, so the countdown shows the
+  // wait that really applies.
   float msToWait = 3000000;
   eng::Label* RewardTimerText = nullptr;
   eng::GameObject* RewardAvailImg = nullptr;    // shown while the gift is ready
   eng::GameObject* rewardedAdButton = nullptr;  // the free-gift video, offered while waiting
   uint64_t GiftLastOpen = 0;                    // last collection, local ticks
-
-  static constexpr float kWaitAfterCollection = 43200000;  // ms, 12 hours
 
   // The gift was collected: the long wait starts now.
   void RewardBtnClick();

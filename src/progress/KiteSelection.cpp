@@ -3,6 +3,8 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+#include "platform/ui/Phrases.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 #include "progress/ShopHost.h"
@@ -31,8 +33,8 @@ ShopHost* sceneMenu(eng::GameObject& self) {
 }  // namespace
 
 KiteSelection::List KiteSelection::kiteList() {
-  return {"kite",    key::kKitePrefix,  kites,           kitePrice,
-          kiteKeys_, key::kKiteTexture, TempCheckPrefab, kitePurchasedMenu};
+  return {"kite",    key::kKitePrefix,  kites,          kitePrice,
+          kiteKeys_, key::kKiteTexture, TempCheckPrefab};
 }
 
 KiteSelection::List KiteSelection::threadList() {
@@ -42,8 +44,7 @@ KiteSelection::List KiteSelection::threadList() {
           ThreadPrice,
           threadKeys_,
           key::kThreadTexture,
-          TempThreadCheckPrefab,
-          ThreadPurchaseMenu};
+          TempThreadCheckPrefab};
 }
 
 void KiteSelection::buildKeys(List l) {
@@ -189,21 +190,43 @@ void KiteSelection::ThreadPurchaseAd(int ThreadShoppingNumber) {
   refresh(l);
 }
 
-void KiteSelection::winPrize(List l, bool confirm) {
+std::string KiteSelection::prizeWords(bool thread, int index) const {
+  using eng::Translations;
+  if (!thread)
+    return eng::fillMarks(Translations::getOr("shop_won_kite", "New kite: number {0}"),
+                          {std::to_string(index + 1)});
+  if (index < static_cast<int>(threadHealth.size())) {
+    const auto [lo, hi] = threadHealth[static_cast<size_t>(index)];
+    return eng::fillMarks(
+        Translations::getOr("shop_won_thread", "New thread: health {0}\xE2\x80\x93{1}"),
+        {std::to_string(lo), std::to_string(hi)});
+  }
+  return Translations::getOr("shop_won_thread_plain", "New thread");
+}
+
+void KiteSelection::winPrize(List l) {
   int i = nextLocked(l);
   if (i < 0) return;  // everything owned: nothing to give, nothing shown
   prefs::setInt(prefs::indexed(l.prefix, i), 1);
   refresh(l);
-  if (confirm) show(l.confirmation, true);
+  // One card says it all: the purchase message would wait under it and take the next tap.
+  wonThread_ = &l.items == &Threads;
+  wonIndex_ = i;
+  if (WinText) WinText->text = prizeWords(wonThread_, i);
   show(KiteWinPanel, true);
   if (WinImgToShow) {
     if (auto* picture = l.items[i]->get<eng::Image>()) WinImgToShow->picture = picture->picture;
   }
 }
 
-void KiteSelection::SpinWheelKitePurchase() { winPrize(kiteList(), false); }
+void KiteSelection::SpinWheelKitePurchase() { winPrize(kiteList()); }
 
-void KiteSelection::SpinWheelThreadPurchase() { winPrize(threadList(), true); }
+void KiteSelection::SpinWheelThreadPurchase() { winPrize(threadList()); }
+
+void KiteSelection::UseWonPrize() {
+  if (wonIndex_ >= 0) select(wonThread_ ? threadList() : kiteList(), wonIndex_);
+  show(KiteWinPanel, false);
+}
 
 void KiteSelection::KiteOkPress() {
   show(kitePurchasedMenu, false);

@@ -5,6 +5,7 @@
 // "ThreadTexture") dress the player in the match.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -39,7 +40,11 @@ class KiteSelection : public eng::Component {
   eng::Label* coinText = nullptr;
   bool isShop = false;                 // set when the menu opens the shop
   eng::Image* WinImgToShow = nullptr;  // on KiteWinPanel: the won item's picture
-  eng::Template checkPrefab;           // the check mark on the selected item
+  eng::Label* WinText = nullptr;       // on KiteWinPanel: what was won, in words
+  // The health each thread gives in a fight, [first, last], by thread index: for the
+  // words of a won thread.
+  std::vector<std::pair<int32_t, int32_t>> threadHealth;
+  eng::Template checkPrefab;  // the check mark on the selected item
 
   // Buttons.
   void Kite(int kite);
@@ -57,6 +62,8 @@ class KiteSelection : public eng::Component {
   // Wheel prizes: the lowest-numbered item not owned yet; nothing when all are owned.
   void SpinWheelKitePurchase();
   void SpinWheelThreadPurchase();
+  // The prize card's "use it now": flies with the item just won and closes the card.
+  void UseWonPrize();
 
   // The check marks now placed, or null.
   eng::GameObject* kiteCheck() const { return TempCheckPrefab.get(); }
@@ -76,7 +83,6 @@ class KiteSelection : public eng::Component {
     std::vector<std::string>& keys;  // "Kite0", "Kite1", ...: built once, read every frame
     const char* selectedKey;
     eng::Ref<eng::GameObject>& check;
-    eng::GameObject*& confirmation;
   };
   List kiteList();
   List threadList();
@@ -87,11 +93,14 @@ class KiteSelection : public eng::Component {
   void placeCheck(List l, int index);
   bool unlock(List l, int index);
   int nextLocked(List l);
-  void winPrize(List l, bool confirm);
+  void winPrize(List l);
+  std::string prizeWords(bool thread, int index) const;
 
   int32_t coin = 0;  // "Score" as last read
   int32_t Gems = 0;  // "Gems" as last read
   eng::Ref<eng::GameObject> TempCheckPrefab;
   eng::Ref<eng::GameObject> TempThreadCheckPrefab;
   std::vector<std::string> kiteKeys_, threadKeys_;
+  bool wonThread_ = false;  // the last wheel prize: a thread, else a kite
+  int wonIndex_ = -1;       // ... and which; -1 before any
 };

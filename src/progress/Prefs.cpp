@@ -1,5 +1,7 @@
 #include "progress/Prefs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/Engine.h"
@@ -28,6 +30,14 @@ int32_t increment(const std::string& key) {
   int32_t v = old == std::numeric_limits<int32_t>::max() ? old : old + 1;
   setInt(key, v);
   return v;
+}
+
+float volume(const std::string& key) {
+  return static_cast<float>(std::clamp(getInt(key, 100), 0, 100)) / 100.0f;
+}
+
+void setVolume(const std::string& key, float volume) {
+  setInt(key, static_cast<int32_t>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100.0f)));
 }
 
 namespace {

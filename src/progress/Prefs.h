@@ -34,6 +34,9 @@ inline constexpr const char* kMenuCutScene = "menuCutScene";
 inline constexpr const char* kRateUsTurn = "RateUsTurn";
 inline constexpr const char* kRateUs = "RateUs";
 inline constexpr const char* kVibration = "Vibration";            // 0 = on
+inline constexpr const char* kSoundVolume = "SoundVolume";        // effects, percent; absent 100
+inline constexpr const char* kMusicVolume = "MusicVolume";        // percent; absent 100
+inline constexpr const char* kMusicMuted = "MusicMuted";          // 1 = the music is off
 inline constexpr const char* kHoldToCut = "HoldToCut";            // 1 = holding CUT cuts
 inline constexpr const char* kGiftLastOpen = "GiftLastOpen";      // string, 100-ns ticks
 inline constexpr const char* kRewardLastOpen = "RewardLastOpen";  // string, 100-ns ticks
@@ -60,6 +63,9 @@ std::string getName(const std::string& key);
 // Counters are a read followed by a write of the value plus one, stopping at the
 // largest 32-bit value; returns the new value.
 int32_t increment(const std::string& key);
+// A volume stored in percent (absent: full), as 0..1; a value outside 0..100 is clamped.
+float volume(const std::string& key);
+void setVolume(const std::string& key, float volume);
 void flush();
 void deleteAll();
 

@@ -16,15 +16,11 @@ struct MenuLinks {
   std::vector<std::string> otherGames;  // five other games of the maker, in button order
 };
 
-// Set per release. An empty address is not configured: its main-menu button is not
-// shown. This build has the game's own store page and nothing else yet.
-inline const MenuLinks& menuLinks() {
-  static const MenuLinks links{
-      "https://example.com/kites/store",
-      "",
-      "",
-      {"", "", "", "", ""},
-  };
+// Set per release, before the menu scene is built. An empty address is not configured:
+// its main-menu button is not shown, and with no store page there is no rating prompt.
+// This build has none of them yet.
+inline MenuLinks& menuLinks() {
+  static MenuLinks links{"", "", "", {"", "", "", "", ""}};
   return links;
 }
 

@@ -40,13 +40,15 @@ void font(GameObject* o, float size) {
 }
 
 // A column of the buttons this build has, in order, shown now or later.
-void column(GameObject* main, float x, const std::vector<const char*>& names) {
-  constexpr float kColW = 240, kH = 76, kStep = 92, kTop = 24;
+void column(GameObject* main, float x, const std::vector<const char*>& names, eng::Anchor anchor) {
+  // Tall enough for a finger (48 dp) on the phones the game is laid out for.
+  constexpr float kColW = 240, kH = 82, kStep = 96, kTop = 24;
   float y = kTop;
   for (const char* n : names) {
     GameObject* o = main->findChild(n);
     if (!o) continue;
     place(o, {x, y}, {kColW, kH});
+    o->get<eng::Widget>()->anchor = anchor;
     font(o, 26);
     y += kStep;
   }
@@ -66,14 +68,18 @@ void layoutMainMenu(GameObject* main) {
     font(timed, 36);
   }
 
-  column(main, 40, {"GiftButton", "TimeReward", "CoinRewardedVideo", "QuestsButton"});
+  // The columns hold to the screen's sides, the bottom row to its bottom edge.
+  column(main, 40, {"GiftButton", "TimeReward", "CoinRewardedVideo", "QuestsButton"},
+         eng::Anchor::kLeft);
   // The gift's video shows only while the gift waits: it sits beside the gift.
   if (GameObject* gift = main->findChild("GiftButton"))
     if (GameObject* video = main->findChild("ShowFreeDailyRewardRewardedAd")) {
       const Vec2 at = gift->get<eng::Widget>()->pos;
-      place(video, {at.x + 240 + 12, at.y}, {140, 76});
+      place(video, {at.x + 240 + 12, at.y}, {140, 82});
+      video->get<eng::Widget>()->anchor = eng::Anchor::kLeft;
     }
-  column(main, kW - 40 - 240, {"ShopPress", "ShowAchievements", "ShowLeaderboard"});
+  column(main, kW - 40 - 240, {"ShopPress", "ShowAchievements", "ShowLeaderboard"},
+         eng::Anchor::kRight);
 
   // The maker's other games between the columns, under the timed match.
   const std::vector<const char*> games = {"VeltroGames", "Ad1", "Ad2", "Ad3", "Ad4"};
@@ -100,10 +106,11 @@ void layoutMainMenu(GameObject* main) {
     else
       place(o, {0, 0}, {0, 0});
   }
-  constexpr float kRowW = 190, kRowH = 72, kRowGap = 16;
+  constexpr float kRowW = 190, kRowH = 82, kRowGap = 16;
   float x = (kW - (kRowW * shown.size() + kRowGap * (shown.size() - 1))) / 2;
   for (GameObject* o : shown) {
     place(o, {x, kPanelH - kRowH - 28}, {kRowW, kRowH});
+    o->get<eng::Widget>()->anchor = eng::Anchor::kBottom;
     font(o, 26);
     x += kRowW + kRowGap;
   }

@@ -15,6 +15,7 @@
 #include "progress/DailyGift.h"
 #include "progress/DailyQuests.h"
 #include "progress/GamePlayReward.h"
+#include "progress/GetGems.h"
 #include "progress/GiftReward.h"
 #include "progress/Prefs.h"
 #include "progress/TimeReward.h"
@@ -58,6 +59,7 @@ eng::Button& bigButton(Engine& e, GameObject* parent, const std::string& name,
 GameObject* modal(Engine& e, GameObject* canvas, const std::string& name, eng::Vec2 boxSize,
                   GameObject** backdrop) {
   auto& dim = ui::panel(e, canvas, name, {0, 0}, {kW, kH}, kDim, false);
+  dim.fillsScreen = true;
   *backdrop = &dim.gameObject();
   auto& box =
       ui::panel(e, *backdrop, "Dialog", {(kW - boxSize.x) / 2, (kH - boxSize.y) / 2}, boxSize);
@@ -146,13 +148,13 @@ void buildGift(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx)
             },
             palette::kButtonAlt, 34),
         "rewards_x2_video");
-  ui::button(
-      e, box, "Close", "X", {570, 12}, {56, 56},
-      [backdrop, sfx] {
-        backdrop->setActive(false);
-        sfx.click->play();
-      },
-      kRed);
+  ui::closesOnBack(backdrop, &ui::button(
+                                 e, box, "Close", "X", {640 - 92, 8}, {84, 84},
+                                 [backdrop, sfx] {
+                                   backdrop->setActive(false);
+                                   sfx.click->play();
+                                 },
+                                 kRed));
   button.onClick.subscribe([backdrop, sfx] {
     backdrop->setActive(true);
     sfx.click->play();
@@ -191,14 +193,15 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   if (GameObject* bar = e.findByPath("Canvas/TopBar"))
     reward.TimerText = &ui::label(e, bar, "TimerText", "Play Time: 00m : 00s", {925, 14}, {270, 52},
                                   23, Align::kLeft);
+  reward.TimerText->anchor = eng::Anchor::kTopRight;
 
   GameObject* backdrop = nullptr;
   GameObject* box = modal(e, canvas, "RewardAvailPanel", {700, 470}, &backdrop);
   reward.RewardAvailPanel = backdrop;
   keyed(ui::label(e, box, "Title", "PLAY-TIME REWARD", {0, 22}, {700, 60}, 42),
         "rewards_play_time_reward");
-  keyed(ui::label(e, box, "Text", "Thanks for playing! One reward each, every run.", {0, 80},
-                  {700, 36}, 24),
+  keyed(ui::label(e, box, "Text", "Thanks for playing! One reward each, every run.", {0, 94},
+                  {700, 32}, 24),
         "rewards_thanks_for_playing_one_rewar");
   // The glows sit under the tiles and mark the reward on offer.
   reward.CoinGlow =
@@ -224,29 +227,22 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
                       "rewards_x2_video");
   reward.RewardButtons = {&collect.gameObject(), &video.gameObject()};
   reward.CloseBtn = &ui::button(
-                         e, box, "Close", "X", {630, 12}, {56, 56},
+                         e, box, "Close", "X", {700 - 92, 8}, {84, 84},
                          [backdrop, sfx] {
                            backdrop->setActive(false);
                            sfx.click->play();
                          },
                          kRed)
                          .gameObject();
+  ui::closesOnBack(backdrop, reward.CloseBtn->get<eng::Button>());
 
-  // Under the quit question: what staying a little longer would pay. Both go once the
-  // last reward of the run is collected.
+  // Under the quit question, which keeps its two answers: what staying a little longer
+  // would pay. Both go once the last reward of the run is collected.
   if (GameObject* exitPanel = menu->ExitPanel) {
     reward.ExitPanelTimerText = &ui::label(e, exitPanel, "ExitPanelTimerText", "", {200, 530},
                                            {880, 44}, 26, Align::kCenter, palette::kGold);
     reward.ExitRewardBtn =
-        &keyed(bigButton(
-                   e, exitPanel, "ExitRewardBtn", "KEEP PLAYING", {500, 590}, {280, 72},
-                   [exitPanel, sfx] {
-                     exitPanel->setActive(false);
-                     sfx.click->play();
-                   },
-                   kGreen, 28),
-               "rewards_keep_playing")
-             .gameObject();
+        &ui::image(e, exitPanel, "ExitRewardBtn", {"icon_gem"}, {612, 580}, {56, 56}).gameObject();
   }
 }
 
@@ -265,14 +261,14 @@ void buildQuests(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sf
   quests.QuestLists = {&entry.gameObject()};
   keyed(ui::label(e, box, "Note", "Quests give no prize, only the glory.", {0, 240}, {760, 40}, 24),
         "rewards_quests_give_no_prize_only_th");
-  keyed(bigButton(
-            e, box, "Close", "CLOSE", {260, 300}, {240, 80},
-            [backdrop, sfx] {
-              backdrop->setActive(false);
-              sfx.click->play();
-            },
-            kRed),
-        "rewards_close");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, box, "Close", "CLOSE", {260, 300}, {240, 80},
+                                        [backdrop, sfx] {
+                                          backdrop->setActive(false);
+                                          sfx.click->play();
+                                        },
+                                        kRed),
+                                    "rewards_close"));
   keyed(bigButton(
             e, menu->mainMenu, "QuestsButton", "QUESTS", {830, 316}, {180, 76},
             [backdrop, sfx] {
@@ -283,11 +279,72 @@ void buildQuests(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sf
         "rewards_quests");
 }
 
+// The gems' "+" in the top bar and its card: the gift is this game's way to gems.
+void buildGetGems(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& sfx) {
+  GameObject* backdrop = nullptr;
+  constexpr float kBoxW = 720;
+  GameObject* box = modal(e, canvas, "GetGemsPanel", {kBoxW, 440}, &backdrop);
+  auto& card = backdrop->add<GetGems>();
+  card.gift = e.findObjectOfType<GiftReward>(true);
+  card.giftPanel = menu->GiftPanel;
+  keyed(ui::label(e, box, "Title", "GET GEMS", {0, 22}, {kBoxW, 60}, 44), "gems_title");
+  keyed(ui::label(e, box, "Text",
+                  "Gems come in every free gift, and 5 more with the play-time reward after "
+                  "30 minutes of play.",
+                  {30, 96}, {kBoxW - 60, 80}, 26),
+        "gems_where", {std::to_string(GamePlayReward::kGems)});
+  card.statusText = &ui::label(e, box, "StatusText", "", {30, 196}, {kBoxW - 60, 44}, 30,
+                               Align::kCenter, palette::kGold);
+  GetGems* gems = &card;
+  // One spot, one of the two shown: the gift when it is ready, else its video.
+  card.openGiftButton = ui::node(e, box, "Ready");
+  card.videoButton = ui::node(e, box, "Waiting");
+  keyed(bigButton(
+            e, card.openGiftButton, "OpenGift", "OPEN THE GIFT", {200, 280}, {320, 90},
+            [gems, sfx] {
+              sfx.click->play();
+              gems->OpenGift();
+            },
+            kGreen, 32),
+        "gems_open_gift");
+  keyed(bigButton(
+            e, card.videoButton, "ShowFreeDailyRewardRewardedAd", "FREE GIFT NOW (VIDEO)",
+            {160, 280}, {400, 90},
+            [menu, backdrop, sfx] {
+              sfx.click->play();
+              backdrop->setActive(false);
+              menu->ShowFreeDailyRewardRewardedAd();
+            },
+            kPurple, 28),
+        "gems_gift_video");
+  ui::closesOnBack(backdrop, &ui::button(
+                                 e, box, "Close", "X", {kBoxW - 92, 8}, {84, 84},
+                                 [backdrop, sfx] {
+                                   sfx.click->play();
+                                   backdrop->setActive(false);
+                                 },
+                                 kRed));
+
+  // Beside the gem counter, which itself opens the gem shop.
+  if (GameObject* bar = e.findByPath("Canvas/TopBar")) {
+    auto& plus = ui::button(
+        e, bar, "GetGemsButton", "+", {560, 8}, {64, 64},
+        [backdrop, sfx] {
+          sfx.click->play();
+          backdrop->setActive(true);
+        },
+        kGreen);
+    plus.fontSize = 44;
+    plus.anchor = eng::Anchor::kTopLeft;
+  }
+}
+
 }  // namespace
 
 void buildMenuRewards(Engine& e, GameObject* canvas, MainMenu* menu) {
   Sounds sfx = buildSounds(e);
   buildGift(e, canvas, menu, sfx);
+  buildGetGems(e, canvas, menu, sfx);
   buildTimedReward(e, menu, sfx);
   buildPlayTime(e, canvas, menu, sfx);
   buildQuests(e, canvas, menu, sfx);

@@ -68,6 +68,7 @@ eng::Panel& dialogPanel(Engine& e, GameObject* parent, const std::string& name, 
 eng::Panel& modal(Engine& e, GameObject* parent, const std::string& name, eng::Vec2 boxSize,
                   GameObject** backdrop) {
   auto& dim = ui::panel(e, parent, name, {0, 0}, {kW, kH}, kDim, false);
+  dim.fillsScreen = true;
   *backdrop = &dim.gameObject();
   return dialogPanel(e, &dim.gameObject(), "Dialog", {(kW - boxSize.x) / 2, (kH - boxSize.y) / 2},
                      boxSize);
@@ -91,16 +92,29 @@ struct MenuParts {
 };
 
 void buildTopBar(Engine& e, MenuParts& m) {
-  GameObject* bar = &ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 80}, kTopBar).gameObject();
-  ui::image(e, bar, "CoinIcon", {"icon_coin"}, {24, 12}, {56, 56});
+  // Along the screen's top edge; the balances hold to its left corner.
+  auto& topBar = ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 80}, kTopBar);
+  topBar.anchor = eng::Anchor::kTop;
+  GameObject* bar = &topBar.gameObject();
+  // The bar's colour across a screen wider than the canvas, painted once.
+  ui::panel(e, bar, "Bleed", {-kW, 0}, {3 * kW, 80}, kTopBar).touchable = false;
+  topBar.color = kClear;
+  auto left = [](eng::Widget& w) -> eng::Widget& {
+    w.anchor = eng::Anchor::kTopLeft;
+    return w;
+  };
+  left(ui::image(e, bar, "CoinIcon", {"icon_coin"}, {24, 12}, {56, 56}));
   m.setScore->bestScoreLabel =
       &ui::label(e, bar, "bestScoreLabel", "0", {90, 12}, {220, 56}, 40, Align::kLeft, kGold);
-  ui::image(e, bar, "GemIcon", {"icon_gem"}, {340, 12}, {56, 56});
+  left(*m.setScore->bestScoreLabel);
+  left(ui::image(e, bar, "GemIcon", {"icon_gem"}, {340, 12}, {56, 56}));
   m.menu->GemsText =
-      &ui::label(e, bar, "GemsText", "0", {406, 12}, {200, 56}, 40, Align::kLeft, kGold);
-  ui::image(e, bar, "SpinIcon", {"icon_spin"}, {640, 12}, {56, 56});
+      &ui::label(e, bar, "GemsText", "0", {406, 12}, {146, 56}, 40, Align::kLeft, kGold);
+  left(*m.menu->GemsText);
+  left(ui::image(e, bar, "SpinIcon", {"icon_spin"}, {640, 12}, {56, 56}));
   // The badge with the number of spins held; hidden while there are none.
   auto& badge = ui::panel(e, bar, "spinTextImg", {684, 4}, {40, 40}, kRed);
+  badge.anchor = eng::Anchor::kTopLeft;
   ui::label(e, &badge.gameObject(), "Text", "0", {0, 0}, {40, 40}, 26);
   m.menu->spinTextImg = &badge.gameObject();
 }
@@ -108,6 +122,7 @@ void buildTopBar(Engine& e, MenuParts& m) {
 void buildLogin(Engine& e, MenuParts& m) {
   MainMenu* menu = m.menu;
   auto& login = ui::panel(e, m.canvas, "LoginMenu", {0, 0}, {kW, kH}, kSky, false);
+  login.fillsScreen = true;
   menu->LoginMenu = &login.gameObject();
   GameObject* box = &dialogPanel(e, menu->LoginMenu, "Dialog", {190, 90}, {900, 580}).gameObject();
   keyed(ui::label(e, box, "Title", "ENTER YOUR NAME", {0, 24}, {900, 60}, 44),
@@ -231,6 +246,7 @@ void buildLevels(Engine& e, MenuParts& m) {
           std::to_string(level + 1), {kCellW * (k % kColumns), kCellH * (k / kColumns)},
           {kButtonW, kButtonH}, [menu, level] { menu->SelectLevel(level); }, palette::kButton, 36);
       b.interactable = false;  // opened by the menu up to "UnlockedLevel"
+      ui::image(e, &b.gameObject(), "Lock", {"icon_lock"}, {kButtonW - 40, 6}, {34, 34});
       menu->LevelButtons.push_back(&b);
     }
   }
@@ -244,15 +260,17 @@ void buildLevels(Engine& e, MenuParts& m) {
     int next = std::clamp(shown + step, 0, static_cast<int>(list.size()) - 1);
     for (size_t i = 0; i < list.size(); ++i) list[i]->setActive(static_cast<int>(i) == next);
   };
-  keyed(bigButton(
-            e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
-            [menu] { menu->MainMenuPress(); }, kRed, 30),
-        "menu_back");
+  ui::closesOnBack(box, &keyed(bigButton(
+                                   e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
+                                   [menu] { menu->MainMenuPress(); }, kRed, 30),
+                               "menu_back"));
   bigButton(
       e, box, "PreviousPage", "<", {400, 516}, {120, 70}, [turn] { turn(-1); }, palette::kButtonAlt,
       40);
   bigButton(
       e, box, "NextPage", ">", {560, 516}, {120, 70}, [turn] { turn(1); }, palette::kButtonAlt, 40);
+  menu->LevelHint = &ui::label(e, box, "LevelHint", "", {700, 524}, {360, 54}, 24, Align::kCenter,
+                               palette::kGold);
   hide(box);
 }
 
@@ -261,6 +279,7 @@ void buildMatchStart(Engine& e, MenuParts& m) {
   GameObject* backdrop = nullptr;
   GameObject* box = &modal(e, m.canvas, "MatchStartPanel", {820, 470}, &backdrop).gameObject();
   menu->MatchStartPanel = backdrop;
+  ui::closesOnBack(backdrop, nullptr);  // the draw runs to the match on its own
   keyed(ui::label(e, box, "Title", "FINDING AN OPPONENT", {0, 22}, {820, 60}, 40),
         "menu_finding_an_opponent");
   menu->PlayerAvatarImg = &ui::image(e, box, "PlayerAvatarImg", {}, {100, 110}, {210, 210});
@@ -281,24 +300,25 @@ void buildDialogs(Engine& e, MenuParts& m) {
   menu->MenuInfo = backdrop;
   keyed(ui::label(e, info, "Text", "Gift collected!", {0, 50}, {600, 70}, 40),
         "menu_gift_collected");
-  keyed(bigButton(
-            e, info, "Close", "OK", {200, 170}, {200, 76},
-            [backdrop] { backdrop->setActive(false); }, kGreen),
-        "menu_ok");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, info, "Close", "OK", {200, 170}, {200, 76},
+                                        [backdrop] { backdrop->setActive(false); }, kGreen),
+                                    "menu_ok"));
 
   GameObject* msg = &modal(e, m.canvas, "MessagePanel", {600, 280}, &backdrop).gameObject();
   menu->MessagePanel = backdrop;
   menu->MessageText =
       &keyed(ui::label(e, msg, "MessageText", "Please enter your name", {0, 50}, {600, 70}, 36),
              "menu_please_enter_your_name");
-  keyed(bigButton(
-            e, msg, "DestroyRectangleBanner", "OK", {200, 170}, {200, 76},
-            [menu, backdrop] {
-              backdrop->setActive(false);
-              menu->DestroyRectangleBanner();
-            },
-            kGreen),
-        "menu_ok");
+  ui::closesOnBack(backdrop,
+                   &keyed(bigButton(
+                              e, msg, "DestroyRectangleBanner", "OK", {200, 170}, {200, 76},
+                              [menu, backdrop] {
+                                backdrop->setActive(false);
+                                menu->DestroyRectangleBanner();
+                              },
+                              kGreen),
+                          "menu_ok"));
 
   GameObject* exitBox = &modal(e, m.canvas, "ExitPanel", {600, 300}, &backdrop).gameObject();
   menu->ExitPanel = backdrop;
@@ -308,10 +328,10 @@ void buildDialogs(Engine& e, MenuParts& m) {
             e, exitBox, "exitPress", "YES", {60, 180}, {220, 80}, [menu] { menu->exitPress(); },
             kRed),
         "menu_yes");
-  keyed(bigButton(
-            e, exitBox, "Close", "NO", {320, 180}, {220, 80},
-            [backdrop] { backdrop->setActive(false); }, kGreen),
-        "menu_no");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, exitBox, "Close", "NO", {320, 180}, {220, 80},
+                                        [backdrop] { backdrop->setActive(false); }, kGreen),
+                                    "menu_no"));
 
   // Also the first panel with no connection; a retry runs the menu's choice again.
   GameObject* net = &modal(e, m.canvas, "InternetMessagePanel", {640, 320}, &backdrop).gameObject();
@@ -323,9 +343,22 @@ void buildDialogs(Engine& e, MenuParts& m) {
             e, net, "Retry", "RETRY", {195, 200}, {250, 80}, [&e] { e.loadScene(kMenuScene); },
             kGreen),
         "menu_retry");
+  // Closing it as the first panel leaves the menu to look around in: matches stay
+  // behind the connection check.
+  ui::closesOnBack(backdrop, &ui::button(
+                                 e, net, "Close", "X", {640 - 92, 8}, {84, 84},
+                                 [menu, backdrop] {
+                                   backdrop->setActive(false);
+                                   menu->showFirstScreenIfNone();
+                                 },
+                                 kRed));
+
+  buildNoVideoCard(e, m.canvas);
 
   auto& loading = ui::panel(e, m.canvas, "loadingScreen", {0, 0}, {kW, kH}, palette::kNavy);
+  loading.fillsScreen = true;
   menu->loadingScreen = &loading.gameObject();
+  ui::closesOnBack(menu->loadingScreen, nullptr);
   ui::image(e, menu->loadingScreen, "Logo", {"logo"}, {440, 180}, {400, 170});
   keyed(ui::label(e, menu->loadingScreen, "Text", "LOADING...", {0, 420}, {kW, 70}, 48),
         "menu_loading");
@@ -379,7 +412,7 @@ void buildMenuScene(Engine& engine) {
   menu->otherGameUrls = links.otherGames;
 
   m.canvas = ui::node(engine, nullptr, "Canvas");
-  ui::panel(engine, m.canvas, "Background", {0, 0}, {kW, kH}, kSky);
+  ui::panel(engine, m.canvas, "Background", {0, 0}, {kW, kH}, kSky).fillsScreen = true;
   buildTopBar(engine, m);
   buildMainPanel(engine, m);
   content::hideUnconfiguredLinks(menu->mainMenu, links);

@@ -79,6 +79,7 @@ struct Front {
   // A dimmed full-screen backdrop that catches stray touches, with a centred box.
   GameObject* modal(const std::string& name, eng::Vec2 boxSize, GameObject** box) {
     auto& dim = ui::panel(e, canvas, name, {0, 0}, {kW, kH}, kDim, false);
+    dim.fillsScreen = true;
     auto& p = ui::panel(e, &dim.gameObject(), "Dialog",
                         {(kW - boxSize.x) / 2, (kH - boxSize.y) / 2}, boxSize);
     p.picture = {"panel"};
@@ -107,7 +108,8 @@ void buildClearProgress(Front& f, GameObject** confirmOut) {
       },
       kRed);
   const auto close = hider(confirm);
-  f.keyButton(box, "Close", "clear_keep", {400, 300}, {270, 84}, close, kGreen);
+  ui::closesOnBack(confirm,
+                   &f.keyButton(box, "Close", "clear_keep", {400, 300}, {270, 84}, close, kGreen));
 }
 
 void buildSettings(Front& f, eng::Button& open) {
@@ -121,12 +123,8 @@ void buildSettings(Front& f, eng::Button& open) {
   f.text(box, "SoundLabel", "settings_sound", {kLabelX, 104}, {kLabelW, 50}, 32, Align::kLeft);
   auto& sound = ui::slider(f.e, box, "soundSlider", {kControlX, 110}, {kControlW, 40}, 0, 1, 1);
   f.text(box, "MusicLabel", "settings_music", {kLabelX, 184}, {kLabelW, 50}, 32, Align::kLeft);
-  // The music plays on from scene to scene: its slider starts where it was left.
-  float musicVolume = 1;
-  if (Music* music = Music::instanceRef.get())
-    if (eng::AudioSource* s = music->source()) musicVolume = s->volume();
-  auto& musicBar =
-      ui::slider(f.e, box, "musicSlider", {kControlX, 190}, {kControlW, 40}, 0, 1, musicVolume);
+  // Both sliders start where the player left them, from the store (Setting::restore).
+  auto& musicBar = ui::slider(f.e, box, "musicSlider", {kControlX, 190}, {kControlW, 40}, 0, 1, 1);
   setting.soundSlider = &sound;
   setting.musicSlider = &musicBar;
   // Every sound of the menu built so far except the music: the panels' effects too.
@@ -135,6 +133,8 @@ void buildSettings(Front& f, eng::Button& open) {
   Setting* s = &setting;
   sound.onValueChanged.subscribe([s, &sound](float) { s->SoundFxSlider(&sound); });
   musicBar.onValueChanged.subscribe([s, &musicBar](float) { s->MusicSlider(&musicBar); });
+  if (Music* music = Music::instanceRef.get()) setting.Music = music->source();
+  setting.restore();
 
   f.text(box, "VibrationLabel", "settings_vibration", {kLabelX, 270}, {kLabelW, 50}, 32,
          Align::kLeft);
@@ -170,7 +170,8 @@ void buildSettings(Front& f, eng::Button& open) {
   auto& clear =
       f.keyButton(box, "ClearProgress", "settings_clear", {410, 440}, {330, 84}, {}, kRed, 28);
   const auto close = hider(panel);
-  f.keyButton(box, "Close", "common_close", {275, 550}, {250, 80}, close, kGreen);
+  ui::closesOnBack(
+      panel, &f.keyButton(box, "Close", "common_close", {275, 550}, {250, 80}, close, kGreen));
   auto& realFight = addRealFightSwitch(f.e, box, {545, 550}, {200, 80}, f.click.get());
   realFight.picture = {"button"};
   realFight.fontSize = 26;
@@ -195,10 +196,12 @@ void buildMusicSwitch(Front& f) {
   f.button(
        audio.off, "Mute", "", {kW - 84, 8}, {64, 64}, [a] { a->Mute(); }, palette::kText)
       .picture = {"icon_music_on"};
+  audio.off->findChild("Mute")->get<eng::Button>()->anchor = eng::Anchor::kTopRight;
   audio.on = ui::node(f.e, holder, "SoundOff");
   f.button(
        audio.on, "UNMute", "", {kW - 84, 8}, {64, 64}, [a] { a->UNMute(); }, palette::kText)
       .picture = {"icon_music_off"};
+  audio.on->findChild("UNMute")->get<eng::Button>()->anchor = eng::Anchor::kTopRight;
   // A music object switched off earlier in this run stays off, and cannot be found by
   // its tag: the switch starts from what it is.
   GameObject* music = Music::instanceRef ? &Music::instanceRef->gameObject() : nullptr;
@@ -242,14 +245,17 @@ void buildRating(Front& f) {
   rate.RateButton->setActive(false);
   rate.SubmitButton->setActive(false);
   const auto close = hider(panel);
-  f.button(box, "Close", "X", {690, 12}, {56, 56}, close, kRed, 30).picture = {};
+  auto& closeRating = f.button(box, "Close", "X", {760 - 92, 8}, {84, 84}, close, kRed, 30);
+  closeRating.picture = {};
+  ui::closesOnBack(panel, &closeRating);
 
   GameObject* thanksBox = nullptr;
   GameObject* thanks = f.modal("ThankYouPanel", {600, 280}, &thanksBox);
   rate.ThankYouPanel = thanks;
   f.text(thanksBox, "Text", "rate_thanks", {0, 50}, {600, 70}, 36, Align::kCenter);
   const auto closeThanks = hider(thanks);
-  f.keyButton(thanksBox, "Close", "common_ok", {200, 170}, {200, 76}, closeThanks, kGreen);
+  ui::closesOnBack(thanks, &f.keyButton(thanksBox, "Close", "common_ok", {200, 170}, {200, 76},
+                                        closeThanks, kGreen));
 }
 
 void buildPractice(Front& f, eng::Button& open) {
@@ -268,7 +274,8 @@ void buildPractice(Front& f, eng::Button& open) {
       [e] { e->loadScene(kDodgeScene); }, palette::kButtonAlt, 28);
   f.text(box, "DodgeText", "practice_dodge_text", {410, 268}, {330, 80}, 22, Align::kCenter);
   const auto close = hider(panel);
-  f.keyButton(box, "Close", "common_back", {275, 370}, {250, 80}, close, kRed);
+  ui::closesOnBack(panel,
+                   &f.keyButton(box, "Close", "common_back", {275, 370}, {250, 80}, close, kRed));
 }
 
 // The click of the menu's front-end buttons, made with the first of them.

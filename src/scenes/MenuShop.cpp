@@ -18,6 +18,7 @@
 #include "progress/KiteSelection.h"
 #include "progress/ShopManager.h"
 #include "progress/SpinWheel.h"
+#include "progress/Wallet.h"
 #include "scenes/Content.h"
 #include "scenes/Languages.h"
 #include "scenes/Palette.h"
@@ -50,6 +51,7 @@ struct Parts {
   MainMenu* menu = nullptr;
   KiteSelection* shop = nullptr;
   SpinWheel* wheel = nullptr;
+  eng::AudioSource* click = nullptr;  // the menu's button click, when the scene has one
   // Panels that buttons built before them open: filled in as they are built.
   struct Panels {
     GameObject* wheel = nullptr;
@@ -188,6 +190,10 @@ void buildThreadList(Engine& e, Parts& p, GameObject* box) {
     shop->Threads.push_back(item);
   }
   shop->ThreadPrice = prices;
+  for (size_t t = 0; t < pictures.size(); ++t) {
+    const auto [lo, hi] = PlayerHealth::healthRange(static_cast<int32_t>(t));
+    shop->threadHealth.emplace_back(lo, hi - 1);
+  }
 }
 
 eng::Template checkMark() {
@@ -214,7 +220,11 @@ void buildShopPanel(Engine& e, Parts& p) {
   shop->mainMenu = menu->mainMenu;
   shop->checkPrefab = checkMark();
   GameObject* box = menu->shopMenu;
-  keyed(ui::label(e, box, "Title", "SHOP", {0, 14}, {kShopW, 60}, 44), "shop_shop");
+  keyed(ui::label(e, box, "Title", "SHOP", {280, 14}, {kShopW - 560, 60}, 44), "shop_shop");
+  // Both balances: kites sell for coins, threads for gems.
+  ui::image(e, box, "GemIcon", {"icon_gem"}, {30, 20}, {48, 48});
+  Wallet::show(Wallet::kGems, &ui::label(e, box, "gemText", "0", {86, 18}, {180, 52}, 36,
+                                         Align::kLeft, palette::kGold));
   ui::image(e, box, "CoinIcon", {"icon_coin"}, {820, 20}, {48, 48});
   shop->coinText =
       &ui::label(e, box, "coinText", "0", {876, 18}, {180, 52}, 36, Align::kLeft, palette::kGold);
@@ -248,21 +258,22 @@ void buildShopPanel(Engine& e, Parts& p) {
 
   buildKiteList(e, p, box);
   buildThreadList(e, p, box);
-  keyed(bigButton(
-            e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
-            [menu] { menu->MainMenuPress(); }, kRed, 30),
-        "shop_back");
+  ui::closesOnBack(box, &keyed(bigButton(
+                                   e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
+                                   [menu] { menu->MainMenuPress(); }, kRed, 30),
+                               "shop_back"));
   // From a list back to the landing.
   for (GameObject* list : {shop->KitesPanel, shop->ThreadShop}) {
-    keyed(bigButton(
-              e, list, "ShopLanding", "SHOP", {860, 440}, {190, 70},
-              [shop] {
-                hide(shop->KitesPanel);
-                hide(shop->ThreadShop);
-                shop->ShopParent->setActive(true);
-              },
-              palette::kButtonAlt, 30),
-          "shop_shop");
+    auto& landing = keyed(bigButton(
+                              e, list, "ShopLanding", "SHOP", {860, 440}, {190, 70},
+                              [shop] {
+                                hide(shop->KitesPanel);
+                                hide(shop->ThreadShop);
+                                shop->ShopParent->setActive(true);
+                              },
+                              palette::kButtonAlt, 30),
+                          "shop_shop");
+    ui::closesOnBack(list, &landing);
   }
 }
 
@@ -331,7 +342,7 @@ void buildWheel(Engine& e, Parts& p) {
 
   keyed(ui::label(e, box, "SpinsTitle", "SPINS LEFT", {600, 110}, {320, 44}, 30),
         "shop_spins_left");
-  wheel->SpinLeftText = &ui::label(e, box, "SpinLeftText", "0", {600, 150}, {320, 80}, 64,
+  wheel->SpinLeftText = &ui::label(e, box, "SpinLeftText", "0", {600, 156}, {320, 76}, 64,
                                    Align::kCenter, palette::kGold);
   auto& spin = keyed(bigButton(
                          e, box, "StartSpin", "SPIN", {620, 250}, {280, 96},
@@ -346,8 +357,10 @@ void buildWheel(Engine& e, Parts& p) {
             [menu] { menu->SpinWheelAd(); }, palette::kButtonAlt, 26),
         "shop_free_spin_video");
   auto& close = ui::button(
-      e, box, "Close", "X", {892, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
+      e, box, "Close", "X", {960 - 92, 8}, {84, 84}, [backdrop] { backdrop->setActive(false); },
+      kRed);
   wheel->blockWhileSpinning.push_back(&close);
+  ui::closesOnBack(backdrop, &close);  // not while it turns: the prize comes first
 }
 
 // ---- the gem shop ----
@@ -360,8 +373,9 @@ void buildGemShop(Engine& e, Parts& p) {
   auto& manager = backdrop->add<ShopManager>();
   manager.MenuScript = menu;
   keyed(ui::label(e, box, "Title", "GEM SHOP", {0, 18}, {1080, 60}, 44), "shop_gem_shop");
-  ui::button(
-      e, box, "Close", "X", {1012, 12}, {56, 56}, [backdrop] { backdrop->setActive(false); }, kRed);
+  ui::closesOnBack(backdrop, &ui::button(
+                                 e, box, "Close", "X", {1080 - 92, 8}, {84, 84},
+                                 [backdrop] { backdrop->setActive(false); }, kRed));
 
   struct Card {
     std::string name;
@@ -398,7 +412,7 @@ void buildGemShop(Engine& e, Parts& p) {
                                Align::kCenter, palette::kButton);
       if (!c.amountKey.empty()) keyed(amount, c.amountKey);
       auto& b = bigButton(e, box, c.name, std::to_string(c.price),
-                          {left + (kCardW + kGap) * i + 12, y + 40 + 134}, {kCardW - 24, 66}, c.buy,
+                          {left + (kCardW + kGap) * i + 12, y + 40 + 138}, {kCardW - 24, 66}, c.buy,
                           kGreen, 30);
       ui::image(e, &b.gameObject(), "GemIcon", {"icon_gem"}, {12, 14}, {34, 34});
     }
@@ -412,14 +426,14 @@ void buildGemShop(Engine& e, Parts& p) {
   soundOnShow(backdrop, "click");
   keyed(ui::label(e, poorBox, "Text", "Not enough gems", {0, 40}, {560, 70}, 38),
         "shop_not_enough_gems");
-  keyed(bigButton(
-            e, poorBox, "Close", "OK", {180, 160}, {200, 72},
-            [menu, backdrop] {
-              backdrop->setActive(false);
-              menu->DestroyRectangleBanner();
-            },
-            kGreen),
-        "shop_ok");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, poorBox, "Close", "OK", {180, 160}, {200, 72},
+                                        [menu, backdrop] {
+                                          backdrop->setActive(false);
+                                          menu->DestroyRectangleBanner();
+                                        },
+                                        kGreen),
+                                    "shop_ok"));
 }
 
 // ---- the ways in from the top bar ----
@@ -437,10 +451,10 @@ void buildShopMessages(Engine& e, Parts& p) {
   keyed(
       ui::label(e, &poor.gameObject(), "Text", "Not enough coins or gems", {0, 40}, {560, 70}, 34),
       "shop_not_enough_coins_or_gems");
-  keyed(bigButton(
-            e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160}, {200, 72},
-            [menu] { menu->notEnoughOkPress(); }, kGreen),
-        "shop_ok");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, &poor.gameObject(), "notEnoughOkPress", "OK", {180, 160},
+                                        {200, 72}, [menu] { menu->notEnoughOkPress(); }, kGreen),
+                                    "shop_ok"));
 
   auto& kite = modal(e, p.canvas, "kitePurchasedMenu", {560, 260}, &backdrop);
   shop->kitePurchasedMenu = backdrop;
@@ -450,10 +464,10 @@ void buildShopMessages(Engine& e, Parts& p) {
   keyed(ui::label(e, &kite.gameObject(), "Hint", "Tap it in the list to fly it", {0, 90}, {560, 44},
                   26),
         "shop_tap_it_in_the_list_to_fly_it");
-  keyed(bigButton(
-            e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-            [menu] { menu->PurchaseOKPRess(); }, kGreen),
-        "shop_ok");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, &kite.gameObject(), "PurchaseOKPRess", "OK", {180, 160},
+                                        {200, 72}, [menu] { menu->PurchaseOKPRess(); }, kGreen),
+                                    "shop_ok"));
 
   auto& thread = modal(e, p.canvas, "ThreadPurchaseMenu", {560, 260}, &backdrop);
   shop->ThreadPurchaseMenu = backdrop;
@@ -463,10 +477,11 @@ void buildShopMessages(Engine& e, Parts& p) {
   keyed(ui::label(e, &thread.gameObject(), "Hint", "Tap it in the list to fly with it", {0, 90},
                   {560, 44}, 26),
         "shop_tap_it_in_the_list_to_fly_wi");
-  keyed(bigButton(
-            e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
-            [menu] { menu->PurchaseOKPRess(); }, kGreen),
-        "shop_ok");
+  ui::closesOnBack(
+      backdrop, &keyed(bigButton(
+                           e, &thread.gameObject(), "PurchaseOKPRess", "OK", {180, 160}, {200, 72},
+                           [menu] { menu->PurchaseOKPRess(); }, kGreen),
+                       "shop_ok"));
 
   // A kite or thread won on the wheel.
   GameObject* win = &modal(e, p.canvas, "KiteWinPanel", {600, 440}, &backdrop).gameObject();
@@ -474,21 +489,35 @@ void buildShopMessages(Engine& e, Parts& p) {
   keyed(ui::label(e, win, "Title", "YOU WON!", {0, 24}, {600, 60}, 46, Align::kCenter,
                   palette::kGold),
         "shop_you_won");
-  shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {200, 100}, {200, 200});
+  shop->WinImgToShow = &ui::image(e, win, "WinImgToShow", {}, {225, 90}, {150, 150});
+  shop->WinText = &ui::label(e, win, "WinText", "", {20, 250}, {560, 50}, 32);
+  eng::AudioSource* click = p.click;
   keyed(bigButton(
-            e, win, "Close", "GREAT", {180, 330}, {240, 80},
-            [backdrop] { backdrop->setActive(false); }, kGreen),
-        "shop_great");
+            e, win, "UseWonPrize", "USE IT NOW", {40, 330}, {250, 80},
+            [shop, click] {
+              if (click) click->play();
+              shop->UseWonPrize();
+            },
+            palette::kButton, 28),
+        "shop_use_it_now");
+  ui::closesOnBack(backdrop, &keyed(bigButton(
+                                        e, win, "Close", "GREAT", {310, 330}, {250, 80},
+                                        [backdrop, click] {
+                                          if (click) click->play();
+                                          backdrop->setActive(false);
+                                        },
+                                        kGreen),
+                                    "shop_great"));
 }
 
 void buildDoors(Engine& e, Parts& p) {
-  // Clear buttons over the gem counter and the spin icon with its badge.
-  auto& gems =
-      ui::button(e, p.topBar, "GemShopButton", "", {336, 8}, {276, 64}, p.openGemShop(), kClear);
-  auto& plus = ui::panel(e, &gems.gameObject(), "Plus", {226, 10}, {44, 44}, kGreen);
-  ui::label(e, &plus.gameObject(), "Text", "+", {0, 0}, {44, 44}, 38);
+  // Clear buttons over the gem counter and the spin icon with its badge; the gems' "+",
+  // the way to get more, comes with the rewards.
+  ui::button(e, p.topBar, "GemShopButton", "", {336, 8}, {216, 64}, p.openGemShop(), kClear)
+      .anchor = eng::Anchor::kTopLeft;
   auto& spin =
       ui::button(e, p.topBar, "SpinWheelOpen", "", {636, 4}, {270, 72}, p.openWheel(), kClear);
+  spin.anchor = eng::Anchor::kTopLeft;
   keyed(ui::label(e, &spin.gameObject(), "Text", "LUCKY SPIN", {100, 16}, {166, 40}, 28,
                   Align::kLeft),
         "shop_wheel_bar");
@@ -503,6 +532,7 @@ void buildMenuShop(Engine& e, GameObject* canvas, GameObject* controller, GameOb
   p.menu = controller->get<MainMenu>();
   p.shop = controller->get<KiteSelection>();
   p.wheel = &controller->add<SpinWheel>();
+  if (GameObject* sounds = e.findByPath("MenuSounds")) p.click = sounds->get<eng::AudioSource>();
   // Objects draw in the order they are made: the top bar's doors go under every panel.
   buildDoors(e, p);
   buildShopPanel(e, p);

@@ -44,6 +44,7 @@ inline eng::Panel& modal(eng::Engine& e, GameObject* parent, const std::string& 
                          GameObject** backdrop, float top = 0) {
   const float w = eng::kCanvasWidth, h = eng::kCanvasHeight - top;
   auto& dim = ui::panel(e, parent, name, {0, top}, {w, h}, kDim, false);
+  dim.fillsScreen = true;
   *backdrop = &dim.gameObject();
   return dialogPanel(e, &dim.gameObject(), "Dialog", {(w - boxSize.x) / 2, (h - boxSize.y) / 2},
                      boxSize);

@@ -43,7 +43,7 @@ void addOverlayTranslator(eng::Engine& engine) {
       {gs + "Leaderboard/Header/Rank", "board_rank"},
       {gs + "Leaderboard/Header/Player", "board_player"},
       {gs + "Leaderboard/Header/Coins", "board_coins"},
-      {gs + "Leaderboard/Entry/Player", "board_you"},
+      {gs + "Leaderboard/Header/Date", "board_date"},
       {gs + "Leaderboard/Note", "board_note"},
   };
   // The names the game gives the service: each achievement's title and rule, the board's

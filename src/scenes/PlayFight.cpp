@@ -172,6 +172,7 @@ void buildFightHud(eng::Engine& e, PlaySceneParts& parts, PlayerRope& rope, Play
                         },
                         kRed),
                     "play_cut");
+  cut.anchor = eng::Anchor::kBottomRight;  // under the right thumb, as the fly button
   cut.onPress.subscribe([ref] {
     if (PlayerRope* r = ref.get()) r->CutPress(true);
   });

@@ -36,10 +36,14 @@ std::function<void()> call(SPGameManager& m, Op op) {
 }
 constexpr float kButtonText = 36;
 
-// A centred card of the given size, hidden until the manager shows it.
+// A card of the given size, hidden until the manager shows it: centred across, and under
+// the counters at the top where it fits, so that coins and kites cut stay in sight.
 GameObject* card(eng::Engine& e, GameObject* canvas, const std::string& name, float w, float h) {
-  return &ui::panel(e, canvas, name, {(eng::kCanvasWidth - w) / 2, (eng::kCanvasHeight - h) / 2},
-                    {w, h}, palette::kPanel, false)
+  constexpr float kUnderCounters = 160;
+  const float y =
+      std::max((eng::kCanvasHeight - h) / 2, std::min(kUnderCounters, eng::kCanvasHeight - h - 10));
+  return &ui::panel(e, canvas, name, {(eng::kCanvasWidth - w) / 2, y}, {w, h}, palette::kPanel,
+                    false)
               .gameObject();
 }
 
@@ -105,29 +109,35 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   eng::Button& pause = keyed(cornerButton(engine, canvas, "PausePress", "Pause", {20, 20}, "p",
                                           call(m, &SPGameManager::PausePress)),
                              "play_pause");
+  // The controls hold to the screen's corners and edges, wherever they are.
+  pause.anchor = eng::Anchor::kTopLeft;
 
   auto& coins = ui::panel(engine, canvas, "CoinBox", {166, 20}, {200, 84});
+  coins.anchor = eng::Anchor::kTopLeft;
   keyed(ui::label(engine, &coins.gameObject(), "Caption", "Coins", {0, 4}, {200, 30}, 24),
         "play_coins");
-  m.scoreLabel = &ui::label(engine, &coins.gameObject(), "scoreLabel", "0", {0, 32}, {200, 48}, 40,
+  m.scoreLabel = &ui::label(engine, &coins.gameObject(), "scoreLabel", "0", {0, 34}, {200, 46}, 40,
                             Align::kCenter, kGold);
 
   parts.distanceText =
       &ui::label(engine, canvas, "DistanceText", "0 MT", {166, 112}, {200, 44}, 30);
+  parts.distanceText->anchor = eng::Anchor::kTopLeft;
 
   // Career level: kites cut so far out of the level's target.
   auto& offline = ui::panel(engine, canvas, "OfflineScorePanel", {490, 20}, {300, 84});
   m.OfflineScorePanel = &offline.gameObject();
+  offline.anchor = eng::Anchor::kTop;
   keyed(ui::label(engine, m.OfflineScorePanel, "Caption", "Kites cut", {0, 4}, {300, 30}, 24),
         "play_kites_cut");
-  m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 32},
-                              {300, 48}, 40, Align::kCenter, kGold);
+  m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 34},
+                              {300, 46}, 40, Align::kCenter, kGold);
 
   // Timed match: both players with their points, the clock between them; clear of the
   // coin box on its left and the camera and chat buttons on its right.
   auto& online =
       ui::panel(engine, canvas, "OnlineScorePanel", {390, 12}, {640, 104}, palette::kPanel, false);
   m.OnlineScorePanel = &online.gameObject();
+  online.anchor = eng::Anchor::kTop;
   m.PlayerAvatarImg =
       &ui::image(engine, m.OnlineScorePanel, "PlayerAvatarImg", {}, {8, 8}, {88, 88});
   m.PlayerNameText = &ui::label(engine, m.OnlineScorePanel, "PlayerNameText", "", {100, 8},
@@ -148,10 +158,12 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   eng::Button& camera = keyed(cornerButton(engine, canvas, "CameraToggle", "Camera", {1130, 20},
                                            "c", call(m, &SPGameManager::CameraToggle)),
                               "play_camera");
+  camera.anchor = eng::Anchor::kTopRight;
   // Opens the emoji picker of the timed match; the fight step binds it to its picker.
   m.ChatButton =
       &keyed(cornerButton(engine, canvas, "ChatButton", "Chat", {1130, 116}, "", {}), "play_chat")
            .gameObject();
+  m.ChatButton->get<eng::Button>()->anchor = eng::Anchor::kTopRight;
   m.ChatButton->setActive(false);
 
   // ---- flight buttons under the thumbs ----
@@ -161,6 +173,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
       &keyed(thumbButton(engine, canvas, "Kheench", "Pull in", {220, 520}, "d"), "play_pull_in");
   parts.moveButton =
       &keyed(thumbButton(engine, canvas, "MoveCheck", "Fly", {1080, 520}, "w"), "play_fly");
+  parts.dheelButton->anchor = parts.kheenchButton->anchor = eng::Anchor::kBottomLeft;
+  parts.moveButton->anchor = eng::Anchor::kBottomRight;
 
   // ---- cards ----
   {
@@ -208,7 +222,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   }
   {
     // The level result: the coins earned and the offer to double them.
-    float w = 700, h = 560;
+    float w = 700, h = 540;
     m.PlayResultPanel = card(engine, canvas, "PlayResultPanel", w, h);
     keyed(title(engine, m.PlayResultPanel, "Level Complete!", w), "play_level_complete");
     keyed(ui::label(engine, m.PlayResultPanel, "Caption", "Coins earned", {0, 110}, {w, 40}, 30),
@@ -254,6 +268,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   }
   // The timed match's result; its content comes with the fight.
   m.OnlineWinPanel = card(engine, canvas, "OnlineWinPanel", 760, 560);
+  buildNoVideoCard(engine, canvas);
 
   // Menus and results are modal: the match's own controls wait under them.
   auto& lock = canvas->add<HudLock>();

@@ -1,7 +1,10 @@
 #include "scenes/ServiceObjects.h"
 
 #include "platform/Services.h"
+#include "platform/Transform.h"
+#include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
+#include "progress/Prefs.h"
 #include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/ServiceContent.h"
@@ -37,6 +40,8 @@ void buildSceneServices(eng::Engine& engine, bool menuScene) {
   for (const content::AchievementText& a : content::achievementTexts())
     local.defineAchievement(a.id, a.title, a.rule);
   local.defineLeaderboard(GameServiceIds::leaderboard_highest_score, content::kLeaderboardTitle);
+  // On this device the player's account is the game's own name.
+  local.setPlayerName(prefs::getName(prefs::key::kPlayerName));
 }
 
 void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
@@ -70,6 +75,40 @@ void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel) {
     b.fontSize = 22;
     keyed(b, key);
   }
+}
+
+eng::GameObject* buildNoVideoCard(eng::Engine& engine, eng::GameObject* canvas) {
+  constexpr float kW = eng::kCanvasWidth, kH = eng::kCanvasHeight, kBoxW = 640, kBoxH = 300;
+  auto& dim = ui::panel(engine, canvas, "NoVideoPanel", {0, 0}, {kW, kH}, palette::kDim, false);
+  dim.fillsScreen = true;
+  eng::GameObject* card = &dim.gameObject();
+  auto& click = card->add<eng::AudioSource>();
+  click.clip = "click";
+  auto& box =
+      ui::panel(engine, card, "Dialog", {(kW - kBoxW) / 2, (kH - kBoxH) / 2}, {kBoxW, kBoxH});
+  box.picture = {"panel"};
+  eng::GameObject* b = &box.gameObject();
+  keyed(ui::label(engine, b, "Title", "NO VIDEO", {0, 24}, {kBoxW, 56}, 40), "ads_no_video");
+  keyed(ui::label(engine, b, "Text", "No video is ready right now. Try again later.", {20, 96},
+                  {kBoxW - 40, 60}, 28),
+        "ads_no_video_text");
+  eng::AudioSource* sound = &click;
+  auto& ok = keyed(ui::button(
+                       engine, b, "Close", "OK", {(kBoxW - 200) / 2, 190}, {200, 80},
+                       [card, sound] {
+                         sound->play();
+                         card->setActive(false);
+                       },
+                       palette::kGreen),
+                   "common_ok");
+  ok.picture = {"button"};
+  ok.fontSize = 34;
+  ui::closesOnBack(card, &ok);
+  AdsController::RegisterNoVideoNotice(dim, [card] {
+    card->transform().setAsLastSibling();  // over whatever panel the button was on
+    card->setActive(true);
+  });
+  return card;
 }
 
 }  // namespace kites

@@ -11,5 +11,8 @@ namespace kites {
 
 void buildSceneServices(eng::Engine& engine, bool menuScene);
 void buildMenuServiceButtons(eng::Engine& engine, eng::GameObject* mainPanel);
+// The card that tells the player no video could be had for a reward button, over the
+// canvas's panels made so far; the ad object shows it while `canvas` lives. Returns it.
+eng::GameObject* buildNoVideoCard(eng::Engine& engine, eng::GameObject* canvas);
 
 }  // namespace kites

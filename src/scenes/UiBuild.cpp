@@ -100,4 +100,8 @@ eng::TextField& textField(eng::Engine& e, GameObject* parent, const std::string&
   return t;
 }
 
+void closesOnBack(GameObject* layer, eng::Button* close) {
+  layer->add<eng::CloseOnBack>().close = close;
+}
+
 }  // namespace kites::ui

@@ -38,6 +38,9 @@ eng::Slider& slider(eng::Engine& e, GameObject* parent, const std::string& name,
                     Vec2 size, float minValue, float maxValue, float value);
 eng::Dropdown& dropdown(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
                         Vec2 size, std::vector<std::string> options);
+// The back key closes `layer` with `close` while it is the topmost thing shown; with no
+// button the key does nothing there (a screen busy with something the player waits for).
+void closesOnBack(GameObject* layer, eng::Button* close);
 eng::TextField& textField(eng::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
                           Vec2 size, const std::string& placeholder, size_t maxLength);
 

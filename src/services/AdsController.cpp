@@ -108,6 +108,23 @@ std::vector<Payment>& payers() {
   return all;
 }
 
+struct NoVideoNotice {
+  const eng::Engine* engine;
+  std::weak_ptr<char> owner;
+  AdsController::Notice tell;
+};
+
+std::vector<NoVideoNotice>& notices() {
+  static std::vector<NoVideoNotice> all;
+  return all;
+}
+
+bool mayUseFallback(const Route& r) {
+  for (int i = 0; i < r.count; ++i)
+    if (r.ways[i] == Way::kFallback) return true;
+  return false;
+}
+
 // The kite or thread a reward is for.
 int indexFor(const AdsController& ads, Reward reward) {
   return reward == Reward::kThread ? ads.threadNumber : ads.kiteNumber;
@@ -142,6 +159,33 @@ bool AdsController::GrantReward(Reward reward, int index) {
   return false;
 }
 
+void AdsController::RegisterNoVideoNotice(const eng::Component& owner, Notice tell) {
+  if (tell) notices().push_back({&owner.gameObject().engine(), owner.lifeToken(), std::move(tell)});
+}
+
+void AdsController::TellNoVideo(Reward reward) {
+  eng::log::info(std::string("no video to show for ") + route(reward).what +
+                 "; the player is told to try later");
+  auto& all = notices();
+  all.erase(std::remove_if(all.begin(), all.end(),
+                           [](const NoVideoNotice& n) { return n.owner.expired(); }),
+            all.end());
+  const eng::Engine* engine = &eng::Engine::current();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (it->engine != engine) continue;
+    Notice tell = it->tell;
+    tell();
+    return;
+  }
+}
+
+void AdsController::fallbackOrTell(Reward reward) {
+  if (mayUseFallback(route(reward)))
+    if (FallbackAdsController* f = fallback())
+      if (f->ShowRewardedVideo(reward, indexFor(*this, reward))) return;
+  TellNoVideo(reward);
+}
+
 bool AdsController::rewardedReady() const { return rewardedAd && rewardedAd->canShow(); }
 
 void AdsController::RequestRewardVideo(Reward reward, int index) {
@@ -150,25 +194,30 @@ void AdsController::RequestRewardVideo(Reward reward, int index) {
   const Route& r = route(reward);
   Way notReady[3];
   int missed = 0;
-  for (int i = 0; i < r.count; ++i) {
+  bool asked = false;  // a video was asked to show; its failure still tells the player
+  for (int i = 0; i < r.count && !asked; ++i) {
     const Way way = r.ways[i];
     if (way == Way::kRewarded) {
       if (rewardedReady()) {
         showRewarded(reward);
+        asked = true;
         break;
       }
     } else if (way == Way::kRewardedInterstitial) {
       if (rewardedInterstitialAd) {
         showInterstitial(reward);
+        asked = true;
         break;
       }
     } else {
       // The fallback has no readiness query: an unloaded placement reports a failed show.
-      if (FallbackAdsController* f = fallback()) f->ShowRewardedVideo(reward, index);
+      FallbackAdsController* f = fallback();
+      asked = f && f->ShowRewardedVideo(reward, index);
       break;
     }
     notReady[missed++] = way;
   }
+  if (!asked) TellNoVideo(reward);
   // The formats that could not show load again, the last one tried first.
   for (int i = missed - 1; i >= 0; --i) {
     if (notReady[i] == Way::kRewarded) CreateAndLoadRewardedAd();
@@ -205,9 +254,11 @@ void AdsController::onRewardedClosed() {
 // The rewarded interstitial pays on its earned-reward notification.
 void AdsController::showInterstitial(Reward reward) {
   interstitialShowing_ = true;
+  interstitialPending_ = reward;
   eng::Ref<AdsController> self(this);
   rewardedInterstitialAd->show([self, reward](const ads::Reward&) {
     if (AdsController* me = self.get()) {
+      me->interstitialPending_.reset();
       GrantReward(reward, indexFor(*me, reward));
       me->RequestRewardedInterstitial();
     }
@@ -283,7 +334,9 @@ void AdsController::RewardedAdEvents(const std::shared_ptr<ads::FullScreenAd>& a
     // The ad stays in its slot; its reward is not owed to whatever video shows next.
     if (AdsController* me = self.get()) {
       me->rewardedShowing_ = false;
+      std::optional<Reward> reward = me->pending_;
       me->pending_.reset();
+      if (reward) me->fallbackOrTell(*reward);
     }
   };
 }
@@ -300,13 +353,19 @@ void AdsController::RegisterEventHandlers(const std::shared_ptr<ads::FullScreenA
     eng::log::info("Rewarded interstitial ad full screen content closed.");
     if (AdsController* me = self.get()) {
       me->interstitialShowing_ = false;
+      me->interstitialPending_.reset();
       me->RequestRewardedInterstitial();
     }
   };
   ad->onFailedToOpen = [self](const ads::AdError& e) {
     eng::log::error("Rewarded interstitial ad failed to open full screen content with error : " +
                     e.text());
-    if (AdsController* me = self.get()) me->interstitialShowing_ = false;
+    if (AdsController* me = self.get()) {
+      me->interstitialShowing_ = false;
+      std::optional<Reward> reward = me->interstitialPending_;
+      me->interstitialPending_.reset();
+      if (reward) me->fallbackOrTell(*reward);
+    }
   };
 }
 

@@ -61,6 +61,13 @@ class AdsController : public eng::Component {
   // reward is dropped.
   static bool GrantReward(Reward reward, int index);
 
+  // Tells the player that no video could be had for their press, for as long as `owner`
+  // lives; the scene that holds the owner registers it.
+  using Notice = std::function<void()>;
+  static void RegisterNoVideoNotice(const eng::Component& owner, Notice tell);
+  // A press found no video: a log line, and the loaded scene's notice if it has one.
+  static void TellNoVideo(Reward reward);
+
   // ---- loads and their notifications ----
   void RequestRewardedInterstitial();
   void CreateAndLoadRewardedAd();
@@ -91,6 +98,9 @@ class AdsController : public eng::Component {
   void showRewarded(Reward reward);
   void onRewardedClosed();
   void showInterstitial(Reward reward);
+  // The primary's video would not open: the fallback's if the reward may use it, else
+  // the player is told.
+  void fallbackOrTell(Reward reward);
   std::shared_ptr<eng::ads::BannerView> makeBanner(const std::string& unit,
                                                    eng::ads::BannerSize size,
                                                    eng::ads::BannerPosition position);
@@ -104,4 +114,5 @@ class AdsController : public eng::Component {
   std::optional<Reward> pending_;
   bool rewardEarned_ = false;  // the rewarded ad on screen ran to its end
   bool interstitialShowing_ = false;
+  std::optional<Reward> interstitialPending_;  // what the rewarded interstitial on screen is for
 };

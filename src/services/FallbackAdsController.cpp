@@ -59,12 +59,13 @@ void FallbackAdsController::LoadRewardedAd() {
   network().load(_adUnitRewardedId, this);
 }
 
-void FallbackAdsController::ShowRewardedVideo(AdsController::Reward reward, int index) {
-  if (!isFallbackAllowed) return;
+bool FallbackAdsController::ShowRewardedVideo(AdsController::Reward reward, int index) {
+  if (!isFallbackAllowed) return false;
   if (reward == AdsController::Reward::kKite) kiteNumber = index;
   pending_ = reward;
   showing_ = true;
   network().show(_adUnitRewardedId, this);
+  return true;
 }
 
 void FallbackAdsController::restoreTimeScale() {
@@ -99,7 +100,9 @@ void FallbackAdsController::onShowFailure(const std::string& placement, const st
   eng::log::info("Ad Show Failed [" + placement + "] " + error + " - " + message);
   showing_ = false;
   if (started_) restoreTimeScale();
+  std::optional<AdsController::Reward> reward = pending_;
   pending_.reset();
+  if (reward) AdsController::TellNoVideo(*reward);
 }
 
 void FallbackAdsController::onAdLoaded(const std::string& placement) {

@@ -24,7 +24,9 @@ class FallbackAdsController : public eng::Component, public eng::ads::FallbackLi
   void LoadRewardedAd();
   // Shows the rewarded placement for `reward` (`index`: the kite); nothing while the
   // network is off. No readiness check: an unloaded placement reports a failed show.
-  void ShowRewardedVideo(AdsController::Reward reward, int index = 0);
+  // False when this network may not show here; a failure to show comes later, as a
+  // notification, and tells the player.
+  bool ShowRewardedVideo(AdsController::Reward reward, int index = 0);
   // From the show call until the network says the video is over.
   bool videoShowing() const { return showing_; }
 

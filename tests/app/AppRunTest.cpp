@@ -453,7 +453,6 @@ TEST_F(AppRun, BadCommandLinesExitWithStatus2AndNameTheFlag) {
       {{"--size", "1280"}, "--size: '1280' is not WIDTHxHEIGHT"},
       {{"--size", "100x100"}, "--size: '100x100' is not WIDTHxHEIGHT"},
       {{"--size", "1280x720x3"}, "--size: '1280x720x3'"},
-      {{"--headless", "--frames", "5", "--size", "800x600"}, "--size: needs the window"},
       {{"--headless", "--frames", "5", "--primary-ads", "empty"},
        "--primary-ads: 'empty' for primary-ads is not one of fill|no-fill|load-error|open-fail"},
       {{"--headless", "--frames", "5", "--api-level", "30", "--api-level", "29"},

@@ -9,8 +9,10 @@
 #include "frontend/Music.h"
 #include "frontend/rateus.h"
 #include "platform/audio/Audio.h"
+#include "platform/ui/Widgets.h"
 #include "scenes/MenuContent.h"
 #include "support/MenuFixture.h"
+#include "support/TempFolder.h"
 
 using namespace menutest;
 namespace key = kites::prefs::key;
@@ -87,6 +89,41 @@ TEST(FrontEnd, VibrationSwitchRoundTrip) {
   EXPECT_FALSE(f.shown(kSettingsBox + "/VibrationOn"));
 }
 
+// A restart: a new process on the same store file.
+TEST(FrontEnd, VolumesAndMuteSurviveARestart) {
+  TempFolder tmp;
+  const std::string file = (tmp / "p.db").string();
+  {
+    MenuFixture f;
+    ASSERT_TRUE(f.store().open(file));
+    f.store().setInt(key::kLogin, 1);
+    f.start();
+    ASSERT_TRUE(f.click("Canvas/mainMenu/SettingsPress"));
+    f.frames(1);
+    f.obj(kSettingsBox + "/soundSlider")->get<eng::Slider>()->setValue(0.3f);
+    f.obj(kSettingsBox + "/musicSlider")->get<eng::Slider>()->setValue(0.55f);
+    ASSERT_TRUE(f.click("Canvas/TopBar/AudioController/SoundOn/Mute"));
+    f.frames(2);  // the frame's changes reach the disk
+  }
+  MenuFixture f;
+  ASSERT_TRUE(f.store().open(file));
+  f.start();
+  Music* music = Music::instanceRef.get();
+  ASSERT_NE(music, nullptr);
+  EXPECT_FALSE(music->gameObject().activeSelf()) << "still muted";
+  EXPECT_TRUE(f.shown("Canvas/TopBar/AudioController/SoundOff"));
+  EXPECT_FALSE(f.shown("Canvas/TopBar/AudioController/SoundOn"));
+  EXPECT_FLOAT_EQ(music->source()->volume(), 0.55f);
+  // The effects, before the settings panel was ever opened in this run.
+  EXPECT_FLOAT_EQ(f.obj("MenuSounds")->get<eng::AudioSource>()->volume(), 0.3f);
+  EXPECT_FLOAT_EQ(f.obj(kSettingsBox + "/soundSlider")->get<eng::Slider>()->value(), 0.3f);
+  EXPECT_FLOAT_EQ(f.obj(kSettingsBox + "/musicSlider")->get<eng::Slider>()->value(), 0.55f);
+
+  ASSERT_TRUE(f.click("Canvas/TopBar/AudioController/SoundOff/UNMute"));
+  EXPECT_EQ(f.store().getInt(key::kMusicMuted), 0);
+  EXPECT_TRUE(music->gameObject().activeSelf());
+}
+
 TEST(FrontEnd, MuteSwitchesTheMusicOffAndFindsItAgainAcrossMenuLoads) {
   MenuFixture f;
   f.store().setInt(key::kLogin, 1);
@@ -114,6 +151,7 @@ TEST(FrontEnd, MuteSwitchesTheMusicOffAndFindsItAgainAcrossMenuLoads) {
 }
 
 TEST(FrontEnd, StarsLightUpToTheOneTappedAndPickTheAnswer) {
+  menutest::StorePageSet page;
   MenuFixture f;
   f.store().setInt(key::kLogin, 1);
   f.start();
@@ -151,6 +189,7 @@ TEST(FrontEnd, EitherAnswerEndsThePromptForGood) {
     EXPECT_FALSE(f.shown("Canvas/ThankYouPanel"));
   }
   {
+    menutest::StorePageSet page;
     MenuFixture f;
     f.store().setInt(key::kLogin, 1);
     f.start();

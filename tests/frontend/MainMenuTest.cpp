@@ -282,6 +282,7 @@ TEST(MainMenu, OutOfRangePlayerAvatarFromAnOldSaveShowsAvatarZero) {
 }
 
 TEST(MainMenu, RatingPromptOnEveryEighthStartUntilRated) {
+  menutest::StorePageSet page;
   MenuFixture f;
   f.store().setInt(key::kLogin, 1);
   std::vector<int> prompted;
@@ -418,11 +419,23 @@ TEST(MainMenu, ShopAndDialogsOpenAndClose) {
 }
 
 TEST(MainMenu, LinksOpenTheirDeploymentAddresses) {
+  {
+    // This build sets no address: no link button shows, and no rating prompt ever.
+    MenuFixture f;
+    f.store().setInt(key::kLogin, 1);
+    f.store().setInt(key::kRateUsTurn, 7);
+    f.start();
+    for (const char* hidden : {"RateUS", "MoreGames", "Fb", "VeltroGames", "Ad1", "Ad2", "Ad3",
+                               "Ad4", "OtherGamesTitle"})
+      EXPECT_FALSE(f.shown(std::string("Canvas/mainMenu/") + hidden)) << hidden;
+    EXPECT_FALSE(f.shown("Canvas/RateUsPanel"));
+  }
+  menutest::StorePageSet page;
   MenuFixture f;
   f.store().setInt(key::kLogin, 1);
   f.start();
   const auto& links = kites::content::menuLinks();
-  // This build sets the store page only: the buttons of the other links are not shown.
+  // The store page alone: the buttons of the other links are not shown.
   ASSERT_TRUE(f.click("Canvas/mainMenu/RateUS"));
   EXPECT_EQ(f.device().lastUrl, links.storePage);
   EXPECT_EQ(f.store().getInt(key::kRateUs), 1);
@@ -480,6 +493,7 @@ TEST(MainMenu, LayoutFitsTheCanvasWithoutOverlappingButtons) {
   f.start();
   std::vector<eng::Button*> buttons;
   for (eng::GameObject* o : f.engine.objects()) {
+    if (o->name() == "Bleed") continue;  // a bar's colour past the canvas, meant to reach out
     for (eng::Widget* w : o->getAll<eng::Widget>()) {
       eng::Vec2 p = w->canvasPos();
       EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + w->size.x <= eng::kCanvasWidth &&

@@ -264,8 +264,9 @@ Keys keysInTheScenes() {
   return keys;
 }
 
-TEST(TranslationKeys, EveryKeyTheGameAsksForIsInEveryShippedLanguageFile) {
-  LogCapture log;
+// Every key the game asks for: written in the sources, made as it runs, and carried by
+// the scenes' labels.
+Keys keysTheGameAsksFor() {
   std::set<std::pair<std::string, std::string>> seen;
   Keys keys = keysInTheSources(seen);
   for (const auto& [site, made] : keysMadeAsItRuns()) {
@@ -278,6 +279,19 @@ TEST(TranslationKeys, EveryKeyTheGameAsksForIsInEveryShippedLanguageFile) {
   EXPECT_GT(written, 20u) << "the scan found too few keys to be reading the look-ups";
   for (const auto& [key, where] : keysInTheScenes()) keys.emplace(key, where);
   EXPECT_GT(keys.size(), written) << "the scenes gave no keys";
+  return keys;
+}
+
+eng::Translations::Table loadLanguage(eng::TextResources& files, const std::string& code) {
+  eng::Translations::Table table;
+  if (const auto text = files.load("Languages/" + code))
+    eng::Translations::parse(*text, "Languages/" + code, table);
+  return table;
+}
+
+TEST(TranslationKeys, EveryKeyTheGameAsksForIsInEveryShippedLanguageFile) {
+  LogCapture log;
+  const Keys keys = keysTheGameAsksFor();
 
   eng::TextResources files;
   for (const kites::Language& l : kites::languages()) {
@@ -291,6 +305,54 @@ TEST(TranslationKeys, EveryKeyTheGameAsksForIsInEveryShippedLanguageFile) {
     for (const auto& [key, where] : keys)
       EXPECT_TRUE(table.count(key))
           << l.code << " lacks " << key << " (asked for at " << where << ")";
+  }
+}
+
+// A player who picked another language never meets an English label, unless the word
+// is the same in their language (OK, Menu, Chat), a sign (x2) or a name (the game's).
+TEST(TranslationKeys, NoLabelStaysEnglishInAnotherLanguageUnlessTheWordIsTheSame) {
+  LogCapture log;
+  const Keys keys = keysTheGameAsksFor();
+  const std::set<std::string> everywhere = {"ok", "x", "kite", "fight"};  // x: as in x2
+  const std::map<std::string, std::set<std::string>> sameWords = {
+      {"fra", {"menu", "vibration", "pause", "chat", "date", "champion"}},
+      {"ind", {"menu", "video"}},
+      {"por", {"menu", "chat"}},
+      {"spa", {"chat", "no"}},
+  };
+  eng::TextResources files;
+  const eng::Translations::Table english = loadLanguage(files, "eng");
+  ASSERT_FALSE(english.empty());
+  for (const kites::Language& l : kites::languages()) {
+    if (l.code == "eng") continue;
+    SCOPED_TRACE(l.code);
+    const eng::Translations::Table table = loadLanguage(files, l.code);
+    const auto same = sameWords.find(l.code);
+    for (const auto& [key, where] : keys) {
+      auto mine = table.find(key), theirs = english.find(key);
+      if (mine == table.end() || theirs == english.end() || mine->second != theirs->second)
+        continue;
+      // Each word of the text, marks and numbers aside, must be one the language shares.
+      std::string word;
+      std::vector<std::string> foreign;
+      const std::string text = mine->second + " ";
+      for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (text[i] == '{') {
+          i = text.find('}', i);
+          if (i == std::string::npos) break;
+        } else if (std::isalpha(c) || c >= 0x80) {
+          word += static_cast<char>(std::tolower(c));
+          continue;
+        }
+        const bool shared =
+            everywhere.count(word) || (same != sameWords.end() && same->second.count(word));
+        if (!word.empty() && !shared) foreign.push_back(word);
+        word.clear();
+      }
+      EXPECT_TRUE(foreign.empty()) << l.code << " shows " << key << " in English: \""
+                                   << mine->second << "\" (asked for at " << where << ")";
+    }
   }
 }
 

@@ -86,9 +86,9 @@ TEST(GiftLoop, CollectPlayComeBackWaitCollectFromAScript) {
   EXPECT_EQ(collected["store"]["ints"]["Score"].n, 1000);
   EXPECT_EQ(collected["store"]["ints"]["Gems"].n, 30);
   EXPECT_FALSE(gift(collected, "")["interactable"].b);
-  EXPECT_EQ(gift(collected, "/RewardTimerText")["text"].s, "12h 00m : 00s");
+  EXPECT_EQ(gift(collected, "/RewardTimerText")["text"].s, "0h 50m : 00s");
 
-  // Back from the won level: the menu reloaded, so the scene's 50 minutes count.
+  // Back from the won level: the menu reloaded, and the same 50 minutes count on.
   const testjson::Value back = dump("back.json");
   EXPECT_EQ(back["scene"]["index"].n, kites::kMenuScene);
   EXPECT_EQ(back["store"]["ints"]["UnlockedLevel"].n, 1);

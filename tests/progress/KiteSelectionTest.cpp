@@ -167,7 +167,7 @@ TEST(KiteSelection, WheelPrizeIsTheLowestLockedItemAndNothingOnceAllAreOwned) {
   s.KiteWinPanel->setActive(false);
   s.SpinWheelThreadPurchase();
   EXPECT_EQ(f.store().getInt("Threads1"), 1);
-  EXPECT_TRUE(s.ThreadPurchaseMenu->activeSelf());
+  EXPECT_FALSE(s.ThreadPurchaseMenu->activeSelf()) << "one card per prize";
   EXPECT_EQ(s.WinImgToShow->picture, kites::content::threadPictures()[1]);
 
   // Everything owned: no grant and nothing shown.

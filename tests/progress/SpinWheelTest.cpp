@@ -5,10 +5,14 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "frontend/TextTranslator.h"
+#include "match/PlayerHealth.h"
 #include "platform/Random.h"
+#include "platform/Transform.h"
 #include "platform/audio/Audio.h"
+#include "platform/ui/PointerRouter.h"
 #include "progress/KiteSelection.h"
 #include "progress/SpinWheel.h"
 #include "support/MenuFixture.h"
@@ -85,6 +89,35 @@ TEST(SpinWheel, StepsPausesStopAndPrizeFromTheStartAngle) {
   EXPECT_EQ(f.store().getInt("Threads1"), 1) << "the thread prize";
   EXPECT_EQ(f.store().getInt(key::kSpin), 0);
   EXPECT_EQ(f.text("Canvas/SpinWheelPanel/Dialog/SpinLeftText"), "0");
+}
+
+TEST(SpinWheel, AThreadPrizeIsOneCardThatNamesItAndLeavesTheNextSpinToTheFinger) {
+  Wheel f;
+  f.store().setInt(key::kSpin, 2);
+  f.start();
+  ASSERT_TRUE(f.click("Canvas/TopBar/SpinWheelOpen"));
+  f.spin(23);  // from 0: stops at 315, the next locked thread
+  ASSERT_EQ(f.store().getInt("Threads1"), 1);
+
+  std::vector<std::string> cards;
+  for (eng::Transform* t : f.obj("Canvas")->transform().children()) {
+    eng::GameObject& o = t->gameObject();
+    if (o.activeSelf() && o.get<eng::CloseOnBack>() && o.name() != "SpinWheelPanel")
+      cards.push_back(o.name());
+  }
+  EXPECT_EQ(cards, std::vector<std::string>{"KiteWinPanel"});
+  const auto [lo, hi] = PlayerHealth::healthRange(1);
+  EXPECT_EQ(f.text("Canvas/KiteWinPanel/Dialog/WinText"),
+            "New thread: health " + std::to_string(lo) + "\xE2\x80\x93" + std::to_string(hi - 1));
+
+  ASSERT_TRUE(f.click("Canvas/KiteWinPanel/Dialog/UseWonPrize"));
+  EXPECT_FALSE(f.shown("Canvas/KiteWinPanel"));
+  EXPECT_EQ(f.store().getInt(key::kThreadTexture), 1);
+  // What a finger on SPIN now reaches: the button, with nothing left over it.
+  eng::Button* spin = f.button("Canvas/SpinWheelPanel/Dialog/StartSpin");
+  eng::Widget* hit = eng::PointerRouter::controlFor(
+      eng::PointerRouter::hitTest(f.engine, spin->canvasPos() + spin->size * 0.5f));
+  EXPECT_EQ(hit, spin);
 }
 
 TEST(SpinWheel, ASpinIsUsedUpAtOnceAndNinetyDegreesPaysNothing) {

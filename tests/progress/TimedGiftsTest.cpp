@@ -99,7 +99,7 @@ TEST(Countdown, StoredTimesAreReadStrictly) {
   for (const Case& c : cases) EXPECT_EQ(countdown::storedTicks(c.text), c.value) << c.text;
 }
 
-TEST(TimedGifts, GiftWaitsAfterACollectionThroughReloadAndIsReadyAtExactlyZero) {
+TEST(TimedGifts, GiftWaitsFiftyMinutesAfterACollectionThroughReloadAndIsReadyAtExactlyZero) {
   GiftFixture f;
   f.start();
   EXPECT_TRUE(f.giftReady());  // a fresh store has the gift ready
@@ -112,18 +112,19 @@ TEST(TimedGifts, GiftWaitsAfterACollectionThroughReloadAndIsReadyAtExactlyZero) 
   EXPECT_EQ(f.obj("RewardSounds/Coin")->get<eng::AudioSource>()->playCount(), 1);
   f.frames(1);
   EXPECT_TRUE(f.giftWaiting());
-  EXPECT_EQ(f.text(kGiftTimer), "12h 00m : 00s");  // the menu stays open: 12 hours
+  // The wait that applies whether or not the menu reloads meanwhile: 50 minutes.
+  EXPECT_EQ(f.text(kGiftTimer), "0h 50m : 00s");
   EXPECT_EQ(f.store().getString(key::kGiftLastOpen), std::to_string(collectedAt));
 
-  // 22:00 the same day, with the menu still open: ready again.
-  f.device().setClock(collectedAt + 43200 * kTicksPerSecond - kTicksPerSecond);
+  // With the menu still open: ready at 50 minutes, as the countdown said.
+  f.device().setClock(collectedAt + 3000 * kTicksPerSecond - kTicksPerSecond);
   f.frames(1);
   EXPECT_TRUE(f.giftWaiting());
-  f.device().setClock(collectedAt + 43200 * kTicksPerSecond);
+  f.device().setClock(collectedAt + 3000 * kTicksPerSecond);
   EXPECT_FLOAT_EQ(f.gift().secondsLeft(), 0);
   EXPECT_TRUE(f.gift().ready());
 
-  // A match and back: the scene's 50 minutes count from the collection.
+  // A match and back: the same 50 minutes count from the collection.
   f.device().setClock(collectedAt + 10 * 60 * kTicksPerSecond);
   f.start();
   EXPECT_TRUE(f.giftWaiting());
@@ -134,6 +135,37 @@ TEST(TimedGifts, GiftWaitsAfterACollectionThroughReloadAndIsReadyAtExactlyZero) 
   f.frames(1);
   EXPECT_TRUE(f.giftReady());
   EXPECT_TRUE(f.obj("Canvas/mainMenu/GiftButton/Title")->get<AttentionPulse>()->enabled());
+}
+
+// The gems' "+" leads to this game's way to gems: the gift while it is ready, its video
+// while it waits.
+TEST(TimedGifts, TheGemsPlusLeadsToTheGift) {
+  const std::string card = "Canvas/GetGemsPanel";
+  GiftFixture f;
+  f.start();
+  f.frames(60);  // the videos have loaded
+  ASSERT_TRUE(f.click("Canvas/TopBar/GetGemsButton"));
+  f.frames(1);
+  ASSERT_TRUE(f.shown(card));
+  EXPECT_EQ(f.text(card + "/Dialog/StatusText"), "Your free gift is ready: 30 gems");
+  EXPECT_FALSE(f.shown(card + "/Dialog/Waiting"));
+  ASSERT_TRUE(f.click(card + "/Dialog/Ready/OpenGift"));
+  EXPECT_FALSE(f.shown(card));
+  ASSERT_TRUE(f.shown("Canvas/GiftPanel"));
+  ASSERT_TRUE(f.click(kCollect));
+  f.frames(1);
+  EXPECT_EQ(f.store().getInt(key::kGems), 30);
+
+  ASSERT_TRUE(f.click("Canvas/TopBar/GetGemsButton"));
+  f.frames(1);
+  EXPECT_EQ(f.text(card + "/Dialog/StatusText").rfind("Next free gift (30 gems) in ", 0), 0u)
+      << f.text(card + "/Dialog/StatusText");
+  EXPECT_FALSE(f.shown(card + "/Dialog/Ready"));
+  // The video makes the gift ready at once; the card gives way to it.
+  ASSERT_TRUE(f.click(card + "/Dialog/Waiting/ShowFreeDailyRewardRewardedAd"));
+  EXPECT_FALSE(f.shown(card));
+  f.frames(240);
+  EXPECT_TRUE(f.giftReady());
 }
 
 TEST(TimedGifts, CollectionIsOnDiskWholeAndTheGiftStillWaitsAfterAKill) {
@@ -205,11 +237,11 @@ TEST(TimedGifts, ClockSetBackCountsAsACollectionNowNotAFreeGift) {
   f.frames(1);
   const uint64_t now = f.device().localClockTicks();
   EXPECT_TRUE(f.giftWaiting());
-  EXPECT_EQ(f.text(kGiftTimer), "12h 00m : 00s");
+  EXPECT_EQ(f.text(kGiftTimer), "0h 50m : 00s");
   EXPECT_EQ(f.store().getString(key::kGiftLastOpen), std::to_string(now));
   ASSERT_FALSE(f.log.infos.empty());
 
-  // After a reload the stamp no longer lies ahead: the scene's wait, from the set-back.
+  // After a reload the stamp no longer lies ahead: the same wait, from the set-back.
   f.start();
   EXPECT_EQ(f.text(kGiftTimer), "0h 50m : 00s");
 }

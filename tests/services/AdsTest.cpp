@@ -174,6 +174,7 @@ TEST(Ads, AFailedOpeningKeepsTheAd) {
   AdsFixture f;
   f.launch();
   f.set("primary-ads", "open-fail");
+  f.set("fallback-ads", "open-fail");  // no video at all: nothing is paid
   auto held = f.ads().rewardedAd;
   auto interstitial = f.ads().rewardedInterstitialAd;
   ASSERT_TRUE(held && interstitial);
@@ -185,11 +186,58 @@ TEST(Ads, AFailedOpeningKeepsTheAd) {
   EXPECT_EQ(f.ads().rewardedInterstitialAd, interstitial);
   EXPECT_EQ(f.count("Loading the rewarded interstitial ad."), 1) << "no new request";
 
+  EXPECT_TRUE(f.shown("Canvas/NoVideoPanel"));
   f.set("primary-ads", "fill");
   f.ads().RequestRewardVideo(Reward::kSpin);  // the same ad opens this time
   f.frames(kVideo);
   EXPECT_EQ(f.spins(), 1);
   EXPECT_EQ(f.store().getInt(key::kGems), 0) << "no double gift";
+}
+
+// A press on a video button always answers: the fallback's video when the primary's
+// will not open, or a card that says no video is ready.
+TEST(Ads, AVideoButtonShowsAVideoOrSaysThereIsNone) {
+  struct Case {
+    const char* primary;
+    const char* fallback;
+    int apiLevel;
+    Reward reward;
+    bool fallbackVideo;  // else the card
+  };
+  const Case cases[] = {
+      {"open-fail", "fill", 33, Reward::kCoins, true},
+      {"open-fail", "open-fail", 33, Reward::kCoins, false},
+      {"no-fill", "no-fill", 33, Reward::kCoins, false},
+      {"no-fill", "fill", 30, Reward::kCoins, false},     // the fallback is off there
+      {"open-fail", "fill", 33, Reward::kThread, false},  // the thread has no fallback
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.primary) + " / " + c.fallback + " / API " +
+                 std::to_string(c.apiLevel) + (c.reward == Reward::kThread ? " / thread" : ""));
+    AdsFixture f;
+    f.set("api-level", std::to_string(c.apiLevel));
+    f.set("primary-ads", c.primary);
+    f.set("fallback-ads", c.fallback);
+    f.launch();
+    const int32_t coins = f.coins();
+    if (c.reward == Reward::kCoins) {
+      ASSERT_TRUE(f.click("Canvas/mainMenu/CoinRewardedVideo"));
+    } else {
+      f.ads().RequestRewardVideo(c.reward, 1);
+    }
+    f.frames(5);
+    const eng::ads::ShownAd* shown = f.house().shown();
+    EXPECT_EQ(shown && shown->kind == eng::ads::ShownAd::Kind::kFallbackVideo, c.fallbackVideo);
+    EXPECT_EQ(f.shown("Canvas/NoVideoPanel"), !c.fallbackVideo);
+    f.frames(kVideo);
+    if (c.fallbackVideo) {
+      EXPECT_GT(f.coins(), coins) << "the fallback's video pays";
+    } else {
+      EXPECT_EQ(f.coins(), coins);
+      ASSERT_TRUE(f.click("Canvas/NoVideoPanel/Dialog/Close"));
+      EXPECT_FALSE(f.shown("Canvas/NoVideoPanel"));
+    }
+  }
 }
 
 TEST(Ads, TheThreadVideoWithAnEmptySlotOnlyLoads) {

@@ -96,3 +96,33 @@ TEST(HouseScreens, RunTimeSentencesAreInThePlayersLanguage) {
   EXPECT_EQ(f.text("GameServiceScreens/Leaderboard/Date").rfind("Meilleur score envoyé le ", 0), 0u)
       << f.text("GameServiceScreens/Leaderboard/Date");
 }
+
+// The leaderboard is the player's own: their name, and each best they set with its day.
+TEST(HouseScreens, TheLeaderboardListsThePlayersBestsWithTheirDays) {
+  menutest::MenuFixture f;
+  f.store().setString(key::kPlayerName, "Kiran");
+  f.store().setInt(key::kScore, 120);
+  f.device().setClock(eng::localTicksOf(2026, 12, 24, 10, 0, 0));
+  startWithScreens(f);
+  f.store().setInt(key::kScore, 90);  // spent: no new best
+  f.device().setClock(eng::localTicksOf(2026, 12, 25, 10, 0, 0));
+  f.frames(1);  // the service reads the clock as frames pass
+  f.start();
+  f.frames(60);
+  f.store().setInt(key::kScore, 700);
+  f.device().setClock(eng::localTicksOf(2026, 12, 27, 10, 0, 0));
+  f.frames(1);
+  f.start();
+  f.frames(60);
+  ASSERT_TRUE(f.click("Canvas/mainMenu/ShowLeaderboard"));
+  f.frames(1);
+  const std::string board = "GameServiceScreens/Leaderboard/";
+  ASSERT_TRUE(f.shown(board + "Entry0"));
+  EXPECT_EQ(f.text(board + "Entry0/Player"), "Kiran");
+  EXPECT_EQ(f.text(board + "Entry0/Coins"), "700");
+  EXPECT_EQ(f.text(board + "Entry0/Date"), "2026-12-27");
+  ASSERT_TRUE(f.shown(board + "Entry1"));
+  EXPECT_EQ(f.text(board + "Entry1/Coins"), "120");
+  EXPECT_EQ(f.text(board + "Entry1/Date"), "2026-12-24");
+  EXPECT_FALSE(f.shown(board + "Entry2"));
+}

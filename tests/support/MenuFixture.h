@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/MainMenu.h"
@@ -12,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #include "progress/Prefs.h"
+#include "scenes/MenuContent.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
 #include "support/SceneDriver.h"
@@ -36,6 +38,21 @@ struct MenuFixture : SceneDriver {
   MainMenu& menu() { return *engine.findObjectOfType<MainMenu>(); }
   eng::HeadlessDevice& device() { return static_cast<eng::HeadlessDevice&>(engine.device()); }
   eng::ProgressStore& store() { return engine.store(); }
+};
+
+// A release's store page while it lives, for menus built meanwhile: the rating button
+// and prompt show. This build sets none.
+struct StorePageSet {
+  explicit StorePageSet(std::string url = "https://store.test/kites")
+      : before_(kites::content::menuLinks().storePage) {
+    kites::content::menuLinks().storePage = std::move(url);
+  }
+  ~StorePageSet() { kites::content::menuLinks().storePage = before_; }
+  StorePageSet(const StorePageSet&) = delete;
+  StorePageSet& operator=(const StorePageSet&) = delete;
+
+ private:
+  std::string before_;
 };
 
 // Paths of the menu scene's objects.

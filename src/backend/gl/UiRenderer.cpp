@@ -173,7 +173,7 @@ struct PanelShape {
   ImDrawFlags corners = ImDrawFlags_RoundCornersNone;
 };
 PanelShape panelShape(const Widget& p, float scale) {
-  Vec2 a = p.canvasPos(), b = a + p.size;
+  Vec2 a = p.canvasPos(), b = a + p.canvasSize();
   bool left = a.x <= 0.5f, top = a.y <= 0.5f, right = b.x >= kCanvasWidth - 0.5f,
        bottom = b.y >= kCanvasHeight - 0.5f;
   PanelShape s;
@@ -194,7 +194,7 @@ bool hiddenArea(const Widget& w, Vec2& a, Vec2& b) {
   if (!p || !p->picture.empty() || p->color.a < 0.999f) return false;
   PanelShape s = panelShape(*p, 1);
   a = p->canvasPos();
-  b = a + p->size;
+  b = a + p->canvasSize();
   if (s.corners & (ImDrawFlags_RoundCornersTopLeft | ImDrawFlags_RoundCornersBottomLeft))
     a.x += s.radius;
   if (s.corners & (ImDrawFlags_RoundCornersTopRight | ImDrawFlags_RoundCornersBottomRight))
@@ -364,7 +364,7 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 wi
     Vec2 ha, hb;
     if (!hiddenArea(*order[j], ha, hb)) continue;
     for (size_t i = 0; i < j; ++i) {
-      Vec2 a = order[i]->canvasPos(), b = a + order[i]->size;
+      Vec2 a = order[i]->canvasPos(), b = a + order[i]->canvasSize();
       if (a.x >= ha.x && a.y >= ha.y && b.x <= hb.x && b.y <= hb.y) hidden[i] = 1;
     }
   }
@@ -767,7 +767,7 @@ std::vector<std::pair<float, unsigned>> UiRenderer::stripeBands(const std::vecto
 }
 
 void UiRenderer::drawPanel(ImDrawList* dl, const Panel& p) {
-  Vec2 a = fit_.toWindow(p.canvasPos()), b = fit_.toWindow(p.canvasPos() + p.size);
+  Vec2 a = fit_.toWindow(p.canvasPos()), b = fit_.toWindow(p.canvasPos() + p.canvasSize());
   if (!p.picture.empty()) {
     drawPicture(dl, p.picture.name, a, b, toU32(p.color), isFramePicture(p.picture.name),
                 p.rotation);

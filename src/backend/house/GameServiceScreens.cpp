@@ -18,6 +18,7 @@ const Color kMuted = Color::rgb(0xb8c2d8);
 const Color kBlue = Color::rgb(0x2e9bd6);
 constexpr float kW = kCanvasWidth, kH = kCanvasHeight;
 constexpr int kShownRows = 10;
+constexpr int kBoardRows = 5;
 }  // namespace
 
 GameServiceScreens& GameServiceScreens::install(Engine& engine) {
@@ -40,17 +41,19 @@ void GameServiceScreens::build() {
       {"gs_locked", "Locked"},
       {"gs_unlocked_count", "{0} of {1} unlocked"},
       {"board_no_score", "no score yet"},
+      {"board_you", "You"},
       {"board_best_on", "Best reported on {0}"},
       {"board_how_to_report", "Sign in and open the menu to report your coins."},
   };
   AudioSource* click = click_;
   auto closeButton = [&](GameObject* parent) {
-    overlay::button(e, parent, "Close", "CLOSE", {kW - 200, 16}, {176, 56}, kBlue,
-                    [click, service] {
-                      click->play();
-                      service->closeScreen();
-                    })
-        .fontSize = 24;
+    auto& close = overlay::button(e, parent, "Close", "CLOSE", {kW - 200, 16}, {176, 56}, kBlue,
+                                  [click, service] {
+                                    click->play();
+                                    service->closeScreen();
+                                  });
+    close.fontSize = 24;
+    parent->add<CloseOnBack>().close = &close;  // the back key closes the screen too
   };
 
   achievements_ =
@@ -87,18 +90,28 @@ void GameServiceScreens::build() {
   boardTitle_ =
       &overlay::label(e, leaderboard_, "Board", "", {0, 90}, {kW, 44}, 30, Align::kCenter, kMuted);
   GameObject* header =
-      &overlay::panel(e, leaderboard_, "Header", {240, 170}, {800, 56}, kRowColor).gameObject();
-  overlay::label(e, header, "Rank", "RANK", {20, 8}, {120, 40}, 24, Align::kLeft, kMuted);
-  overlay::label(e, header, "Player", "PLAYER", {160, 8}, {260, 40}, 24, Align::kLeft, kMuted);
-  overlay::label(e, header, "Coins", "COINS", {460, 8}, {300, 40}, 24, Align::kRight, kMuted);
-  GameObject* entry =
-      &overlay::panel(e, leaderboard_, "Entry", {240, 236}, {800, 80}, kRowColor).gameObject();
-  overlay::label(e, entry, "Rank", "1", {20, 16}, {120, 48}, 36, Align::kLeft, kGold);
-  overlay::label(e, entry, "Player", "You", {160, 16}, {260, 48}, 32, Align::kLeft);
-  boardScore_ =
-      &overlay::label(e, entry, "Coins", "", {460, 16}, {300, 48}, 36, Align::kRight, kGold);
+      &overlay::panel(e, leaderboard_, "Header", {190, 150}, {900, 56}, kRowColor).gameObject();
+  overlay::label(e, header, "Rank", "RANK", {20, 8}, {90, 40}, 24, Align::kLeft, kMuted);
+  overlay::label(e, header, "Player", "PLAYER", {120, 8}, {300, 40}, 24, Align::kLeft, kMuted);
+  overlay::label(e, header, "Coins", "COINS", {430, 8}, {200, 40}, 24, Align::kRight, kMuted);
+  overlay::label(e, header, "Date", "DATE", {670, 8}, {210, 40}, 24, Align::kRight, kMuted);
+  // One row per best the player set, the highest first.
+  for (int i = 0; i < kBoardRows; ++i) {
+    GameObject* entry = &overlay::panel(e, leaderboard_, "Entry" + std::to_string(i),
+                                        {190, 214 + 66.f * i}, {900, 58}, kRowColor)
+                             .gameObject();
+    BoardRow cells;
+    cells.rank = &overlay::label(e, entry, "Rank", std::to_string(i + 1), {20, 8}, {90, 42}, 30,
+                                 Align::kLeft, kGold);
+    cells.player = &overlay::label(e, entry, "Player", "", {120, 8}, {300, 42}, 28, Align::kLeft);
+    cells.score =
+        &overlay::label(e, entry, "Coins", "", {430, 8}, {200, 42}, 30, Align::kRight, kGold);
+    cells.date =
+        &overlay::label(e, entry, "Date", "", {670, 8}, {210, 42}, 24, Align::kRight, kMuted);
+    boardRows_.push_back(cells);
+  }
   boardDate_ =
-      &overlay::label(e, leaderboard_, "Date", "", {0, 340}, {kW, 40}, 24, Align::kCenter, kMuted);
+      &overlay::label(e, leaderboard_, "Date", "", {0, 570}, {kW, 40}, 24, Align::kCenter, kMuted);
   overlay::label(e, leaderboard_, "Note", "Scores kept by the game service on this device.",
                  {0, 640}, {kW, 40}, 22, Align::kCenter, kMuted);
 }
@@ -132,7 +145,17 @@ void GameServiceScreens::fillLeaderboard() {
   if (boards.empty()) return;
   const gameservice::LeaderboardRow& b = boards.front();
   boardTitle_->text = phrases_->sayOr(gameservice::textKey(b.id), b.title);
-  boardScore_->text = b.hasScore ? std::to_string(b.best) : phrases_->say("board_no_score");
+  const std::string& name = gameObject().engine().services().localGameService().playerName();
+  for (size_t i = 0; i < boardRows_.size(); ++i) {
+    const BoardRow& cells = boardRows_[i];
+    const bool has = i < b.bests.size();
+    GameObject* row = cells.rank->gameObject().parent();
+    if (row->activeSelf() != has) row->setActive(has);
+    if (!has) continue;
+    cells.player->text = name.empty() ? phrases_->say("board_you") : name;
+    cells.score->text = std::to_string(b.bests[i].score);
+    cells.date->text = b.bests[i].date;
+  }
   boardDate_->text =
       b.hasScore ? phrases_->say("board_best_on", {b.date}) : phrases_->say("board_how_to_report");
 }

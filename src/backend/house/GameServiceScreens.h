@@ -36,7 +36,13 @@ class GameServiceScreens : public Component {
   std::vector<Row> rows_;
   Label* summary_ = nullptr;
   Label* boardTitle_ = nullptr;
-  Label* boardScore_ = nullptr;
+  struct BoardRow {
+    Label* rank = nullptr;
+    Label* player = nullptr;
+    Label* score = nullptr;
+    Label* date = nullptr;
+  };
+  std::vector<BoardRow> boardRows_;
   Label* boardDate_ = nullptr;
   AudioSource* click_ = nullptr;
   Phrases* phrases_ = nullptr;

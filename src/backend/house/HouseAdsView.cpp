@@ -99,6 +99,8 @@ void HouseAdsView::build() {
   skip_->fontSize = 22;
   close_ = &overlay::button(e, video_, "Close", "CLOSE", {kW - 204, 80}, {180, 60}, kBlue,
                             press([house] { house->close(); }));
+  // The back key neither skips nor closes a video: the buttons say what each costs.
+  video_->add<CloseOnBack>();
 
   // The app-open card, on each return to the game.
   auto& card = overlay::panel(e, root, "AppOpen", {0, 0}, {kW, kH}, kNight, false);
@@ -112,14 +114,17 @@ void HouseAdsView::build() {
                  30);
   overlay::image(e, appOpen_, "KiteLeft", "kite_9", {250, 300}, {130, 130});
   overlay::image(e, appOpen_, "KiteRight", "kite_25", {900, 300}, {130, 130});
-  overlay::button(e, appOpen_, "Continue", "CONTINUE TO THE GAME", {430, 500}, {420, 84}, kBlue,
-                  press([house] { house->close(); }))
-      .fontSize = 28;
+  auto& continueButton =
+      overlay::button(e, appOpen_, "Continue", "CONTINUE TO THE GAME", {430, 500}, {420, 84}, kBlue,
+                      press([house] { house->close(); }));
+  continueButton.fontSize = 28;
+  appOpen_->add<CloseOnBack>().close = &continueButton;
 
   // The consent form.
   // Dimmed by its bleed alone, so the canvas and the bars match.
   auto& dim = overlay::panel(e, root, "Consent", {0, 0}, {kW, kH}, Color{0, 0, 0, 0}, false);
   consent_ = &dim.gameObject();
+  consent_->add<CloseOnBack>();  // answered, not dismissed
   bleed(e, consent_, kDim);
   auto& box = overlay::panel(e, consent_, "Form", {260, 130}, {760, 460}, Color::rgb(0xffffff));
   GameObject* form = &box.gameObject();

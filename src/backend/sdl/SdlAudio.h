@@ -1,11 +1,14 @@
 #pragma once
-// Sound through SDL_mixer: clips are data/sounds/<clip>.wav, loaded on first use. With
-// no sound device the game stays silent and keeps running (one log line).
+// Sound through SDL_mixer: clips are data/sounds/<clip>.wav, loaded on first use and
+// mixed by the game's own Mixer (headroom and a limiter), which fills the device's
+// stream. With no sound device the game stays silent and keeps running (one log line).
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
 
 struct Mix_Chunk;
 
@@ -28,21 +31,16 @@ class SdlAudio : public AudioBackend {
   bool playing(const void* voice) const override;
 
  private:
-  struct Voice {
-    int channel = -1;
-    Mix_Chunk* chunk = nullptr;
-    uint32_t startMs = 0;
-    bool loop = false;
-  };
   Mix_Chunk* chunk(const std::string& clip);
-  bool live(const Voice& v) const;
+  // The device's stream, on the sound thread.
+  static void fill(void* self, uint8_t* stream, int bytes);
 
   std::string dir_;
   bool open_ = false;
   bool ownsSubsystem_ = false;
-  int frequency_ = 44100, channels_ = 2, bytesPerSample_ = 2;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: missing, already logged
-  std::unordered_map<const void*, Voice> voices_;
+  mutable std::mutex mutex_;                            // the mixer, between the two threads
+  Mixer mixer_;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <sstream>
 
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
@@ -146,8 +147,19 @@ void LocalGameService::reportScore(int64_t score, const std::string& leaderboard
   // Kept as text: a score may pass the store's 32-bit integers.
   int64_t old = 0;
   if (!parseScore(store_->getString(key), old) || score > old) {
+    const std::string date = dateFromTicks(clock_);
     store_->setString(key, std::to_string(score));
-    store_->setString(key + ".date", dateFromTicks(clock_));
+    store_->setString(key + ".date", date);
+    // The bests over time, newest first, as "score date" lines.
+    std::string history = std::to_string(score) + " " + date;
+    std::istringstream older(store_->getString(key + ".bests"));
+    std::string line;
+    for (size_t kept = 1; kept < kKeptBests && std::getline(older, line);)
+      if (!line.empty()) {
+        history += "\n" + line;
+        ++kept;
+      }
+    store_->setString(key + ".bests", history);
     store_->flush();
   }
   note("score " + std::to_string(score) + " on " + leaderboardId);
@@ -178,6 +190,17 @@ std::vector<LeaderboardRow> LocalGameService::leaderboards() const {
   for (LeaderboardRow& r : out) {
     r.hasScore = parseScore(store_->getString(kScoreKey + r.id), r.best);
     r.date = store_->getString(kScoreKey + r.id + ".date");
+    std::istringstream bests(store_->getString(kScoreKey + r.id + ".bests"));
+    std::string line;
+    while (std::getline(bests, line)) {
+      const size_t space = line.find(' ');
+      LeaderboardRow::Entry e;
+      if (space == std::string::npos || !parseScore(line.substr(0, space), e.score)) continue;
+      e.date = line.substr(space + 1);
+      r.bests.push_back(e);
+    }
+    // A record from before the bests were kept still shows its one best.
+    if (r.bests.empty() && r.hasScore) r.bests.push_back({r.best, r.date});
   }
   return out;
 }

@@ -39,6 +39,12 @@ struct LeaderboardRow {
   bool hasScore = false;
   int64_t best = 0;
   std::string date;
+  // Each best the player set, the highest (the latest) first, with the day it was set.
+  struct Entry {
+    int64_t score = 0;
+    std::string date;
+  };
+  std::vector<Entry> bests;
 };
 
 class LocalGameService : public GameService, public SocialPlatform {
@@ -63,6 +69,10 @@ class LocalGameService : public GameService, public SocialPlatform {
   // What the service's console knows: the titles and rules shown on its screens.
   void defineAchievement(const std::string& id, const std::string& title, const std::string& rule);
   void defineLeaderboard(const std::string& id, const std::string& title);
+  // The name the player goes by on this service's screens; empty until the game gives one.
+  void setPlayerName(const std::string& name) { playerName_ = name; }
+  const std::string& playerName() const { return playerName_; }
+  static constexpr size_t kKeptBests = 8;  // per leaderboard
 
   // Delivers what is due; `clockTicks` is the device's local clock (dates of unlocks).
   void pump(double now, bool networkReachable, uint64_t clockTicks);
@@ -105,6 +115,7 @@ class LocalGameService : public GameService, public SocialPlatform {
   bool debugLog_ = false;
   bool authenticated_ = false;
   Screen screen_ = Screen::kNone;
+  std::string playerName_;
 };
 
 // "2026-12-24" from 100-ns ticks since 1 January 0001.

@@ -67,7 +67,8 @@ std::vector<Widget*> PointerRouter::drawOrder(Engine& e) {
 
 bool PointerRouter::contains(const Widget& w, Vec2 p) {
   Vec2 a = w.canvasPos();
-  return p.x >= a.x && p.y >= a.y && p.x < a.x + w.size.x && p.y < a.y + w.size.y;
+  const Vec2 size = w.canvasSize();
+  return p.x >= a.x && p.y >= a.y && p.x < a.x + size.x && p.y < a.y + size.y;
 }
 
 Widget* PointerRouter::hitTest(Engine& e, Vec2 p) {
@@ -75,6 +76,28 @@ Widget* PointerRouter::hitTest(Engine& e, Vec2 p) {
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if (stopsPointers(**it) && contains(**it, p)) return *it;
   return nullptr;
+}
+
+CloseOnBack* PointerRouter::topmostCloseOnBack(Engine& e) {
+  std::vector<Widget*> order = drawOrder(e);
+  // The topmost marked layer, then the topmost marked layer shown inside it, and so on:
+  // a list open in a screen closes before the screen, even where the screen's own
+  // buttons draw over the list.
+  CloseOnBack* found = nullptr;
+  for (;;) {
+    CloseOnBack* inner = nullptr;
+    for (auto it = order.rbegin(); it != order.rend() && !inner; ++it) {
+      for (GameObject* o = &(*it)->gameObject(); o; o = o->parent()) {
+        if (found && o == &found->gameObject()) break;
+        if (auto* c = o->get<CloseOnBack>()) {
+          if (!found || o->transform().isChildOf(&found->gameObject().transform())) inner = c;
+          break;
+        }
+      }
+    }
+    if (!inner) return found;
+    found = inner;
+  }
 }
 
 void PointerRouter::listEntryRect(const Dropdown& d, int i, Vec2& pos, Vec2& size) {

@@ -35,6 +35,9 @@ class PointerRouter {
   // The topmost shown widget under p that stops pointers (labels let them through, and
   // so do panels with neither colour nor picture), or null.
   static Widget* hitTest(Engine& e, Vec2 p);
+  // The topmost shown object carrying CloseOnBack, looked for from the top of the draw
+  // order down; null when none is shown.
+  static CloseOnBack* topmostCloseOnBack(Engine& e);
   static bool contains(const Widget& w, Vec2 p);
   // The button, slider, drop-down or text field that a hit belongs to, or null.
   static Widget* controlFor(Widget* hit);

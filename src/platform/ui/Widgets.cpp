@@ -13,11 +13,63 @@ Color greyedOut(const Color& c) {
   return {c.r + (g - c.r) * t, c.g + (g - c.g) * t, c.b + (g - c.b) * t, c.a * 0.6f};
 }
 
+ScreenShape ScreenShape::current;
+
+ScreenShape ScreenShape::forWindow(float width, float height, float insetLeft, float insetTop,
+                                   float insetRight, float insetBottom) {
+  const float scale = std::max(0.01f, std::min(width / kCanvasWidth, height / kCanvasHeight));
+  const float bandX = (width - kCanvasWidth * scale) * 0.5f;
+  const float bandY = (height - kCanvasHeight * scale) * 0.5f;
+  ScreenShape s;
+  s.width = width;
+  s.height = height;
+  s.left = std::max(0.0f, bandX - insetLeft) / scale;
+  s.right = std::max(0.0f, bandX - insetRight) / scale;
+  s.top = std::max(0.0f, bandY - insetTop) / scale;
+  s.bottom = std::max(0.0f, bandY - insetBottom) / scale;
+  return s;
+}
+
+Vec2 ScreenShape::shift(Anchor a) const {
+  switch (a) {
+    case Anchor::kNone:
+      return {0, 0};
+    case Anchor::kTopLeft:
+      return {-left, -top};
+    case Anchor::kTop:
+      return {0, -top};
+    case Anchor::kTopRight:
+      return {right, -top};
+    case Anchor::kLeft:
+      return {-left, 0};
+    case Anchor::kRight:
+      return {right, 0};
+    case Anchor::kBottomLeft:
+      return {-left, bottom};
+    case Anchor::kBottom:
+      return {0, bottom};
+    case Anchor::kBottomRight:
+      return {right, bottom};
+  }
+  return {0, 0};
+}
+
+Vec2 Widget::canvasSize() const {
+  if (!fillsScreen) return size;
+  const ScreenShape& s = ScreenShape::current;
+  return {size.x + s.left + s.right, size.y + s.top + s.bottom};
+}
+
 Vec2 Widget::canvasPos() const {
   Vec2 p = pos;
+  if (fillsScreen) p += ScreenShape::current.shift(Anchor::kTopLeft);
+  Anchor held = anchor;
   for (GameObject* o = gameObject().parent(); o; o = o->parent())
-    if (Widget* w = o->get<Widget>()) p += w->pos;
-  return p;
+    if (Widget* w = o->get<Widget>()) {
+      p += w->pos;
+      if (held == Anchor::kNone) held = w->anchor;
+    }
+  return p + ScreenShape::current.shift(held);
 }
 
 bool Button::click() {

@@ -49,8 +49,39 @@ enum class Align { kLeft, kCenter, kRight };
 
 // Base of every widget: a rectangle in canvas units relative to the parent widget's
 // rectangle (top-left origin), or to the canvas for a widget with no widget parent.
+// The edge or corner of the screen a widget holds to when the screen is wider or taller
+// than the canvas (20:9, 4:3): it moves with that edge, inside the safe area. kNone
+// follows the parent (the canvas's centre at the root).
+enum class Anchor {
+  kNone,
+  kTopLeft,
+  kTop,
+  kTopRight,
+  kLeft,
+  kRight,
+  kBottomLeft,
+  kBottom,
+  kBottomRight
+};
+
+// The room the screen has beyond the canvas's 1280x720 on each side, in canvas units,
+// less the safe-area insets the platform reports: what an anchored widget moves by. The
+// window sets it from its size every frame; headless it stays 0 (a 16:9 screen).
+struct ScreenShape {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  float width = kCanvasWidth, height = kCanvasHeight;  // the screen, in pixels
+
+  // A window of width x height pixels, with insets in pixels.
+  static ScreenShape forWindow(float width, float height, float insetLeft = 0, float insetTop = 0,
+                               float insetRight = 0, float insetBottom = 0);
+  Vec2 shift(Anchor a) const;
+
+  static ScreenShape current;
+};
+
 class Widget : public Component {
  public:
+  Anchor anchor = Anchor::kNone;
   Vec2 pos{0, 0};
   Vec2 size{100, 40};
   Color color{1, 1, 1, 1};
@@ -61,8 +92,15 @@ class Widget : public Component {
   // False for a marker drawn over the scene (a tag following a kite): a finger on it
   // lands on whatever lies beneath.
   bool touchable = true;
-  // Rectangle on the canvas after adding the parents' offsets.
+  // A backdrop as large as the canvas that covers the whole screen, the room beside or
+  // above and below the canvas too (a dimmed layer under a dialog, the sky).
+  bool fillsScreen = false;
+  // Rectangle on the canvas after adding the parents' offsets, and the move of the
+  // nearest anchor (this widget's or an ancestor's) to its screen edge.
   Vec2 canvasPos() const;
+  // Its size on the canvas: `size`, grown by the screen's room beyond the canvas when it
+  // fills the screen.
+  Vec2 canvasSize() const;
   // Shown on screen: object active in the hierarchy and component enabled.
   bool visible() const { return isActiveAndEnabled(); }
 };
@@ -163,6 +201,15 @@ class TextField : public Widget {
 
  private:
   std::string text_;
+};
+
+// Marks a panel, card or screen that the back key closes while it is the topmost one
+// shown: the key presses its close button, so the click and every side effect are the
+// button's own. With no button the key is taken and nothing closes (a screen that
+// cannot be left by hand, such as a video playing).
+class CloseOnBack : public Component {
+ public:
+  Button* close = nullptr;
 };
 
 }  // namespace eng
