@@ -476,6 +476,9 @@ TEST_F(AppRun, BadCommandLinesExitWithStatus2AndNameTheFlag) {
 }
 
 TEST_F(AppRun, AStoreAnotherGameHoldsStopsTheRunBeforeItStartsAndTouchesNothing) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a browser tab runs one game; node's file system keeps no file locks";
+#endif
   eng::ProgressStore other;  // the game already running
   ASSERT_TRUE(other.open(path("p.db")));
   other.setInt("Score", 250);

@@ -242,13 +242,16 @@ TEST_F(HostilePath, AServiceStoreThatCannotBeUsedFailsTheRunAndIsLeftAlone) {
     EXPECT_TRUE(named);
     EXPECT_EQ(withoutStore(snapshot(root_)), before);
   }
-  // Held by another game: this one does not start.
+  // Held by another game: this one does not start. (A browser tab runs one game, and
+  // node's file system keeps no file locks.)
+#ifndef __EMSCRIPTEN__
   fs::remove_all(run_);
   fs::create_directories(run_);
   eng::ProgressStore other;
   ASSERT_TRUE(other.open(gs.string()));
   EXPECT_EQ(run(headless()), kites::app::kExitRunFailed);
   EXPECT_FALSE(fs::exists(run_ / "p.db-journal"));
+#endif
 }
 
 TEST_F(HostilePath, APlantedTemporaryLinkIsNeverWrittenThrough) {
