@@ -86,6 +86,14 @@ async function readBase64(page, path) {
 }
 
 // Where a canvas point lands on the page: the canvas is scaled to fit and centred.
+// A control held to a corner of the screen: its canvas point moved out by the bands the
+// canvas leaves beside it (dx, dy: -1 to the left or top, 1 to the right or bottom).
+function toPageAnchored(page, x, y, dx, dy) {
+  const v = page.viewportSize();
+  const s = Math.min(v.width / CANVAS.w, v.height / CANVAS.h);
+  const bandX = (v.width - CANVAS.w * s) / 2, bandY = (v.height - CANVAS.h * s) / 2;
+  return toPage(page, x + dx * bandX / s, y + dy * bandY / s);
+}
 function toPage(page, x, y) {
   const v = page.viewportSize();
   const s = Math.min(v.width / CANVAS.w, v.height / CANVAS.h);
@@ -234,12 +242,14 @@ async function touchRun(hold) {
   await page.screenshot({path: join(out, "phone-tutorial.png")});
   await tap(page, SKIP.x, SKIP.y);
   const cdp = await context.newCDPSession(page);
-  const finger = (id, x, y) => ({...toPage(page, x, y), id, radiusX: 6, radiusY: 6, force: 1});
+  const finger = (id, x, y, dx, dy) =>
+    ({...toPageAnchored(page, x, y, dx, dy), id, radiusX: 6, radiusY: 6, force: 1});
   const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: points});
   await waitFor(page, "the match", "(Module.kitesFrames || 0) >= 80");
   let heldFrom = 0, heldTo = 0;
   if (hold) {
-    const fly = finger(1, 1165, 605), pull = finger(2, 305, 605);
+    // Fly holds to the bottom right corner, Pull in to the bottom left.
+    const fly = finger(1, 1165, 605, 1, 1), pull = finger(2, 305, 605, -1, 1);
     await touch("touchStart", [fly]);
     await touch("touchStart", [fly, pull]);
     heldFrom = await frames(page);
