@@ -12,7 +12,7 @@ namespace eng {
 
 class WebWindow : public SdlWindow {
  public:
-  // The page's size whatever the spec asks; null, with an error line, when no WebGL 2
+  // The page's size, whatever size `spec` asks for; null, with an error line, when no WebGL 2
   // context can be had.
   static std::unique_ptr<WebWindow> open(const WindowSpec& spec);
   ~WebWindow() override;
