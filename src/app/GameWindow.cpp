@@ -28,10 +28,10 @@ using PlatformDevice = SdlDevice;
 
 WindowBackends makeGameWindow() {
   WindowBackends b;
-  b.open = [](Engine& engine, const WindowSpec& spec, std::unique_ptr<Window>& window,
+  b.open = [](Engine& engine, const WindowRequest& request, std::unique_ptr<Window>& window,
               std::unique_ptr<WindowRenderer>& renderer) {
     GlRenderer::keepDriverBuffersInHeap();
-    std::unique_ptr<PlatformWindow> w = PlatformWindow::open(spec);
+    std::unique_ptr<PlatformWindow> w = PlatformWindow::open(request);
     if (!w) return false;
     auto gl = std::make_unique<GlRenderer>(engine.resources().dataDir(), w->esContext());
 #ifdef __EMSCRIPTEN__

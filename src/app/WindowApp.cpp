@@ -399,14 +399,14 @@ int runWindowed(Engine& engine, const WindowOptions& opts, const WindowBackends&
     return finished(1);
   }
   bool bench = opts.benchFrames > 0;
-  WindowSpec spec;
-  spec.width = opts.width;
-  spec.height = opts.height;
-  spec.fullscreen = opts.fullscreen;
-  spec.vsync = opts.vsync && !bench;
+  WindowRequest request;
+  request.width = opts.width;
+  request.height = opts.height;
+  request.fullscreen = opts.fullscreen;
+  request.vsync = opts.vsync && !bench;
   std::unique_ptr<Window> window;
   std::unique_ptr<WindowRenderer> renderer;
-  if (!backends.open(engine, spec, window, renderer)) return finished(kNoWindowExitCode);
+  if (!backends.open(engine, request, window, renderer)) return finished(kNoWindowExitCode);
 
   auto* loop = new Loop{engine, opts};
   OpenWindow& w = loop->w;

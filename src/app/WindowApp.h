@@ -57,7 +57,7 @@ struct WindowOptions {
 struct WindowBackends {
   // Opens the window and the drawing in it (pictures under the engine's data folder);
   // false, with error lines, when no window can open.
-  std::function<bool(Engine& engine, const WindowSpec& spec, std::unique_ptr<Window>& window,
+  std::function<bool(Engine& engine, const WindowRequest& request, std::unique_ptr<Window>& window,
                      std::unique_ptr<WindowRenderer>& renderer)>
       open;
   // The sound device, playing the clips of soundsDir.

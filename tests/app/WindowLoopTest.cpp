@@ -68,7 +68,7 @@ TEST(WindowLoop, APageRunsItsFramesAfterTheStartAndTheEndIsHeardOnce) {
   std::function<bool()> frame;
   std::function<int()> finish;
   WindowBackends page;
-  page.open = [&](Engine&, const WindowSpec&, std::unique_ptr<Window>& w,
+  page.open = [&](Engine&, const WindowRequest&, std::unique_ptr<Window>& w,
                   std::unique_ptr<WindowRenderer>& r) {
     auto pw = std::make_unique<PageWindow>();
     pw->presented = &presented;
@@ -137,7 +137,7 @@ TEST(WindowLoop, APageRunsItsFramesAfterTheStartAndTheEndIsHeardOnce) {
 
   // A window that cannot open ends the run at once, with its own status.
   WindowBackends none = page;
-  none.open = [](Engine&, const WindowSpec&, std::unique_ptr<Window>&,
+  none.open = [](Engine&, const WindowRequest&, std::unique_ptr<Window>&,
                  std::unique_ptr<WindowRenderer>&) { return false; };
   EXPECT_EQ(runWindowed(e, o, none), kNoWindowExitCode + 40);
   EXPECT_EQ(ends, (std::vector<int>{0, kNoWindowExitCode}));

@@ -138,13 +138,13 @@ bool translate(const SDL_Event& ev, WindowEvent& out) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSpec& spec) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowRequest& request) {
   std::unique_ptr<SdlWindow> w(new SdlWindow);
-  if (!w->openWindow(spec)) return nullptr;
+  if (!w->openWindow(request)) return nullptr;
   return w;
 }
 
-bool SdlWindow::openWindow(const WindowSpec& spec) {
+bool SdlWindow::openWindow(const WindowRequest& request) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -160,15 +160,15 @@ bool SdlWindow::openWindow(const WindowSpec& spec) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Kites", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(spec.width, 64), std::max(spec.height, 64), flags);
+                             std::max(request.width, 64), std::max(request.height, 64), flags);
   if (!window_ || !createContext()) {
     log::error(std::string("no OpenGL 3.3 window can open: ") + SDL_GetError());
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  SDL_GL_SetSwapInterval(spec.vsync ? 1 : 0);
+  SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
   return true;
 }
 

@@ -15,7 +15,7 @@ namespace eng {
 class SdlWindow : public Window {
  public:
   // Null, with an error line, when no window with such a context can open.
-  static std::unique_ptr<SdlWindow> open(const WindowSpec& spec);
+  static std::unique_ptr<SdlWindow> open(const WindowRequest& request);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -38,7 +38,7 @@ class SdlWindow : public Window {
  protected:
   SdlWindow() = default;
   // Starts SDL and opens the window; false (with an error line) when it cannot.
-  bool openWindow(const WindowSpec& spec);
+  bool openWindow(const WindowRequest& request);
 
  private:
   bool createContext();

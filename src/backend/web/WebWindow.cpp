@@ -32,8 +32,8 @@ void runPageFrame(void* arg) {
 
 }  // namespace
 
-std::unique_ptr<WebWindow> WebWindow::open(const WindowSpec& spec) {
-  WindowSpec page = spec;
+std::unique_ptr<WebWindow> WebWindow::open(const WindowRequest& request) {
+  WindowRequest page = request;
   web::pageSize(page.width, page.height);  // the canvas fills the page
   std::unique_ptr<WebWindow> w(new WebWindow);
   if (!w->openWindow(page)) return nullptr;

@@ -12,9 +12,9 @@ namespace eng {
 
 class WebWindow : public SdlWindow {
  public:
-  // The page's size, whatever size `spec` asks for; null, with an error line, when no WebGL 2
+  // The page's size, whatever size `request` asks for; null, with an error line, when no WebGL 2
   // context can be had.
-  static std::unique_ptr<WebWindow> open(const WindowSpec& spec);
+  static std::unique_ptr<WebWindow> open(const WindowRequest& request);
   ~WebWindow() override;
 
   void pollEvents(const std::function<bool(const WindowEvent&)>& handle) override;

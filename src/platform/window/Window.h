@@ -40,7 +40,7 @@ struct WindowEvent {
   Vec2 at{0, 0};        // mouse: window position in points; fingers: fraction of the window
 };
 
-struct WindowSpec {
+struct WindowRequest {
   int width = 1280;  // points; a page takes its own size
   int height = 720;
   bool fullscreen = false;
