@@ -115,11 +115,15 @@ void PlayerRope::warnOfCrash() {
   show(CrashWarning, warn);
   if (warn && !warned_) playSound(MatchSounds::kWarn);
   warned_ = warn;
+  if (!warn) shownHint_ = -1;
   if (!warn || !CrashHint || !HeliScript_) return;
-  // The way out from what the player holds now.
-  if (HeliScript_->isMove())
+  // The way out from what the player holds now, looked up when that changes.
+  const int hint = HeliScript_->isMove() ? 0 : HeliScript_->isDheel() ? 1 : 2;
+  if (hint == shownHint_) return;
+  shownHint_ = hint;
+  if (hint == 0)
     CrashHint->text = eng::Translations::getOr("play_hint_let_go_fly", "Let go of FLY!");
-  else if (HeliScript_->isDheel())
+  else if (hint == 1)
     CrashHint->text = eng::Translations::getOr("play_hint_let_go_let_out", "Let go of LET OUT!");
   else
     CrashHint->text = eng::Translations::getOr("play_hint_pull_in", "Hold PULL IN to climb away!");

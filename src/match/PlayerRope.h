@@ -142,6 +142,7 @@ class PlayerRope : public PlayerString {
   bool isInCollider_ = false;
   int32_t count_ = 0;    // cut presses in this entanglement
   bool warned_ = false;  // the crash warning is up
+  int shownHint_ = -1;   // which way out the warning shows; -1 none
   void countPress();
   bool holding_ = false;       // CUT held with "Hold to cut" on
   bool pressCounted_ = false;  // that hold's press counted; its click does not again
