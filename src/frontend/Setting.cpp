@@ -44,6 +44,12 @@ void Setting::MusicSlider(eng::Slider* slider) {
   if (eng::AudioSource* s = Music.get()) s->setVolume(slider->value());
 }
 
+void Setting::applyStoredEffectsVolume(eng::Engine& engine) {
+  const float v = prefs::volume(prefs::key::kSoundVolume);
+  for (eng::AudioSource* s : engine.findObjectsOfType<eng::AudioSource>(true))
+    if (!s->gameObject().get<::Music>()) s->setVolume(v);
+}
+
 void Setting::Vibration(int32_t check) {
   prefs::setInt(prefs::key::kVibration, check);
   showVibration();

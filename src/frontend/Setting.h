@@ -9,6 +9,7 @@
 
 namespace eng {
 class AudioSource;
+class Engine;
 class GameObject;
 class Slider;
 }  // namespace eng
@@ -30,6 +31,9 @@ class Setting : public eng::Component {
   // The stored volumes on the sliders and the sources; the scene calls it once it has
   // wired the panel, which stays hidden (and so unstarted) until it is opened.
   void restore();
+  // Every sound of the loaded scenes but the music at the stored effects volume: for a
+  // scene with no settings panel (the match), whose sounds the slider never reaches.
+  static void applyStoredEffectsVolume(eng::Engine& engine);
 
   void onStart() override;
 

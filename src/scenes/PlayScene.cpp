@@ -1,5 +1,6 @@
 #include "scenes/PlayScene.h"
 
+#include "frontend/Setting.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "scenes/Languages.h"
@@ -18,6 +19,7 @@ void buildPlayScene(eng::Engine& engine) {
   buildPlayFight(engine, parts);
   buildPlayGuide(engine, parts);
   buildPlaySounds(engine, parts);
+  Setting::applyStoredEffectsVolume(engine);
 }
 
 }  // namespace kites

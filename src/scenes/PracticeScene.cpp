@@ -8,6 +8,7 @@
 
 #include "frontend/BackAndroid.h"
 #include "frontend/GameMultiLang.h"
+#include "frontend/Setting.h"
 #include "match/CaughtKiteRope.h"
 #include "match/FollowTargetCamera.h"
 #include "match/KiteFollow.h"
@@ -205,6 +206,7 @@ void buildPracticeScene(eng::Engine& engine) {
   restart.fontSize = 28;
 
   engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";
+  Setting::applyStoredEffectsVolume(engine);
 }
 
 void buildDodgeScene(eng::Engine& engine) {
@@ -285,6 +287,7 @@ void buildDodgeScene(eng::Engine& engine) {
   go->onClick.subscribe([startCard] { startCard->setActive(false); });
 
   engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";
+  Setting::applyStoredEffectsVolume(engine);
 }
 
 }  // namespace kites

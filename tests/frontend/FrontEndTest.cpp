@@ -4,6 +4,9 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "frontend/BackAndroid.h"
 #include "frontend/Music.h"
@@ -122,6 +125,47 @@ TEST(FrontEnd, VolumesAndMuteSurviveARestart) {
   ASSERT_TRUE(f.click("Canvas/TopBar/AudioController/SoundOff/UNMute"));
   EXPECT_EQ(f.store().getInt(key::kMusicMuted), 0);
   EXPECT_TRUE(music->gameObject().activeSelf());
+}
+
+// The match has no settings panel: its sounds take the stored effects volume when it is
+// built, and the muted music stays off through it.
+TEST(FrontEnd, TheStoredEffectsVolumeAndMuteReachTheMatch) {
+  struct PlayProbe : eng::NullAudio {
+    bool play(const void*, const std::string& clip, float volume, bool) override {
+      played.emplace_back(clip, volume);
+      return true;
+    }
+    std::vector<std::pair<std::string, float>> played;
+  };
+  LogCapture log;
+  eng::Engine engine;
+  auto probe = std::make_unique<PlayProbe>();
+  PlayProbe* mixer = probe.get();
+  engine.setAudio(std::move(probe));
+  kites::registerScenes(engine);
+  engine.store().setInt(key::kLogin, 1);
+  engine.store().setInt(key::kTutorialWatched, 1);
+  engine.store().setInt(key::kSoundVolume, 30);
+  engine.store().setInt(key::kMusicMuted, 1);
+  engine.loadSceneNow(kites::kMenuScene);
+  engine.runFrame();
+  engine.loadSceneNow(kites::kPlayScene);
+  for (int i = 0; i < 3; ++i) engine.runFrame();
+
+  ASSERT_NE(Music::instanceRef.get(), nullptr);
+  EXPECT_FALSE(Music::instanceRef->gameObject().activeSelf()) << "the music stays muted";
+  int effects = 0;
+  for (eng::AudioSource* s : engine.findObjectsOfType<eng::AudioSource>(true)) {
+    if (s->gameObject().get<Music>()) continue;
+    ++effects;
+    EXPECT_FLOAT_EQ(s->volume(), 0.3f) << s->gameObject().path();
+  }
+  EXPECT_GT(effects, 5);
+  mixer->played.clear();
+  SceneDriver driver(engine);
+  ASSERT_TRUE(driver.click("Canvas/PausePress"));
+  ASSERT_FALSE(mixer->played.empty()) << "the pause button clicks";
+  for (const auto& [clip, volume] : mixer->played) EXPECT_FLOAT_EQ(volume, 0.3f) << clip;
 }
 
 TEST(FrontEnd, MuteSwitchesTheMusicOffAndFindsItAgainAcrossMenuLoads) {
