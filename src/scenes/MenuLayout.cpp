@@ -64,7 +64,7 @@ void layoutMainMenu(GameObject* main) {
     font(play, 54);
   }
   if (GameObject* timed = main->findChild("StartOnlineMatch")) {
-    place(timed, {450, 330}, {380, 86});
+    place(timed, {450, 330}, {380, eng::kFingerUnits});
     font(timed, 36);
   }
 
@@ -85,10 +85,10 @@ void layoutMainMenu(GameObject* main) {
   const std::vector<const char*> games = {"VeltroGames", "Ad1", "Ad2", "Ad3", "Ad4"};
   constexpr float kGameW = 120, kGameGap = 16;
   const float gamesLeft = (kW - (kGameW * games.size() + kGameGap * (games.size() - 1))) / 2;
-  if (GameObject* t = main->findChild("OtherGamesTitle")) place(t, {300, 428}, {kW - 600, 32});
+  if (GameObject* t = main->findChild("OtherGamesTitle")) place(t, {300, 416}, {kW - 600, 28});
   for (size_t i = 0; i < games.size(); ++i) {
     if (GameObject* g = main->findChild(games[i])) {
-      place(g, {gamesLeft + (kGameW + kGameGap) * i, 462}, {kGameW, 62});
+      place(g, {gamesLeft + (kGameW + kGameGap) * i, 446}, {kGameW, eng::kFingerUnits});
       font(g, 22);
     }
   }

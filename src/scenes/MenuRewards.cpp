@@ -191,7 +191,7 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   GamePlayReward& reward = root->add<GamePlayReward>();
   reward.GemsText = menu->GemsText;
   if (GameObject* bar = e.findByPath("Canvas/TopBar"))
-    reward.TimerText = &ui::label(e, bar, "TimerText", "Play Time: 00m : 00s", {925, 14}, {270, 52},
+    reward.TimerText = &ui::label(e, bar, "TimerText", "Play Time: 00m : 00s", {910, 18}, {266, 52},
                                   23, Align::kLeft);
   reward.TimerText->anchor = eng::Anchor::kTopRight;
 
@@ -328,7 +328,7 @@ void buildGetGems(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& s
   // Beside the gem counter, which itself opens the gem shop.
   if (GameObject* bar = e.findByPath("Canvas/TopBar")) {
     auto& plus = ui::button(
-        e, bar, "GetGemsButton", "+", {560, 8}, {64, 64},
+        e, bar, "GetGemsButton", "+", {552, 4}, {82, 82},
         [backdrop, sfx] {
           sfx.click->play();
           backdrop->setActive(true);

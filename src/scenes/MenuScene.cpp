@@ -93,11 +93,12 @@ struct MenuParts {
 
 void buildTopBar(Engine& e, MenuParts& m) {
   // Along the screen's top edge; the balances hold to its left corner.
-  auto& topBar = ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 80}, kTopBar);
+  // Tall enough for the finger-sized doors along it.
+  auto& topBar = ui::panel(e, m.canvas, "TopBar", {0, 0}, {kW, 90}, kTopBar);
   topBar.anchor = eng::Anchor::kTop;
   GameObject* bar = &topBar.gameObject();
   // The bar's colour across a screen wider than the canvas, painted once.
-  ui::panel(e, bar, "Bleed", {-kW, 0}, {3 * kW, 80}, kTopBar).touchable = false;
+  ui::panel(e, bar, "Bleed", {-kW, 0}, {3 * kW, 90}, kTopBar).touchable = false;
   topBar.color = kClear;
   auto left = [](eng::Widget& w) -> eng::Widget& {
     w.anchor = eng::Anchor::kTopLeft;
@@ -427,6 +428,7 @@ void buildMenuScene(Engine& engine) {
   buildMenuFront(engine, m.canvas, *m.menu);
   buildMenuIntro(engine, m.canvas);
   layoutMainMenu(menu->mainMenu);
+  eng::growForFingers(*m.canvas);
   registerPayers(engine, m);
 }
 

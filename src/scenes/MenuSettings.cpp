@@ -120,11 +120,16 @@ void buildSettings(Front& f, eng::Button& open) {
   f.text(box, "Title", "settings_title", {0, 22}, {800, 60}, 44, Align::kCenter);
 
   constexpr float kLabelX = 60, kLabelW = 280, kControlX = 360, kControlW = 380;
-  f.text(box, "SoundLabel", "settings_sound", {kLabelX, 104}, {kLabelW, 50}, 32, Align::kLeft);
-  auto& sound = ui::slider(f.e, box, "soundSlider", {kControlX, 110}, {kControlW, 40}, 0, 1, 1);
-  f.text(box, "MusicLabel", "settings_music", {kLabelX, 184}, {kLabelW, 50}, 32, Align::kLeft);
+  // One row a finger wide for each setting.
+  constexpr float kRow = 88, kTop = 96, kRowH = eng::kFingerUnits, kLabelY = (kRowH - 50) / 2;
+  f.text(box, "SoundLabel", "settings_sound", {kLabelX, kTop + kLabelY}, {kLabelW, 50}, 32,
+         Align::kLeft);
+  auto& sound = ui::slider(f.e, box, "soundSlider", {kControlX, kTop}, {kControlW, kRowH}, 0, 1, 1);
+  f.text(box, "MusicLabel", "settings_music", {kLabelX, kTop + kRow + kLabelY}, {kLabelW, 50}, 32,
+         Align::kLeft);
   // Both sliders start where the player left them, from the store (Setting::restore).
-  auto& musicBar = ui::slider(f.e, box, "musicSlider", {kControlX, 190}, {kControlW, 40}, 0, 1, 1);
+  auto& musicBar =
+      ui::slider(f.e, box, "musicSlider", {kControlX, kTop + kRow}, {kControlW, kRowH}, 0, 1, 1);
   setting.soundSlider = &sound;
   setting.musicSlider = &musicBar;
   // Every sound of the menu built so far except the music: the panels' effects too.
@@ -136,46 +141,47 @@ void buildSettings(Front& f, eng::Button& open) {
   if (Music* music = Music::instanceRef.get()) setting.Music = music->source();
   setting.restore();
 
-  f.text(box, "VibrationLabel", "settings_vibration", {kLabelX, 270}, {kLabelW, 50}, 32,
-         Align::kLeft);
+  f.text(box, "VibrationLabel", "settings_vibration", {kLabelX, kTop + 2 * kRow + kLabelY},
+         {kLabelW, 50}, 32, Align::kLeft);
   // Two pictures on one spot, one shown at a time; each is the switch's other way:
   // tapping "on" turns vibration off.
   GameObject* onPicture = ui::node(f.e, box, "VibrationOn");
   auto& on = f.keyButton(
-      onPicture, "Vibration(1)", "settings_on", {kControlX, 256}, {180, 80},
+      onPicture, "Vibration(1)", "settings_on", {kControlX, kTop + 2 * kRow}, {180, kRowH},
       [s] { s->Vibration(1); }, kGreen);
-  ui::image(f.e, &on.gameObject(), "Icon", {"icon_vibration_on"}, {8, 8}, {64, 64});
+  ui::image(f.e, &on.gameObject(), "Icon", {"icon_vibration_on"}, {8, 9}, {64, 64});
   GameObject* offPicture = ui::node(f.e, box, "VibrationOff");
   auto& off = f.keyButton(
-      offPicture, "Vibration(0)", "settings_off", {kControlX, 256}, {180, 80},
+      offPicture, "Vibration(0)", "settings_off", {kControlX, kTop + 2 * kRow}, {180, kRowH},
       [s] { s->Vibration(0); }, kGrey);
-  ui::image(f.e, &off.gameObject(), "Icon", {"icon_vibration_off"}, {8, 8}, {64, 64});
+  ui::image(f.e, &off.gameObject(), "Icon", {"icon_vibration_off"}, {8, 9}, {64, 64});
   setting.VibrationSprites = {onPicture, offPicture};
 
   // Choosing another language stores it and reloads the menu in it.
-  f.text(box, "LanguageLabel", "settings_language", {kLabelX, 352}, {kLabelW, 50}, 32,
-         Align::kLeft);
+  f.text(box, "LanguageLabel", "settings_language", {kLabelX, kTop + 3 * kRow + kLabelY},
+         {kLabelW, 50}, 32, Align::kLeft);
   std::vector<std::string> names, codes;
   for (const Language& l : languages()) {
     names.push_back(l.name);
     codes.push_back(l.code);
   }
-  auto& language = ui::dropdown(f.e, box, "LangDropDown", {kControlX, 348}, {kControlW, 58}, names);
+  auto& language = ui::dropdown(f.e, box, "LangDropDown", {kControlX, kTop + 3 * kRow},
+                                {kControlW, kRowH}, names);
   language.gameObject().add<LangDropDown>().myLangs = codes;
 
   MainMenu* menu = &f.menu;
   f.keyButton(
-      box, "PlayMenuCutScene", "settings_intro", {60, 440}, {330, 84},
+      box, "PlayMenuCutScene", "settings_intro", {60, 452}, {330, 84},
       [menu] { menu->PlayMenuCutScene(); }, palette::kButtonAlt);
   auto& clear =
-      f.keyButton(box, "ClearProgress", "settings_clear", {410, 440}, {330, 84}, {}, kRed, 28);
+      f.keyButton(box, "ClearProgress", "settings_clear", {410, 452}, {330, 84}, {}, kRed, 28);
   const auto close = hider(panel);
   ui::closesOnBack(
-      panel, &f.keyButton(box, "Close", "common_close", {275, 550}, {250, 80}, close, kGreen));
-  auto& realFight = addRealFightSwitch(f.e, box, {545, 550}, {200, 80}, f.click.get());
+      panel, &f.keyButton(box, "Close", "common_close", {275, 556}, {250, kRowH}, close, kGreen));
+  auto& realFight = addRealFightSwitch(f.e, box, {545, 556}, {200, kRowH}, f.click.get());
   realFight.picture = {"button"};
   realFight.fontSize = 26;
-  auto& holdToCut = addHoldToCutSwitch(f.e, box, {55, 550}, {200, 80}, f.click.get());
+  auto& holdToCut = addHoldToCutSwitch(f.e, box, {55, 556}, {200, kRowH}, f.click.get());
   holdToCut.picture = {"button"};
   holdToCut.fontSize = 26;
 

@@ -35,6 +35,7 @@ using namespace menuui;
 
 constexpr float kShopW = 1080, kShopH = 610;
 constexpr float kListTop = 76;  // lists sit under the shop's title row
+constexpr float kFootY = 524;   // the row of BACK, the pages and the way back to the landing
 
 void hide(GameObject* o) { o->setActive(false); }
 
@@ -77,12 +78,13 @@ void priceRow(Engine& e, GameObject* parent, const char* icon, int32_t price, Ve
 }
 
 // One card of a list: a button that selects the item, the item's picture, and the lock
-// overlay as its first child with the price and the two ways to unlock.
+// overlay as its first child with the price and the two ways to unlock, finger-sized
+// along the card's foot: side by side, or one over the other on a narrow card.
 GameObject* itemCard(Engine& e, GameObject* parent, const std::string& name,
                      const eng::Picture& picture, Vec2 pos, Vec2 size, Vec2 picPos, float picSide,
                      std::function<void()> select, const char* icon, int32_t price,
                      const std::string& buyName, std::function<void()> buy,
-                     const std::string& videoName, std::function<void()> video) {
+                     const std::string& videoName, std::function<void()> video, bool stacked) {
   auto& card = ui::button(e, parent, name, "", pos, size, std::move(select), kCard);
   card.setEnabled(false);  // until owned; the shop's refresh turns it on
   GameObject* item = &card.gameObject();
@@ -94,15 +96,18 @@ GameObject* itemCard(Engine& e, GameObject* parent, const std::string& name,
   GameObject* lock = &ui::panel(e, item, "Lock", {0, 0}, size, kLockShade).gameObject();
   ui::image(e, lock, "LockIcon", {"icon_lock"}, {(size.x - 52) / 2, picPos.y + (picSide - 52) / 2},
             {52, 52});
-  const float rowY = size.y - 86;
-  priceRow(e, lock, icon, price, {(size.x - 110) / 2, rowY}, 120);
-  const float half = (size.x - 16) / 2;
-  auto& b = keyed(
-      ui::button(e, lock, buyName, "BUY", {6, size.y - 46}, {half, 40}, std::move(buy), kGreen),
-      "shop_buy");
+  constexpr float kH = eng::kFingerUnits, kGap = 6;
+  const float half = (size.x - 3 * kGap) / 2;
+  const Vec2 buyAt =
+      stacked ? Vec2{kGap, size.y - 2 * (kH + kGap)} : Vec2{kGap, size.y - kH - kGap};
+  const Vec2 videoAt = stacked ? Vec2{kGap, size.y - kH - kGap} : Vec2{2 * kGap + half, buyAt.y};
+  const Vec2 buttonSize = stacked ? Vec2{size.x - 2 * kGap, kH} : Vec2{half, kH};
+  priceRow(e, lock, icon, price, {(size.x - 110) / 2, buyAt.y - 34}, 120);
+  auto& b = keyed(ui::button(e, lock, buyName, "BUY", buyAt, buttonSize, std::move(buy), kGreen),
+                  "shop_buy");
   b.fontSize = 22;
-  auto& v = keyed(ui::button(e, lock, videoName, "VIDEO", {10 + half, size.y - 46}, {half, 40},
-                             std::move(video), palette::kButtonAlt),
+  auto& v = keyed(ui::button(e, lock, videoName, "VIDEO", videoAt, buttonSize, std::move(video),
+                             palette::kButtonAlt),
                   "shop_video");
   v.fontSize = 20;
   return item;
@@ -111,8 +116,9 @@ GameObject* itemCard(Engine& e, GameObject* parent, const std::string& name,
 // Pages of cards with buttons to turn them; returns the pages.
 void pageTurner(Engine& e, GameObject* list, std::vector<GameObject*> pages, float y) {
   if (pages.size() < 2) return;
+  constexpr float kH = eng::kFingerUnits;
   auto& counter = ui::label(e, list, "PageText", "1 / " + std::to_string(pages.size()), {480, y},
-                            {120, 64}, 30);
+                            {120, kH}, 30);
   auto turn = [pages, &counter](int step) {
     int shown = 0;
     for (size_t i = 0; i < pages.size(); ++i)
@@ -122,10 +128,10 @@ void pageTurner(Engine& e, GameObject* list, std::vector<GameObject*> pages, flo
     counter.text = std::to_string(next + 1) + " / " + std::to_string(pages.size());
   };
   bigButton(
-      e, list, "PreviousPage", "<", {360, y}, {110, 64}, [turn] { turn(-1); }, palette::kButtonAlt,
+      e, list, "PreviousPage", "<", {360, y}, {110, kH}, [turn] { turn(-1); }, palette::kButtonAlt,
       40);
   bigButton(
-      e, list, "NextPage", ">", {610, y}, {110, 64}, [turn] { turn(1); }, palette::kButtonAlt, 40);
+      e, list, "NextPage", ">", {610, y}, {110, kH}, [turn] { turn(1); }, palette::kButtonAlt, 40);
 }
 
 void buildKiteList(Engine& e, Parts& p, GameObject* box) {
@@ -135,14 +141,15 @@ void buildKiteList(Engine& e, Parts& p, GameObject* box) {
       ui::panel(e, box, "KitesPanel", {0, kListTop}, {kShopW, kShopH - kListTop}, kClear, false);
   shop->KitesPanel = &list.gameObject();
   constexpr int kColumns = 5, kRows = 2, kPerPage = kColumns * kRows;
-  constexpr float kCardW = 180, kCardH = 210, kGap = 16;
+  constexpr float kCardW = 196, kCardH = 214, kGap = 12;
   const auto& pictures = content::kitePictures();
   const auto& prices = content::kitePrices();
   std::vector<GameObject*> pages;
   const int count = static_cast<int>(pictures.size());
   for (int page = 0; page * kPerPage < count; ++page) {
     GameObject* pagePanel =
-        &ui::panel(e, shop->KitesPanel, "KitePage" + std::to_string(page), {58, 4},
+        &ui::panel(e, shop->KitesPanel, "KitePage" + std::to_string(page),
+                   {(kShopW - (kColumns * kCardW + (kColumns - 1) * kGap)) / 2, 4},
                    {kColumns * kCardW + (kColumns - 1) * kGap, kRows * kCardH + kGap}, kClear,
                    page == 0)
              .gameObject();
@@ -151,14 +158,14 @@ void buildKiteList(Engine& e, Parts& p, GameObject* box) {
       const int i = page * kPerPage + k;
       Vec2 pos{(kCardW + kGap) * (k % kColumns), (kCardH + kGap) * (k / kColumns)};
       shop->kites.push_back(itemCard(
-          e, pagePanel, "Kite" + std::to_string(i), pictures[i], pos, {kCardW, kCardH}, {35, 8},
-          110, [shop, i] { shop->Kite(i); }, "icon_coin", prices[i], "KitePurchase",
+          e, pagePanel, "Kite" + std::to_string(i), pictures[i], pos, {kCardW, kCardH}, {58, 6}, 80,
+          [shop, i] { shop->Kite(i); }, "icon_coin", prices[i], "KitePurchase",
           [shop, i] { shop->KitePurchase(i); }, "KitePurchaseAd",
-          [menu, i] { menu->KitePurchaseAd(i); }));
+          [menu, i] { menu->KitePurchaseAd(i); }, false));
     }
   }
   shop->kitePrice = prices;
-  pageTurner(e, shop->KitesPanel, pages, 444);
+  pageTurner(e, shop->KitesPanel, pages, kFootY - kListTop);
 }
 
 void buildThreadList(Engine& e, Parts& p, GameObject* box) {
@@ -167,7 +174,7 @@ void buildThreadList(Engine& e, Parts& p, GameObject* box) {
   auto& list =
       ui::panel(e, box, "ThreadShop", {0, kListTop}, {kShopW, kShopH - kListTop}, kClear, false);
   shop->ThreadShop = &list.gameObject();
-  constexpr float kCardW = 164, kCardH = 330, kGap = 12;
+  constexpr float kCardW = 164, kCardH = 404, kGap = 12;
   const auto& pictures = content::threadPictures();
   const auto& prices = content::threadPrices();
   const float left = (kShopW - (kCardW * pictures.size() + kGap * (pictures.size() - 1))) / 2;
@@ -178,15 +185,15 @@ void buildThreadList(Engine& e, Parts& p, GameObject* box) {
     const int i = static_cast<int>(t);
     GameObject* item = itemCard(
         e, shop->ThreadShop, "Thread" + std::to_string(i), pictures[t],
-        {left + (kCardW + kGap) * i, 52}, {kCardW, kCardH}, {22, 10}, 120,
+        {left + (kCardW + kGap) * i, 44}, {kCardW, kCardH}, {32, 8}, 100,
         [shop, i] { shop->Thread(i); }, "icon_gem", prices[t], "ThreadPurchase",
         [shop, i] { shop->ThreadPurchase(i); }, "ThreadPurchaseAd",
-        [menu, i] { menu->ThreadPurchaseAd(i); });
+        [menu, i] { menu->ThreadPurchaseAd(i); }, true);
     // Health the thread gives in a fight: the same table the match draws from.
     const auto [lo, hi] = PlayerHealth::healthRange(i);
-    keyed(ui::label(e, item, "HealthTitle", "HEALTH", {0, 138}, {kCardW, 30}, 22), "shop_health");
-    ui::label(e, item, "Health", std::to_string(lo) + "-" + std::to_string(hi - 1), {0, 166},
-              {kCardW, 40}, 32, Align::kCenter, palette::kGold);
+    keyed(ui::label(e, item, "HealthTitle", "HEALTH", {0, 110}, {kCardW, 28}, 22), "shop_health");
+    ui::label(e, item, "Health", std::to_string(lo) + "-" + std::to_string(hi - 1), {0, 136},
+              {kCardW, 36}, 30, Align::kCenter, palette::kGold);
     shop->Threads.push_back(item);
   }
   shop->ThreadPrice = prices;
@@ -258,21 +265,23 @@ void buildShopPanel(Engine& e, Parts& p) {
 
   buildKiteList(e, p, box);
   buildThreadList(e, p, box);
-  ui::closesOnBack(box, &keyed(bigButton(
-                                   e, box, "MainMenuPress", "BACK", {30, 516}, {190, 70},
-                                   [menu] { menu->MainMenuPress(); }, kRed, 30),
-                               "shop_back"));
+  ui::closesOnBack(
+      box, &keyed(bigButton(
+                      e, box, "MainMenuPress", "BACK", {30, kFootY}, {190, eng::kFingerUnits},
+                      [menu] { menu->MainMenuPress(); }, kRed, 30),
+                  "shop_back"));
   // From a list back to the landing.
   for (GameObject* list : {shop->KitesPanel, shop->ThreadShop}) {
-    auto& landing = keyed(bigButton(
-                              e, list, "ShopLanding", "SHOP", {860, 440}, {190, 70},
-                              [shop] {
-                                hide(shop->KitesPanel);
-                                hide(shop->ThreadShop);
-                                shop->ShopParent->setActive(true);
-                              },
-                              palette::kButtonAlt, 30),
-                          "shop_shop");
+    auto& landing = keyed(
+        bigButton(
+            e, list, "ShopLanding", "SHOP", {860, kFootY - kListTop}, {190, eng::kFingerUnits},
+            [shop] {
+              hide(shop->KitesPanel);
+              hide(shop->ThreadShop);
+              shop->ShopParent->setActive(true);
+            },
+            palette::kButtonAlt, 30),
+        "shop_shop");
     ui::closesOnBack(list, &landing);
   }
 }
@@ -407,14 +416,14 @@ void buildGemShop(Engine& e, Parts& p) {
       GameObject* card = &ui::panel(e, box, c.name + "Card", {left + (kCardW + kGap) * i, y + 40},
                                     {kCardW, kCardH}, kOfferCard)
                               .gameObject();
-      ui::image(e, card, "Icon", {c.icon}, {52, 10}, {80, 80});
-      auto& amount = ui::label(e, card, "Amount", c.amount, {0, 94}, {kCardW, 44}, 32,
+      ui::image(e, card, "Icon", {c.icon}, {56, 8}, {72, 72});
+      auto& amount = ui::label(e, card, "Amount", c.amount, {0, 82}, {kCardW, 40}, 30,
                                Align::kCenter, palette::kButton);
       if (!c.amountKey.empty()) keyed(amount, c.amountKey);
       auto& b = bigButton(e, box, c.name, std::to_string(c.price),
-                          {left + (kCardW + kGap) * i + 12, y + 40 + 138}, {kCardW - 24, 66}, c.buy,
+                          {left + (kCardW + kGap) * i + 12, y + 40 + 124}, {kCardW - 24, 82}, c.buy,
                           kGreen, 30);
-      ui::image(e, &b.gameObject(), "GemIcon", {"icon_gem"}, {12, 14}, {34, 34});
+      ui::image(e, &b.gameObject(), "GemIcon", {"icon_gem"}, {12, 24}, {34, 34});
     }
   };
   row(spins, 84, "LUCKY SPINS", "shop_lucky_spins");
@@ -513,7 +522,7 @@ void buildShopMessages(Engine& e, Parts& p) {
 void buildDoors(Engine& e, Parts& p) {
   // Clear buttons over the gem counter and the spin icon with its badge; the gems' "+",
   // the way to get more, comes with the rewards.
-  ui::button(e, p.topBar, "GemShopButton", "", {336, 8}, {216, 64}, p.openGemShop(), kClear)
+  ui::button(e, p.topBar, "GemShopButton", "", {336, 4}, {212, 82}, p.openGemShop(), kClear)
       .anchor = eng::Anchor::kTopLeft;
   auto& spin =
       ui::button(e, p.topBar, "SpinWheelOpen", "", {636, 4}, {270, 72}, p.openWheel(), kClear);

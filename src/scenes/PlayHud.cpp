@@ -124,13 +124,15 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   parts.distanceText->anchor = eng::Anchor::kTopLeft;
 
   // Career level: kites cut so far out of the level's target.
-  auto& offline = ui::panel(engine, canvas, "OfflineScorePanel", {490, 20}, {300, 84});
+  // Beside the camera, clear of the top banner's strip in the middle, which the results
+  // share with it.
+  auto& offline = ui::panel(engine, canvas, "OfflineScorePanel", {882, 20}, {236, 84});
   m.OfflineScorePanel = &offline.gameObject();
-  offline.anchor = eng::Anchor::kTop;
-  keyed(ui::label(engine, m.OfflineScorePanel, "Caption", "Kites cut", {0, 4}, {300, 30}, 24),
+  offline.anchor = eng::Anchor::kTopRight;
+  keyed(ui::label(engine, m.OfflineScorePanel, "Caption", "Kites cut", {0, 4}, {236, 30}, 24),
         "play_kites_cut");
   m.KiteLeftText = &ui::label(engine, m.OfflineScorePanel, "KiteLeftText", "0/0", {0, 34},
-                              {300, 46}, 40, Align::kCenter, kGold);
+                              {236, 46}, 40, Align::kCenter, kGold);
 
   // Timed match: both players with their points, the clock between them; clear of the
   // coin box on its left and the camera and chat buttons on its right.
@@ -193,7 +195,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     skip.fontSize = 28;
   }
   {
-    float w = 560, h = 470;
+    float w = 640, h = 470;  // room for the title between the two corner switches
     m.PauseMenu = card(engine, canvas, "PauseMenu", w, h);
     keyed(title(engine, m.PauseMenu, "Paused", w), "play_paused");
     keyed(cardButton(engine, m.PauseMenu, "ResumePress", "Resume", w, 130, 0,

@@ -102,7 +102,7 @@ void buildRealFight(eng::Engine& e, PlaySceneParts& parts) {
   // Top left of the pause card, across from Save replay. The mode takes hold at the next
   // lock, and the wind with the next match.
   if (parts.manager && parts.manager->PauseMenu)
-    addRealFightSwitch(e, parts.manager->PauseMenu, {12, 12}, {160, 60});
+    addRealFightSwitch(e, parts.manager->PauseMenu, {12, 12}, {160, eng::kFingerUnits});
 }
 
 }  // namespace kites

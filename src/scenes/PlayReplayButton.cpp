@@ -9,7 +9,7 @@
 namespace kites {
 
 void addSaveReplayButton(eng::Engine& e, eng::GameObject* pauseCard, float cardWidth) {
-  constexpr float w = 140, h = 60, margin = 12;  // clear of the card's title
+  constexpr float w = 160, h = eng::kFingerUnits, margin = 12;  // clear of the card's title
   auto& b = ui::button(e, pauseCard, "SaveReplay", "Save replay", {cardWidth - w - margin, margin},
                        {w, h}, {}, palette::kButtonAlt);
   b.fontSize = 22;

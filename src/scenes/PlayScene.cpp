@@ -3,6 +3,7 @@
 #include "frontend/Setting.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
+#include "platform/ui/Widgets.h"
 #include "scenes/Languages.h"
 #include "scenes/Scenes.h"
 
@@ -20,6 +21,7 @@ void buildPlayScene(eng::Engine& engine) {
   buildPlayGuide(engine, parts);
   buildPlaySounds(engine, parts);
   Setting::applyStoredEffectsVolume(engine);
+  if (eng::GameObject* canvas = engine.findByPath("Canvas")) eng::growForFingers(*canvas);
 }
 
 }  // namespace kites

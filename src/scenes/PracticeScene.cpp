@@ -207,6 +207,7 @@ void buildPracticeScene(eng::Engine& engine) {
 
   engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";
   Setting::applyStoredEffectsVolume(engine);
+  eng::growForFingers(*canvas);
 }
 
 void buildDodgeScene(eng::Engine& engine) {
@@ -288,6 +289,7 @@ void buildDodgeScene(eng::Engine& engine) {
 
   engine.create("BackAndroid")->add<BackAndroid>().ParentLeveleName = "MainMenu";
   Setting::applyStoredEffectsVolume(engine);
+  eng::growForFingers(*canvas);
 }
 
 }  // namespace kites

@@ -1,9 +1,9 @@
 // What a player sees of each screen, panel and card, laid out on the screens of four
 // phones and tablets: no two controls or texts on top of each other unless one is meant
 // to sit on the other, nothing past the screen's edges, and the controls held to the
-// edges where the screen is wider or taller than the canvas. Texts count by where their
-// words lie, not their whole boxes. Targets under 48 dp for a finger are measured and
-// printed, not yet failed, until the controls are made larger for them.
+// edges where the screen is wider or taller than the canvas, every control at least 48 dp
+// each way for a finger, and a banner, while one shows, alone in its strip at the
+// screen's edge. Texts count by where their words lie, not their whole boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/house/HouseAdsView.h"
+#include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/ui/Widgets.h"
@@ -106,7 +108,49 @@ std::vector<eng::Widget*> shownUnder(eng::GameObject& root) {
 
 struct Findings {
   std::vector<std::string> overlaps, outside, small;
+  // Where each screen's findings begin, for the table printed at the end.
+  struct Mark {
+    std::string screen;
+    size_t overlaps, outside, small;
+  };
+  std::vector<Mark> marks;
+  void beginScreen(const char* name) {
+    marks.push_back({name, overlaps.size(), outside.size(), small.size()});
+  }
+  void reportAndFail(const char* what) const {
+    std::cout << what << ": screen | overlaps | off the screen | under 48 dp\n";
+    for (size_t i = 0; i < marks.size(); ++i) {
+      const Mark end = i + 1 < marks.size()
+                           ? marks[i + 1]
+                           : Mark{"", overlaps.size(), outside.size(), small.size()};
+      std::cout << "  " << marks[i].screen << " | " << end.overlaps - marks[i].overlaps << " | "
+                << end.outside - marks[i].outside << " | " << end.small - marks[i].small << "\n";
+    }
+    for (const std::string& o : outside) ADD_FAILURE() << "off the screen: " << o;
+    for (const std::string& o : overlaps) ADD_FAILURE() << "overlap: " << o;
+    for (const std::string& o : small) ADD_FAILURE() << "under 48 dp: " << o;
+  }
 };
+
+// The banners our ad network shows now.
+std::vector<eng::Widget*> shownBanners(eng::Engine& e) {
+  std::vector<eng::Widget*> out;
+  for (const char* path : {"HouseAds/TopBanner", "HouseAds/RectangleBanner"})
+    if (eng::GameObject* o = e.findByPath(path); o && o->activeInHierarchy())
+      out.push_back(o->get<eng::Widget>());
+  return out;
+}
+
+// A control waiting under a card (locked while the card is up) is meant to be covered;
+// an unseen touch area over what it opens (the gem counter) is meant to lie on it.
+bool locked(const eng::Widget& w) {
+  auto* b = dynamic_cast<const eng::Button*>(&w);
+  return b && !b->interactable;
+}
+bool unseen(const eng::Widget& w) {
+  auto* b = dynamic_cast<const eng::Button*>(&w);
+  return b && b->caption.empty() && b->picture.empty() && b->color.a < 0.01f;
+}
 
 // One view: `layers` are what a player sees at once, the lowest first. A widget of a
 // higher layer is meant to cover the lower ones (a card over its screen).
@@ -115,6 +159,19 @@ void check(const std::vector<eng::GameObject*>& layers, const Screen& s, float m
   const eng::ScreenShape& shape = eng::ScreenShape::current;
   const Rect screen{-shape.left, -shape.top, eng::kCanvasWidth + shape.left + shape.right,
                     eng::kCanvasHeight + shape.top + shape.bottom};
+  const std::vector<eng::Widget*> banners =
+      layers.empty() ? std::vector<eng::Widget*>{} : shownBanners(layers[0]->engine());
+  for (eng::Widget* banner : banners) {
+    const Rect r = rectOf(*banner);
+    // The top banner against the top edge, the rectangle in the bottom-left corner.
+    const bool inStrip =
+        banner->gameObject().name() == "TopBanner"
+            ? std::abs(r.y - screen.y) < 0.5f
+            : std::abs(r.x - screen.x) < 0.5f && std::abs(r.y + r.h - (screen.y + screen.h)) < 0.5f;
+    if (!inStrip)
+      found.outside.push_back(std::string(s.name) + " " + banner->gameObject().path() +
+                              " out of its strip");
+  }
   for (size_t li = 0; li < layers.size(); ++li) {
     const std::vector<eng::Widget*> ws = shownUnder(*layers[li]);
     for (size_t i = 0; i < ws.size(); ++i) {
@@ -129,6 +186,12 @@ void check(const std::vector<eng::GameObject*>& layers, const Screen& s, float m
                       a.w * scale, a.h * scale, minUnits * scale);
         found.small.push_back(line);
       }
+      // A banner's strip is its own: no word or live control of the game under it.
+      if (!locked(*ws[i]) && !unseen(*ws[i]))
+        for (eng::Widget* banner : banners)
+          if (overlap(rectOf(*banner), wordsOf(*ws[i])))
+            found.overlaps.push_back(std::string(s.name) + " " + pa + " / " +
+                                     banner->gameObject().path());
       for (size_t j = i + 1; j < ws.size(); ++j) {
         const eng::GameObject& oa = ws[i]->gameObject();
         const eng::GameObject& ob = ws[j]->gameObject();
@@ -136,17 +199,7 @@ void check(const std::vector<eng::GameObject*>& layers, const Screen& s, float m
         if (&oa == &ob || isAncestor(oa, ob) || isAncestor(ob, oa)) continue;
         // The words painted on one button (the wheel's) belong together.
         if (oa.parent() == ob.parent() && oa.parent() && oa.parent()->get<eng::Button>()) continue;
-        // A control waiting under a card (locked while the card is up) is meant to be covered.
-        auto locked = [](const eng::Widget& w) {
-          auto* b = dynamic_cast<const eng::Button*>(&w);
-          return b && !b->interactable;
-        };
         if (locked(*ws[i]) || locked(*ws[j])) continue;
-        // An unseen touch area over what it opens (the gem counter) is meant to lie on it.
-        auto unseen = [](const eng::Widget& w) {
-          auto* b = dynamic_cast<const eng::Button*>(&w);
-          return b && b->caption.empty() && b->picture.empty() && b->color.a < 0.01f;
-        };
         if (unseen(*ws[i]) || unseen(*ws[j])) continue;
         if (overlap(wordsOf(*ws[i]), wordsOf(*ws[j])))
           found.overlaps.push_back(std::string(s.name) + " " + pa + " / " + ob.path());
@@ -160,8 +213,10 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
   Findings all;
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
+    all.beginScreen(s.name);
     eng::ScreenShape::current = eng::ScreenShape::forWindow(s.width, s.height);
     MenuFixture f;
+    eng::HouseAdsView::install(f.engine);
     f.store().setInt(key::kLogin, 1);
     f.start();
     f.frames(2);
@@ -189,6 +244,22 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
       layer.setActive(false);
       f.frames(1);
     }
+    // The shop's two lists, each as a player opens it.
+    eng::GameObject* shop = f.obj("Canvas/shopMenu");
+    for (const char* door : {"KitesButton", "ThreadsButton"}) {
+      shop->setActive(true);
+      f.obj("Canvas/shopMenu/ShopParent")->setActive(true);
+      ASSERT_TRUE(f.click(std::string("Canvas/shopMenu/ShopParent/") + door)) << door;
+      f.frames(1);
+      check({bar, shop}, s, minUnits, scale, all);
+      shop->setActive(false);
+    }
+    // A purchase the gems do not cover: its card with the rectangle banner beside it.
+    f.obj("Canvas/GemShop")->setActive(true);
+    ASSERT_TRUE(f.click("Canvas/GemShop/Dialog/Buy3LuckySpin"));
+    f.frames(90);  // the banner loads
+    ASSERT_FALSE(shownBanners(f.engine).empty()) << "the banner of the not-enough card";
+    check({f.obj("Canvas/NotEnoughGemsPanel")}, s, minUnits, scale, all);
     // Held to the edges: on a screen wider than 16:9 the side columns sit near its sides.
     if (s.width / s.height > 16.0f / 9.0f + 0.01f) {
       const eng::Widget* gift = f.obj("Canvas/mainMenu/GiftButton")->get<eng::Widget>();
@@ -196,10 +267,7 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
     }
   }
   eng::ScreenShape::current = {};
-  for (const std::string& o : all.outside) ADD_FAILURE() << "off the screen: " << o;
-  for (const std::string& o : all.overlaps) ADD_FAILURE() << "overlap: " << o;
-  std::cout << "menu: targets under 48 dp (not failed yet): " << all.small.size() << "\n";
-  for (const std::string& o : all.small) std::cout << "  " << o << "\n";
+  all.reportAndFail("menu");
 }
 
 // The match: its controls and counters, and each of its cards shown over them.
@@ -207,9 +275,11 @@ TEST(ScreenLayout, TheMatchCardsLeaveTheCountersAndControlsInSight) {
   Findings all;
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
+    all.beginScreen(s.name);
     eng::ScreenShape::current = eng::ScreenShape::forWindow(s.width, s.height);
     LogCapture log;
     eng::Engine engine;
+    eng::HouseAdsView::install(engine);
     kites::registerScenes(engine);
     engine.store().setInt(key::kTutorialWatched, 1);
     engine.loadSceneNow(kites::kPlayScene);
@@ -224,8 +294,14 @@ TEST(ScreenLayout, TheMatchCardsLeaveTheCountersAndControlsInSight) {
          {"PauseMenu", "GameOverMenu", "PlayResultPanel", "GameCompleteMenu", "NoVideoPanel"}) {
       eng::GameObject* c = canvas->findChild(card);
       ASSERT_NE(c, nullptr) << card;
+      // Shown as the match shows it, with its banners.
+      auto* manager = engine.findObjectOfType<SPGameManager>();
+      ASSERT_NE(manager, nullptr);
+      if (c == manager->PauseMenu) manager->PausePress();
+      if (c == manager->GameCompleteMenu) manager->DoubleCoins();
       c->setActive(true);
-      engine.runFrame();  // the match's controls lock under it
+      for (int i = 0; i < 90; ++i) engine.runFrame();  // the controls lock, the banners load
+      if (c == manager->GameCompleteMenu) ASSERT_EQ(shownBanners(engine).size(), 2u);
       // A card fills the screen or sits among the counters, which must stay readable.
       if (c->get<eng::Panel>() && c->get<eng::Panel>()->fillsScreen) {
         check({c}, s, minUnits, scale, all);
@@ -239,14 +315,13 @@ TEST(ScreenLayout, TheMatchCardsLeaveTheCountersAndControlsInSight) {
                                    w->gameObject().path());
       }
       c->setActive(false);
+      manager->DestroyRectangleBanner();
+      manager->DestroyAdaptiveBanner();
       engine.runFrame();
     }
   }
   eng::ScreenShape::current = {};
-  for (const std::string& o : all.outside) ADD_FAILURE() << "off the screen: " << o;
-  for (const std::string& o : all.overlaps) ADD_FAILURE() << "overlap: " << o;
-  std::cout << "match: targets under 48 dp (not failed yet): " << all.small.size() << "\n";
-  for (const std::string& o : all.small) std::cout << "  " << o << "\n";
+  all.reportAndFail("match");
 }
 
 }  // namespace

@@ -1016,7 +1016,8 @@ void UiRenderer::drawSlider(ImDrawList* dl, const Slider& sl) {
   }
   dl->AddRect(iv(ta), iv(tz), IM_COL32(255, 255, 255, 70), r, 0, std::max(1.0f, fit_.scale));
   if (sl.interactable) {
-    float kr = std::max(trackH * 0.9f, h * 0.42f);
+    // A finger-tall slider keeps a knob of the usual size on its thin track.
+    float kr = std::max(trackH * 0.9f, std::min(h * 0.42f, 20.0f * fit_.scale));
     Vec2 c(fx, (ta.y + tz.y) * 0.5f);
     dl->AddCircleFilled(iv(c + Vec2(0, 2 * fit_.scale)), kr, IM_COL32(0, 0, 0, 70));
     dl->AddCircleFilled(iv(c), kr, IM_COL32(250, 250, 252, 255));

@@ -26,6 +26,7 @@ GameServiceScreens& GameServiceScreens::install(Engine& engine) {
   engine.keepOnLoad(root);
   auto& view = root->add<GameServiceScreens>();
   view.build();
+  growForFingers(*root);
   return view;
 }
 

@@ -39,6 +39,7 @@ HouseAdsView& HouseAdsView::install(Engine& engine) {
   engine.keepOnLoad(root);
   auto& view = root->add<HouseAdsView>();
   view.build();
+  growForFingers(*root);
   return view;
 }
 
@@ -62,6 +63,7 @@ void HouseAdsView::build() {
 
   // The top banner and the medium rectangle, each drawn once its banner has loaded.
   auto& top = overlay::panel(e, root, "TopBanner", {(kW - 480) / 2, 0}, {480, 75}, kCream, false);
+  top.anchor = Anchor::kTop;  // each banner in its strip at the screen's edge
   topBanner_ = &top.gameObject();
   overlay::image(e, topBanner_, "Kite", "kite_3", {10, 6}, {62, 62});
   ink(overlay::label(e, topBanner_, "Text", "Kite Fight: new kites in the shop!", {80, 6},
@@ -71,6 +73,7 @@ void HouseAdsView::build() {
   ink(overlay::label(e, topBanner_, "AdTag", "AD", {440, 4}, {34, 20}, 14));
 
   auto& rect = overlay::panel(e, root, "RectangleBanner", {0, kH - 250}, {300, 250}, kCream, false);
+  rect.anchor = Anchor::kBottomLeft;
   rectangle_ = &rect.gameObject();
   overlay::image(e, rectangle_, "Logo", "logo", {40, 12}, {220, 94});
   overlay::image(e, rectangle_, "Kite", "kite_14", {110, 108}, {80, 80});

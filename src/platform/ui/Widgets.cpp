@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Transform.h"
 
 namespace eng {
 
@@ -70,6 +71,61 @@ Vec2 Widget::canvasPos() const {
       if (held == Anchor::kNone) held = w->anchor;
     }
   return p + ScreenShape::current.shift(held);
+}
+
+namespace {
+
+bool isFingerControl(const Widget& w) {
+  if (auto* b = dynamic_cast<const Button*>(&w)) return b->touchable;
+  if (auto* s = dynamic_cast<const Slider*>(&w)) return s->interactable;
+  return dynamic_cast<const Dropdown*>(&w) || dynamic_cast<const TextField*>(&w);
+}
+
+// The widget whose rectangle `o`'s is relative to.
+Widget* widgetParent(GameObject& o) {
+  for (GameObject* p = o.parent(); p; p = p->parent())
+    if (Widget* w = p->get<Widget>()) return w;
+  return nullptr;
+}
+
+// Grows `w` by `grow` about its centre; a child as large as it grows along, any other
+// keeps its place on it.
+void growAbout(Widget& w, Vec2 grow) {
+  const Vec2 old = w.size;
+  w.pos -= grow * 0.5f;
+  w.size += grow;
+  for (Transform* t : w.gameObject().transform().children()) {
+    Widget* c = t->gameObject().get<Widget>();
+    if (!c) continue;
+    Vec2 g{0, 0};
+    if (c->pos.x == 0 && c->size.x == old.x) g.x = grow.x;
+    if (c->pos.y == 0 && c->size.y == old.y) g.y = grow.y;
+    c->pos += grow * 0.5f;
+    if (g.x > 0 || g.y > 0) growAbout(*c, g);
+  }
+}
+
+}  // namespace
+
+void growForFingers(GameObject& root) {
+  std::vector<GameObject*> stack = {&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (Widget* w : o->getAll<Widget>()) {
+      // A control laid out with no room is one the build has put away for good.
+      if (!isFingerControl(*w) || w->size.x <= 0 || w->size.y <= 0) continue;
+      const Vec2 grow{std::max(0.0f, kFingerUnits - w->size.x),
+                      std::max(0.0f, kFingerUnits - w->size.y)};
+      if (grow.x <= 0 && grow.y <= 0) continue;
+      growAbout(*w, grow);
+      if (Widget* p = widgetParent(*o)) {
+        if (w->size.x <= p->size.x) w->pos.x = std::clamp(w->pos.x, 0.0f, p->size.x - w->size.x);
+        if (w->size.y <= p->size.y) w->pos.y = std::clamp(w->pos.y, 0.0f, p->size.y - w->size.y);
+      }
+    }
+    for (Transform* t : o->transform().children()) stack.push_back(&t->gameObject());
+  }
 }
 
 bool Button::click() {

@@ -212,4 +212,13 @@ class CloseOnBack : public Component {
   Button* close = nullptr;
 };
 
+// The least a control a finger hits may measure each way, in canvas units: 48 dp on the
+// densest phone the canvas is fitted to (a 2400x1080 6.5-inch screen, 1.5 px a unit).
+inline constexpr float kFingerUnits = 82;
+
+// Every control under `root` (buttons, sliders, drop-downs, text fields, shown or not;
+// not one of no size) grows to kFingerUnits each way about its centre, kept inside the widget it
+// lies on when it fits; what it holds keeps its place on it. Scenes run it once they are built.
+void growForFingers(GameObject& root);
+
 }  // namespace eng
