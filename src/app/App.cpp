@@ -189,8 +189,10 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   };
   if (opts.headless) {
     // The screen the interface is laid out for, as a window of that size would have it.
-    eng::ScreenShape::current = eng::ScreenShape::forWindow(static_cast<float>(opts.width),
-                                                            static_cast<float>(opts.height));
+    const eng::SafeArea safe = opts.safeArea.value_or(eng::SafeArea{});
+    eng::ScreenShape::current =
+        eng::ScreenShape::forWindow(static_cast<float>(opts.width), static_cast<float>(opts.height),
+                                    safe.left, safe.top, safe.right, safe.bottom);
     engine.inputPump = [&](eng::Engine& e) {
       if (player) player->runFrame(e, framesRun);
     };
@@ -212,6 +214,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   wo.fullscreen = opts.fullscreen;
   wo.width = opts.width;
   wo.height = opts.height;
+  wo.safeArea = opts.safeArea;
   wo.frames = opts.frames ? *opts.frames : -1;
   wo.screenshot = opts.screenshot;
   wo.benchFrames = opts.benchFrames;

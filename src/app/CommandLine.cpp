@@ -18,7 +18,8 @@ const char* usageText() {
   return "usage: kites [--headless] [--frames N] [--seed S] [--store FILE]\n"
          "             [--set KEY=INT]... [--set-string KEY=TEXT]... [--script FILE]\n"
          "             [--dump FILE] [--offline] [--clock TIME] [--scene INDEX] [--strict]\n"
-         "             [--screenshot FILE.png] [--fullscreen] [--size WxH] [--bench-frames N]\n"
+         "             [--screenshot FILE.png] [--fullscreen] [--size WxH] [--safe-area L,T,R,B]\n"
+         "             [--bench-frames N]\n"
          "             [--hash-every N] [--help]\n"
          "             [--primary-ads FILL] [--fallback-ads FILL] [--ad-videos auto|wait]\n"
          "             [--ad-consent STATUS] [--api-level N] [--sign-in auto|ok|fail]\n"
@@ -41,6 +42,9 @@ const char* usageText() {
          "  --fullscreen          open the window full screen (window only)\n"
          "  --size WxH            window size in pixels, 320x240 or more; headless, the\n"
          "                        screen the interface is laid out for (and dumped in)\n"
+         "  --safe-area L,T,R,B   lay the interface out as for a phone whose notch and bars\n"
+         "                        take these many pixels from each edge (default: what the\n"
+         "                        window reports; none headless)\n"
          "  --bench-frames N      run N frames and print frame times (window only)\n"
          "  --hash-every N        log a hash of the scene and store every N frames\n"
          "  --help                print this text\n"
@@ -131,9 +135,10 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       return false;
     }
     static const std::set<std::string> known = {
-        "--headless",   "--frames",       "--seed",       "--store", "--set",    "--set-string",
-        "--script",     "--dump",         "--offline",    "--scene", "--strict", "--screenshot",
-        "--fullscreen", "--bench-frames", "--hash-every", "--help",  "--clock",  "--size"};
+        "--headless",   "--frames",     "--seed",       "--store",        "--set",
+        "--set-string", "--script",     "--dump",       "--offline",      "--scene",
+        "--strict",     "--screenshot", "--fullscreen", "--bench-frames", "--hash-every",
+        "--help",       "--clock",      "--size",       "--safe-area"};
     bool service = eng::PlatformServices::isSetting(flag.substr(2));
     if (!known.count(flag) && !service) return fail("unknown flag");
     if (!repeatable.count(flag) && !seen.insert(flag).second) return fail("given twice");
@@ -189,6 +194,20 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
         return fail("'" + v + "' is not WIDTHxHEIGHT from 320x240 to 16384x16384");
       out.width = static_cast<int>(w);
       out.height = static_cast<int>(h);
+    } else if (flag == "--safe-area") {
+      int64_t side[4] = {0, 0, 0, 0};
+      size_t at = 0;
+      bool ok = true;
+      for (int k = 0; k < 4 && ok; ++k) {
+        const size_t comma = k < 3 ? v.find(',', at) : v.size();
+        ok = comma != std::string::npos && parseInt64(v.substr(at, comma - at), side[k]) &&
+             side[k] >= 0 && side[k] <= 4096;
+        at = comma + 1;
+      }
+      if (!ok || at != v.size() + 1)
+        return fail("'" + v + "' is not LEFT,TOP,RIGHT,BOTTOM in pixels from 0 to 4096");
+      out.safeArea = eng::SafeArea{static_cast<float>(side[0]), static_cast<float>(side[1]),
+                                   static_cast<float>(side[2]), static_cast<float>(side[3])};
     } else if (flag == "--seed") {
       if (!parseInt64(v, n) || n < 0 || n > std::numeric_limits<uint32_t>::max())
         return fail("'" + v + "' is not a number from 0 to 4294967295");

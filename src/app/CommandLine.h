@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/Window.h"
+
 namespace kites::app {
 
 // One --set or --set-string, applied in command-line order before the first scene.
@@ -36,6 +38,8 @@ struct AppOptions {
   std::string screenshot;
   bool fullscreen = false;
   int width = 1280, height = 720;  // window size in pixels (--size)
+  // --safe-area: insets to lay the interface out for instead of the window's own report.
+  std::optional<eng::SafeArea> safeArea;
   int64_t benchFrames = 0;
   int64_t hashEvery = 0;  // > 0: log the state hash after every this many frames
   bool help = false;

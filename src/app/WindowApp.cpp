@@ -293,8 +293,10 @@ bool runOneFrame(Loop& l) {
   // The game places its markers over the scene by the picture's shape.
   if (const Vec2 size = w.window->size(); size.x > 0 && size.y > 0) {
     engine.setViewAspect(size.x / size.y);
-    // Controls hold to the window's edges. The window reports no safe-area insets yet.
-    ScreenShape::current = ScreenShape::forWindow(size.x, size.y);
+    // Controls hold to the window's edges, inside its safe area.
+    const SafeArea safe = l.opts.safeArea.value_or(w.window->safeArea());
+    ScreenShape::current =
+        ScreenShape::forWindow(size.x, size.y, safe.left, safe.top, safe.right, safe.bottom);
   }
   for (int i = 0; i < steps && running; ++i) {
     // Only the newest of the frames run together is drawn.

@@ -27,6 +27,9 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  // Insets to lay the interface out for in place of the window's own (a notch tried on
+  // a desktop), in points.
+  std::optional<SafeArea> safeArea;
   int64_t frames = -1;      // stop after this many frames; -1 = until the player quits
   std::string screenshot;   // PNG written after the last frame, when set
   int64_t benchFrames = 0;  // > 0: run this many frames (vsync off, fixed step) and

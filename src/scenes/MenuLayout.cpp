@@ -42,7 +42,7 @@ void font(GameObject* o, float size) {
 // A column of the buttons this build has, in order, shown now or later.
 void column(GameObject* main, float x, const std::vector<const char*>& names, eng::Anchor anchor) {
   // Tall enough for a finger (48 dp) on the phones the game is laid out for.
-  constexpr float kColW = 240, kH = 82, kStep = 96, kTop = 24;
+  constexpr float kColW = 240, kH = eng::kFingerUnits, kStep = 96, kTop = 24;
   float y = kTop;
   for (const char* n : names) {
     GameObject* o = main->findChild(n);
@@ -64,7 +64,7 @@ void layoutMainMenu(GameObject* main) {
     font(play, 54);
   }
   if (GameObject* timed = main->findChild("StartOnlineMatch")) {
-    place(timed, {450, 330}, {380, eng::kFingerUnits});
+    place(timed, {450, 326}, {380, eng::kFingerUnits});
     font(timed, 36);
   }
 
@@ -75,7 +75,7 @@ void layoutMainMenu(GameObject* main) {
   if (GameObject* gift = main->findChild("GiftButton"))
     if (GameObject* video = main->findChild("ShowFreeDailyRewardRewardedAd")) {
       const Vec2 at = gift->get<eng::Widget>()->pos;
-      place(video, {at.x + 240 + 12, at.y}, {140, 82});
+      place(video, {at.x + 240 + 12, at.y}, {140, eng::kFingerUnits});
       video->get<eng::Widget>()->anchor = eng::Anchor::kLeft;
     }
   column(main, kW - 40 - 240, {"ShopPress", "ShowAchievements", "ShowLeaderboard"},
@@ -85,10 +85,10 @@ void layoutMainMenu(GameObject* main) {
   const std::vector<const char*> games = {"VeltroGames", "Ad1", "Ad2", "Ad3", "Ad4"};
   constexpr float kGameW = 120, kGameGap = 16;
   const float gamesLeft = (kW - (kGameW * games.size() + kGameGap * (games.size() - 1))) / 2;
-  if (GameObject* t = main->findChild("OtherGamesTitle")) place(t, {300, 416}, {kW - 600, 28});
+  if (GameObject* t = main->findChild("OtherGamesTitle")) place(t, {300, 414}, {kW - 600, 26});
   for (size_t i = 0; i < games.size(); ++i) {
     if (GameObject* g = main->findChild(games[i])) {
-      place(g, {gamesLeft + (kGameW + kGameGap) * i, 446}, {kGameW, eng::kFingerUnits});
+      place(g, {gamesLeft + (kGameW + kGameGap) * i, 440}, {kGameW, eng::kFingerUnits});
       font(g, 22);
     }
   }
@@ -106,7 +106,7 @@ void layoutMainMenu(GameObject* main) {
     else
       place(o, {0, 0}, {0, 0});
   }
-  constexpr float kRowW = 190, kRowH = 82, kRowGap = 16;
+  constexpr float kRowW = 190, kRowH = eng::kFingerUnits, kRowGap = 16;
   float x = (kW - (kRowW * shown.size() + kRowGap * (shown.size() - 1))) / 2;
   for (GameObject* o : shown) {
     place(o, {x, kPanelH - kRowH - 28}, {kRowW, kRowH});

@@ -192,7 +192,7 @@ void buildPlayTime(Engine& e, GameObject* canvas, MainMenu* menu, const Sounds& 
   reward.GemsText = menu->GemsText;
   if (GameObject* bar = e.findByPath("Canvas/TopBar"))
     reward.TimerText = &ui::label(e, bar, "TimerText", "Play Time: 00m : 00s", {910, 18}, {266, 52},
-                                  23, Align::kLeft);
+                                  21, Align::kRight);
   reward.TimerText->anchor = eng::Anchor::kTopRight;
 
   GameObject* backdrop = nullptr;

@@ -527,7 +527,7 @@ void buildDoors(Engine& e, Parts& p) {
   auto& spin =
       ui::button(e, p.topBar, "SpinWheelOpen", "", {636, 4}, {270, 72}, p.openWheel(), kClear);
   spin.anchor = eng::Anchor::kTopLeft;
-  keyed(ui::label(e, &spin.gameObject(), "Text", "LUCKY SPIN", {100, 16}, {166, 40}, 28,
+  keyed(ui::label(e, &spin.gameObject(), "Text", "LUCKY SPIN", {100, 16}, {166, 40}, 26,
                   Align::kLeft),
         "shop_wheel_bar");
 }

@@ -278,6 +278,9 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
                  m.OnlineWinPanel};
   lock.controls = {&pause,           &camera,           m.ChatButton->get<eng::Button>(),
                    parts.moveButton, parts.dheelButton, parts.kheenchButton};
+  // The first level's steps wait under a card too.
+  if (GameObject* skip = m.Tutorial ? m.Tutorial->findChild("SkipTurorial") : nullptr)
+    lock.controls.push_back(skip->get<eng::Button>());
 
   // Banner controls for checking the ad placements by hand; hidden in play.
   {

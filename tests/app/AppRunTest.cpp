@@ -453,6 +453,10 @@ TEST_F(AppRun, BadCommandLinesExitWithStatus2AndNameTheFlag) {
       {{"--size", "1280"}, "--size: '1280' is not WIDTHxHEIGHT"},
       {{"--size", "100x100"}, "--size: '100x100' is not WIDTHxHEIGHT"},
       {{"--size", "1280x720x3"}, "--size: '1280x720x3'"},
+      {{"--safe-area", "10,0,10"}, "--safe-area: '10,0,10' is not LEFT,TOP,RIGHT,BOTTOM"},
+      {{"--safe-area", "10,0,10,0,5"}, "--safe-area: '10,0,10,0,5'"},
+      {{"--safe-area", "-4,0,0,0"}, "--safe-area: '-4,0,0,0'"},
+      {{"--safe-area", "0,0,,0"}, "--safe-area: '0,0,,0'"},
       {{"--headless", "--frames", "5", "--primary-ads", "empty"},
        "--primary-ads: 'empty' for primary-ads is not one of fill|no-fill|load-error|open-fail"},
       {{"--headless", "--frames", "5", "--api-level", "30", "--api-level", "29"},
@@ -473,6 +477,22 @@ TEST_F(AppRun, BadCommandLinesExitWithStatus2AndNameTheFlag) {
   EXPECT_EQ(run({"--frames", "5", "--help"}), 0);
   EXPECT_NE(out_.find("usage: kites"), std::string::npos);
   EXPECT_TRUE(err_.empty());
+}
+
+// A phone's notch and gesture bar tried headless: the interface is laid out inside them.
+TEST_F(AppRun, ASafeAreaKeepsTheInterfaceClearOfTheInsets) {
+  auto args = headless(2);
+  args.insert(args.end(), {"--size", "2400x1080", "--safe-area", "130,0,40,63"});
+  ASSERT_EQ(run(args), 0) << err_;
+  const eng::ScreenShape shape = eng::ScreenShape::current;
+  eng::ScreenShape::current = {};
+  // The left edge's controls start past the notch; the canvas ends on the bar.
+  EXPECT_NEAR(shape.offset.x - shape.left * shape.scale, 130, 0.5f);
+  EXPECT_NEAR(shape.offset.x + (eng::kCanvasWidth + shape.right) * shape.scale, 2400 - 40, 0.5f);
+  EXPECT_NEAR(shape.offset.y + (eng::kCanvasHeight + shape.bottom) * shape.scale, 1080 - 63, 0.5f);
+  // A backdrop still covers the whole screen.
+  EXPECT_NEAR(shape.offset.x - shape.bleedLeft * shape.scale, 0, 0.5f);
+  EXPECT_NEAR((eng::kCanvasHeight + shape.bleedTop + shape.bleedBottom) * shape.scale, 1080, 0.5f);
 }
 
 TEST_F(AppRun, AStoreAnotherGameHoldsStopsTheRunBeforeItStartsAndTouchesNothing) {

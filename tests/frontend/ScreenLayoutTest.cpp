@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/ui/Widgets.h"
+#include "platform/window/Window.h"
 #include "scenes/Scenes.h"
 #include "support/LogCapture.h"
 #include "support/MenuFixture.h"
@@ -31,12 +32,18 @@ struct Screen {
   const char* name;
   float width, height;
   float inches;  // the diagonal, for density
+  eng::SafeArea safe;
+  eng::ScreenShape shape() const {
+    return eng::ScreenShape::forWindow(width, height, safe.left, safe.top, safe.right, safe.bottom);
+  }
 };
 const Screen kScreens[] = {
-    {"1280x720", 1280, 720, 6.0f},
-    {"2400x1080", 2400, 1080, 6.5f},
-    {"1024x768", 1024, 768, 7.9f},
-    {"2960x1440", 2960, 1440, 6.2f},
+    {"1280x720", 1280, 720, 6.0f, {}},
+    {"2400x1080", 2400, 1080, 6.5f, {}},
+    {"1024x768", 1024, 768, 7.9f, {}},
+    {"2960x1440", 2960, 1440, 6.2f, {}},
+    // Held sideways: the notch on the left, the gesture bar along the bottom.
+    {"2400x1080 notch", 2400, 1080, 6.5f, {130, 0, 40, 63}},
 };
 
 struct Rect {
@@ -214,7 +221,7 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     all.beginScreen(s.name);
-    eng::ScreenShape::current = eng::ScreenShape::forWindow(s.width, s.height);
+    eng::ScreenShape::current = s.shape();
     MenuFixture f;
     eng::HouseAdsView::install(f.engine);
     f.store().setInt(key::kLogin, 1);
@@ -226,7 +233,7 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
     ASSERT_TRUE(canvas && bar && main);
     // Canvas units per 48 dp on this screen: its pixels per inch over its pixels per unit.
     const float ppi = std::sqrt(s.width * s.width + s.height * s.height) / s.inches;
-    const float scale = std::min(s.width / eng::kCanvasWidth, s.height / eng::kCanvasHeight);
+    const float scale = eng::ScreenShape::current.scale;
     const float minUnits = 48.0f / 160.0f * ppi / scale;
 
     check({bar, main}, s, minUnits, scale, all);
@@ -260,6 +267,11 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
     f.frames(90);  // the banner loads
     ASSERT_FALSE(shownBanners(f.engine).empty()) << "the banner of the not-enough card";
     check({f.obj("Canvas/NotEnoughGemsPanel")}, s, minUnits, scale, all);
+    // The sky behind it all covers the whole screen, the strips the system keeps too.
+    const Rect sky = rectOf(*f.obj("Canvas/Background")->get<eng::Widget>());
+    EXPECT_NEAR(sky.w * scale, s.width, 1.0f);
+    EXPECT_NEAR(sky.h * scale, s.height, 1.0f);
+    EXPECT_NEAR(sky.x * scale, -eng::ScreenShape::current.offset.x, 1.0f);
     // Held to the edges: on a screen wider than 16:9 the side columns sit near its sides.
     if (s.width / s.height > 16.0f / 9.0f + 0.01f) {
       const eng::Widget* gift = f.obj("Canvas/mainMenu/GiftButton")->get<eng::Widget>();
@@ -276,7 +288,7 @@ TEST(ScreenLayout, TheMatchCardsLeaveTheCountersAndControlsInSight) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     all.beginScreen(s.name);
-    eng::ScreenShape::current = eng::ScreenShape::forWindow(s.width, s.height);
+    eng::ScreenShape::current = s.shape();
     LogCapture log;
     eng::Engine engine;
     eng::HouseAdsView::install(engine);
@@ -287,7 +299,7 @@ TEST(ScreenLayout, TheMatchCardsLeaveTheCountersAndControlsInSight) {
     eng::GameObject* canvas = engine.findByPath("Canvas");
     ASSERT_NE(canvas, nullptr);
     const float ppi = std::sqrt(s.width * s.width + s.height * s.height) / s.inches;
-    const float scale = std::min(s.width / eng::kCanvasWidth, s.height / eng::kCanvasHeight);
+    const float scale = eng::ScreenShape::current.scale;
     const float minUnits = 48.0f / 160.0f * ppi / scale;
     check({canvas}, s, minUnits, scale, all);
     for (const char* card :

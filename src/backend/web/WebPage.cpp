@@ -79,6 +79,22 @@ EM_JS(void, jsShowKeyboard, (int show), {
   else input.blur();
 });
 
+// A hidden probe padded by the insets: the browser resolves env() for it.
+EM_JS(void, jsSafeArea, (float* out), {
+  var probe = document.getElementById("kites-safe-area");
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.id = "kites-safe-area";
+    probe.style.cssText = "position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;" +
+        "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+        "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+    document.body.appendChild(probe);
+  }
+  var s = getComputedStyle(probe);
+  var sides = [s.paddingLeft, s.paddingTop, s.paddingRight, s.paddingBottom];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(sides[i]) || 0;
+});
+
 EM_JS(void, jsFramesRun, (double frames), {
   Module.kitesFrames = frames;
   if (Module.kitesFirstFrameMs === undefined) Module.kitesFirstFrameMs = performance.now();
@@ -95,6 +111,15 @@ EM_JS(void, jsRunEnded, (int status), {
 void pageSize(int& width, int& height) {
   width = EM_ASM_INT({ return window.innerWidth; });
   height = EM_ASM_INT({ return window.innerHeight; });
+}
+
+void safeArea(float& left, float& top, float& right, float& bottom) {
+  float sides[4] = {0, 0, 0, 0};
+  jsSafeArea(sides);
+  left = sides[0];
+  top = sides[1];
+  right = sides[2];
+  bottom = sides[3];
 }
 
 void onBackground(std::function<void(bool hidden, bool upright)> changed) {

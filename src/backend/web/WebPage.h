@@ -9,6 +9,8 @@ namespace eng::web {
 
 // The page's size in CSS pixels.
 void pageSize(int& width, int& height);
+// The page's safe-area insets (CSS env(safe-area-inset-*)) in CSS pixels.
+void safeArea(float& left, float& top, float& right, float& bottom);
 // Called when the game goes to the background (the tab hidden, or the phone held upright
 // behind the page's hint to turn it) and when it comes back; at once when the page is
 // upright already. Null stops it.

@@ -54,6 +54,15 @@ std::unique_ptr<WebWindow> WebWindow::open(const WindowRequest& request) {
 
 WebWindow::~WebWindow() { web::onBackground(nullptr); }
 
+SafeArea WebWindow::safeArea() const {
+  const Vec2 now = size();
+  if (now != safeAreaFor_) {
+    safeAreaFor_ = now;
+    web::safeArea(safeArea_.left, safeArea_.top, safeArea_.right, safeArea_.bottom);
+  }
+  return safeArea_;
+}
+
 // The page may be upright before the game listens: it hears so at its first frame.
 void WebWindow::tellBackground() {
   if (!onBackground || told_ == background_) return;

@@ -25,6 +25,8 @@ class WebWindow : public SdlWindow {
   // Returns at once; the browser calls frame() from then on, and once it returns false
   // the page hears finish()'s status.
   int runFrames(std::function<bool()> frame, std::function<int()> finish) override;
+  // Read from the page again whenever the page's size changes (a phone turned round).
+  SafeArea safeArea() const override;
   void storeCommitted() override;
   void framesRun(int64_t frames) override;
 
@@ -32,8 +34,10 @@ class WebWindow : public SdlWindow {
   WebWindow() = default;
   void tellBackground();
 
-  bool background_ = false;  // the page's state
-  bool told_ = false;        // as the game last heard it
+  mutable SafeArea safeArea_;
+  mutable Vec2 safeAreaFor_{-1, -1};  // the size it was read at
+  bool background_ = false;           // the page's state
+  bool told_ = false;                 // as the game last heard it
 };
 
 }  // namespace eng

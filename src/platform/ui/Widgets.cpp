@@ -18,16 +18,27 @@ ScreenShape ScreenShape::current;
 
 ScreenShape ScreenShape::forWindow(float width, float height, float insetLeft, float insetTop,
                                    float insetRight, float insetBottom) {
-  const float scale = std::max(0.01f, std::min(width / kCanvasWidth, height / kCanvasHeight));
-  const float bandX = (width - kCanvasWidth * scale) * 0.5f;
-  const float bandY = (height - kCanvasHeight * scale) * 0.5f;
+  // Insets past reason (more than the screen less a sliver) are read as none.
+  auto inset = [](float v, float side) {
+    return std::isfinite(v) && v > 0 && v < side * 0.4f ? v : 0.0f;
+  };
+  const float l = inset(insetLeft, width), r = inset(insetRight, width);
+  const float t = inset(insetTop, height), b = inset(insetBottom, height);
+  const float safeW = width - l - r, safeH = height - t - b;
   ScreenShape s;
   s.width = width;
   s.height = height;
-  s.left = std::max(0.0f, bandX - insetLeft) / scale;
-  s.right = std::max(0.0f, bandX - insetRight) / scale;
-  s.top = std::max(0.0f, bandY - insetTop) / scale;
-  s.bottom = std::max(0.0f, bandY - insetBottom) / scale;
+  s.scale = std::max(0.01f, std::min(safeW / kCanvasWidth, safeH / kCanvasHeight));
+  const float canvasW = kCanvasWidth * s.scale, canvasH = kCanvasHeight * s.scale;
+  s.offset = {l + (safeW - canvasW) * 0.5f, t + (safeH - canvasH) * 0.5f};
+  s.left = (s.offset.x - l) / s.scale;
+  s.right = (width - r - s.offset.x - canvasW) / s.scale;
+  s.top = (s.offset.y - t) / s.scale;
+  s.bottom = (height - b - s.offset.y - canvasH) / s.scale;
+  s.bleedLeft = s.offset.x / s.scale;
+  s.bleedRight = (width - s.offset.x - canvasW) / s.scale;
+  s.bleedTop = s.offset.y / s.scale;
+  s.bleedBottom = (height - s.offset.y - canvasH) / s.scale;
   return s;
 }
 
@@ -58,12 +69,12 @@ Vec2 ScreenShape::shift(Anchor a) const {
 Vec2 Widget::canvasSize() const {
   if (!fillsScreen) return size;
   const ScreenShape& s = ScreenShape::current;
-  return {size.x + s.left + s.right, size.y + s.top + s.bottom};
+  return {size.x + s.bleedLeft + s.bleedRight, size.y + s.bleedTop + s.bleedBottom};
 }
 
 Vec2 Widget::canvasPos() const {
   Vec2 p = pos;
-  if (fillsScreen) p += ScreenShape::current.shift(Anchor::kTopLeft);
+  if (fillsScreen) p -= Vec2{ScreenShape::current.bleedLeft, ScreenShape::current.bleedTop};
   Anchor held = anchor;
   for (GameObject* o = gameObject().parent(); o; o = o->parent())
     if (Widget* w = o->get<Widget>()) {

@@ -64,12 +64,17 @@ enum class Anchor {
   kBottomRight
 };
 
-// The room the screen has beyond the canvas's 1280x720 on each side, in canvas units,
-// less the safe-area insets the platform reports: what an anchored widget moves by. The
-// window sets it from its size every frame; headless it stays 0 (a 16:9 screen).
+// Where the canvas sits on the screen: scaled to fit the safe area (the screen less the
+// insets the platform reports) and centred in it; the room between the canvas and the
+// safe area's edges, in canvas units, is what an anchored widget moves by. The window
+// sets it from its size every frame; headless it is a 16:9 screen unless told otherwise.
 struct ScreenShape {
   float left = 0, top = 0, right = 0, bottom = 0;
+  // The room to the screen's own edges, insets and all: what a backdrop covers.
+  float bleedLeft = 0, bleedTop = 0, bleedRight = 0, bleedBottom = 0;
   float width = kCanvasWidth, height = kCanvasHeight;  // the screen, in pixels
+  float scale = 1;                                     // pixels per canvas unit
+  Vec2 offset{0, 0};  // the canvas's top-left corner on the screen, in pixels
 
   // A window of width x height pixels, with insets in pixels.
   static ScreenShape forWindow(float width, float height, float insetLeft = 0, float insetTop = 0,
@@ -213,8 +218,9 @@ class CloseOnBack : public Component {
 };
 
 // The least a control a finger hits may measure each way, in canvas units: 48 dp on the
-// densest phone the canvas is fitted to (a 2400x1080 6.5-inch screen, 1.5 px a unit).
-inline constexpr float kFingerUnits = 82;
+// densest phone the canvas is fitted to (a 2400x1080 6.5-inch screen, 1.5 px a unit, 81
+// units), with room for a gesture bar or notch that shrinks the canvas by a twentieth.
+inline constexpr float kFingerUnits = 86;
 
 // Every control under `root` (buttons, sliders, drop-downs, text fields, shown or not;
 // not one of no size) grows to kFingerUnits each way about its centre, kept inside the widget it

@@ -40,6 +40,12 @@ struct WindowEvent {
   Vec2 at{0, 0};        // mouse: window position in points; fingers: fraction of the window
 };
 
+// The strips along a screen's edges that the system keeps for itself (a notch, rounded
+// corners, a gesture bar), in points; none on a desktop.
+struct SafeArea {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct WindowRequest {
   int width = 1280;  // points; a page takes its own size
   int height = 720;
@@ -55,6 +61,8 @@ class Window {
   virtual Vec2 size() const = 0;
   // The framebuffer's size in pixels.
   virtual Vec2 pixels() const = 0;
+  // Where the interface's edge controls must stay clear of, as the system reports it.
+  virtual SafeArea safeArea() const { return {}; }
   // Hands each event that came since the last call to handle, oldest first, until
   // handle returns false. The window acts on its own keys (full screen) and gives the
   // interface's input side what it needs.
