@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/house/GameServiceScreens.h"
 #include "backend/house/HouseAdsView.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
@@ -224,6 +225,7 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
     eng::ScreenShape::current = s.shape();
     MenuFixture f;
     eng::HouseAdsView::install(f.engine);
+    eng::GameServiceScreens::install(f.engine);
     f.store().setInt(key::kLogin, 1);
     f.start();
     f.frames(2);
@@ -260,6 +262,16 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
       f.frames(1);
       check({bar, shop}, s, minUnits, scale, all);
       shop->setActive(false);
+    }
+    // The game service's own screens, over the menu.
+    for (const char* screen : {"Achievements", "Leaderboard"}) {
+      ASSERT_TRUE(f.click(std::string("Canvas/mainMenu/Show") + screen)) << screen;
+      f.frames(60);  // signed in, the screen up
+      eng::GameObject* shown = f.obj(std::string("GameServiceScreens/") + screen);
+      ASSERT_TRUE(shown && shown->activeInHierarchy()) << screen;
+      check({shown}, s, minUnits, scale, all);
+      ASSERT_TRUE(f.click(std::string("GameServiceScreens/") + screen + "/Close")) << screen;
+      f.frames(1);
     }
     // A purchase the gems do not cover: its card with the rectangle banner beside it.
     f.obj("Canvas/GemShop")->setActive(true);
