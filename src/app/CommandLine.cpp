@@ -252,6 +252,17 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
   }
 
   if (out.help) return true;
+  // The layout reads an inset of 40% of its side or more as none: say so rather than
+  // lay out a screen the flag did not describe.
+  if (const auto& a = out.safeArea) {
+    const float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
+    if (a->left >= w * 0.4f || a->right >= w * 0.4f || a->top >= h * 0.4f ||
+        a->bottom >= h * 0.4f) {
+      error = "--safe-area: each inset must be under 40% of its side of the " +
+              std::to_string(out.width) + "x" + std::to_string(out.height) + " screen (--size)";
+      return false;
+    }
+  }
   if (out.headless) {
     for (const char* f : {"--screenshot", "--fullscreen", "--bench-frames"})
       if (seen.count(f)) {

@@ -457,6 +457,8 @@ TEST_F(AppRun, BadCommandLinesExitWithStatus2AndNameTheFlag) {
       {{"--safe-area", "10,0,10,0,5"}, "--safe-area: '10,0,10,0,5'"},
       {{"--safe-area", "-4,0,0,0"}, "--safe-area: '-4,0,0,0'"},
       {{"--safe-area", "0,0,,0"}, "--safe-area: '0,0,,0'"},
+      {{"--safe-area", "0,300,0,0"},
+       "--safe-area: each inset must be under 40% of its side of the 1280x720"},
       {{"--headless", "--frames", "5", "--primary-ads", "empty"},
        "--primary-ads: 'empty' for primary-ads is not one of fill|no-fill|load-error|open-fail"},
       {{"--headless", "--frames", "5", "--api-level", "30", "--api-level", "29"},

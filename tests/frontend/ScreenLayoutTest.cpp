@@ -325,7 +325,9 @@ TEST(ScreenLayout, TheMatchCardsLeaveTheCountersAndControlsInSight) {
       if (c == manager->GameCompleteMenu) manager->DoubleCoins();
       c->setActive(true);
       for (int i = 0; i < 90; ++i) engine.runFrame();  // the controls lock, the banners load
-      if (c == manager->GameCompleteMenu) ASSERT_EQ(shownBanners(engine).size(), 2u);
+      if (c == manager->GameCompleteMenu) {
+        ASSERT_EQ(shownBanners(engine).size(), 2u) << "the top banner and the rectangle";
+      }
       // A card fills the screen or sits among the counters, which must stay readable.
       if (c->get<eng::Panel>() && c->get<eng::Panel>()->fillsScreen) {
         check({c}, s, minUnits, scale, all);

@@ -18,7 +18,7 @@ ScreenShape ScreenShape::current;
 
 ScreenShape ScreenShape::forWindow(float width, float height, float insetLeft, float insetTop,
                                    float insetRight, float insetBottom) {
-  // Insets past reason (more than the screen less a sliver) are read as none.
+  // An inset of 40% of its side or more is past reason (a page not laid out yet): none.
   auto inset = [](float v, float side) {
     return std::isfinite(v) && v > 0 && v < side * 0.4f ? v : 0.0f;
   };
