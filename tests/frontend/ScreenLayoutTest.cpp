@@ -279,6 +279,16 @@ TEST(ScreenLayout, NoControlOrTextCoversAnotherOrLeavesTheScreenOnAnyShape) {
     f.frames(90);  // the banner loads
     ASSERT_FALSE(shownBanners(f.engine).empty()) << "the banner of the not-enough card";
     check({f.obj("Canvas/NotEnoughGemsPanel")}, s, minUnits, scale, all);
+    // The name entry's card for an empty name, which comes with the banner too.
+    f.obj("Canvas/NotEnoughGemsPanel")->setActive(false);
+    f.obj("Canvas/GemShop")->setActive(false);
+    f.obj(menutest::kLogin)->setActive(true);
+    ASSERT_TRUE(f.click(menutest::kStartGame));
+    f.frames(90);
+    ASSERT_FALSE(shownBanners(f.engine).empty()) << "the banner of the empty-name card";
+    check({f.obj("Canvas/MessagePanel")}, s, minUnits, scale, all);
+    f.obj("Canvas/MessagePanel")->setActive(false);
+    f.obj(menutest::kLogin)->setActive(false);
     // The sky behind it all covers the whole screen, the strips the system keeps too.
     const Rect sky = rectOf(*f.obj("Canvas/Background")->get<eng::Widget>());
     EXPECT_NEAR(sky.w * scale, s.width, 1.0f);
@@ -322,6 +332,7 @@ TEST(ScreenLayout, TheMatchCardsLeaveTheCountersAndControlsInSight) {
       auto* manager = engine.findObjectOfType<SPGameManager>();
       ASSERT_NE(manager, nullptr);
       if (c == manager->PauseMenu) manager->PausePress();
+      if (c == manager->GameOverMenu) manager->GameOver();
       if (c == manager->GameCompleteMenu) manager->DoubleCoins();
       c->setActive(true);
       for (int i = 0; i < 90; ++i) engine.runFrame();  // the controls lock, the banners load
