@@ -331,4 +331,17 @@ bool loadFontAtlas(ImFontAtlas& atlas, const std::string& bytes, const std::stri
   return true;
 }
 
+bool loadFontAtlasFile(ImFontAtlas& atlas, const std::string& dataDir, float scale, FontSet& set,
+                       FontPixels& pixels, std::string& why) {
+  const std::vector<char> file = readFile(fontAtlasFile(dataDir));
+  if (file.empty()) {
+    atlas.Clear();
+    set = {};
+    why = "cannot be read";
+    return false;
+  }
+  return loadFontAtlas(atlas, std::string(file.begin(), file.end()), dataDir, scale, set, pixels,
+                       why);
+}
+
 }  // namespace eng

@@ -39,5 +39,8 @@ bool saveFontAtlas(const std::string& dataDir, float scale, std::string& bytes, 
 // fonts at this scale by this ImGui; otherwise false with the reason, `atlas` empty.
 bool loadFontAtlas(ImFontAtlas& atlas, const std::string& bytes, const std::string& dataDir,
                    float scale, FontSet& set, FontPixels& pixels, std::string& why);
+// The same from the file fontAtlasFile names.
+bool loadFontAtlasFile(ImFontAtlas& atlas, const std::string& dataDir, float scale, FontSet& set,
+                       FontPixels& pixels, std::string& why);
 
 }  // namespace eng

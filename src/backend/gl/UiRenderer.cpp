@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "backend/gl/FontAtlas.h"
@@ -141,14 +140,6 @@ void drawText(ImDrawList* dl, const ImFont* f, float px, ImVec2 pos, ImU32 col, 
   }
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
-  return bytes;
-}
-
 // A panel keeps square corners where it meets the canvas's edge.
 struct PanelShape {
   float radius = 0;
@@ -246,12 +237,10 @@ void UiRenderer::rebuildFonts(float scale) {
   // The asset program's atlas where it was made for this scale; rasterised otherwise.
   bool loaded = false;
   if (scale == kBakedFontScale) {
-    const std::string file = fontAtlasFile(data);
-    const std::string bytes = readFile(file);
-    loaded = !bytes.empty() && loadFontAtlas(*io.Fonts, bytes, data, scale, set, pixels, why);
+    loaded = loadFontAtlasFile(*io.Fonts, data, scale, set, pixels, why);
     if (!loaded)
-      log::info(file + (bytes.empty() ? std::string(" cannot be read") : " is not used: " + why) +
-                "; rasterising the fonts instead (the assets target writes it anew)");
+      log::info(fontAtlasFile(data) + " is not used (" + why +
+                "); rasterising the fonts instead (the assets target writes it anew)");
   }
   if (!loaded && !bakeFonts(*io.Fonts, data, scale, set, pixels, why))
     log::error(why + "; drawing with the built-in font");
