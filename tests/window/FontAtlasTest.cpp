@@ -87,6 +87,20 @@ TEST(FontAtlas, ALoadedAtlasHoldsTheLettersRasterisingGives) {
     expectSameFont(*loadedSet.bold[i], *bakedSet.bold[i]);
 }
 
+TEST(FontAtlas, AWindowNearTheReferenceSizeUsesTheShippedAtlas) {
+  // 1280x720 and sizes a pixel or two off it round every font to the same pixels.
+  for (float scale : {1.0f, 1281.0f / 1280.0f, 719.0f / 720.0f}) EXPECT_TRUE(sameFontPixels(scale));
+  for (float scale : {1.5f, 0.75f, 1.1f}) EXPECT_FALSE(sameFontPixels(scale));
+  // A scale that rounds alike loads the file: its fingerprint is of the pixel sizes.
+  ImFontAtlas atlas;
+  FontSet set;
+  FontPixels pixels;
+  std::string why;
+  EXPECT_TRUE(loadFontAtlas(atlas, readBytes(fontAtlasFile(kData)), kData, 1281.0f / 1280.0f, set,
+                            pixels, why))
+      << why;
+}
+
 TEST(FontAtlas, AFileThatDoesNotFitIsRefusedAndLeavesNoFonts) {
   const std::string good = readBytes(fontAtlasFile(kData));
   ASSERT_GT(good.size(), 100u);

@@ -183,6 +183,12 @@ std::string fontAtlasFile(const std::string& dataDir) {
   return (std::filesystem::path(dataDir) / "fonts" / "interface-1x.atlas").string();
 }
 
+bool sameFontPixels(float scale) {
+  for (const FontSize& fs : kFontSizes)
+    if (pixelsOf(fs, scale) != pixelsOf(fs, kBakedFontScale)) return false;
+  return true;
+}
+
 bool bakeFonts(ImFontAtlas& atlas, const std::string& dataDir, float scale, FontSet& set,
                FontPixels& pixels, std::string& why) {
   atlas.Clear();

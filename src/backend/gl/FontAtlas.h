@@ -26,6 +26,8 @@ struct FontPixels {
 constexpr float kBakedFontScale = 1.0f;
 // Where that atlas lives under the data folder.
 std::string fontAtlasFile(const std::string& dataDir);
+// The fonts at `scale` come out at the very pixel sizes of that atlas.
+bool sameFontPixels(float scale);
 
 // Clears `atlas` and rasterises the shipped fonts into it at `scale`. Without the font
 // files it holds ImGui's built-in font at every size, and `why` says what is missing.

@@ -234,9 +234,9 @@ void UiRenderer::rebuildFonts(float scale) {
   FontSet set;
   FontPixels pixels;
   std::string why;
-  // The asset program's atlas where it was made for this scale; rasterised otherwise.
+  // The asset program's atlas where its letters are this scale's; rasterised otherwise.
   bool loaded = false;
-  if (scale == kBakedFontScale) {
+  if (sameFontPixels(scale)) {
     loaded = loadFontAtlasFile(*io.Fonts, data, scale, set, pixels, why);
     if (!loaded)
       log::info(fontAtlasFile(data) + " is not used (" + why +
