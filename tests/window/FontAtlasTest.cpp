@@ -116,6 +116,8 @@ TEST(FontAtlas, AFileThatDoesNotFitIsRefusedAndLeavesNoFonts) {
     std::string dataDir;
     float scale;
   };
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x40;
   const Case cases[] = {
       {"another scale", good, kData, 1.5f},
       {"other font files", good, other.string(), kBakedFontScale},
@@ -125,6 +127,7 @@ TEST(FontAtlas, AFileThatDoesNotFitIsRefusedAndLeavesNoFonts) {
       {"cut short in the pixels", good.substr(0, good.size() - 10), kData, kBakedFontScale},
       {"pixels past the end", good + std::string(1, '\x85'), kData, kBakedFontScale},
       {"empty", "", kData, kBakedFontScale},
+      {"a changed byte", flipped, kData, kBakedFontScale},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

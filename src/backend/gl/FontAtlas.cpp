@@ -238,10 +238,6 @@ bool saveFontAtlas(const std::string& dataDir, float scale, std::string& bytes, 
   std::vector<char> regular, bold;
   fontFiles(dataDir, regular, bold);
   Writer w;
-  w.out.append(kMagic, sizeof kMagic);
-  w.put(kFormat);
-  w.put(recipeHash(scale));
-  w.put(fontsHash(regular, bold));
   w.put(static_cast<int32_t>(pixels.width));
   w.put(static_cast<int32_t>(pixels.height));
   w.put(atlas.TexUvScale);
@@ -267,7 +263,13 @@ bool saveFontAtlas(const std::string& dataDir, float scale, std::string& bytes, 
     }
   }
   packAlpha(pixels.alpha, w.out);
-  bytes = std::move(w.out);
+  Writer head;
+  head.out.append(kMagic, sizeof kMagic);
+  head.put(kFormat);
+  head.put(recipeHash(scale));
+  head.put(fontsHash(regular, bold));
+  head.put(hashBytes(w.out.data(), w.out.size(), 3));  // what follows, against damage
+  bytes = std::move(head.out) + w.out;
   return true;
 }
 
@@ -290,6 +292,9 @@ bool loadFontAtlas(ImFontAtlas& atlas, const std::string& bytes, const std::stri
   std::vector<char> regular, bold;
   if (!fontFiles(dataDir, regular, bold)) return refuse("the font files cannot be read");
   if (r.get<uint64_t>() != fontsHash(regular, bold)) return refuse("made from other font files");
+  const auto payload = r.get<uint64_t>();
+  if (!r.ok || payload != hashBytes(bytes.data() + r.at, bytes.size() - r.at, 3))
+    return refuse("damaged");
 
   atlas.Flags |= kAtlasFlags;
   pixels.width = r.get<int32_t>();
@@ -315,7 +320,7 @@ bool loadFontAtlas(ImFontAtlas& atlas, const std::string& bytes, const std::stri
     f->DotChar = static_cast<ImWchar>(r.get<uint32_t>());
     f->MetricsTotalSurface = r.get<int32_t>();
     const auto glyphs = r.get<uint32_t>();
-    if (!r.ok || glyphs > 0x10000) return refuse("a damaged glyph table");
+    if (!r.ok || glyphs == 0 || glyphs > 0x10000) return refuse("a damaged glyph table");
     f->Glyphs.resize(static_cast<int>(glyphs));
     for (ImFontGlyph& g : f->Glyphs) {
       const auto code = r.get<uint32_t>();
@@ -329,7 +334,10 @@ bool loadFontAtlas(ImFontAtlas& atlas, const std::string& bytes, const std::stri
     if (!r.ok) return refuse("a damaged glyph table");
     f->BuildLookupTable();
   }
-  pixels.alpha.assign(static_cast<size_t>(pixels.width) * pixels.height, 0);
+  // Each byte left unpacks to at most 128 pixels.
+  const size_t size = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
+  if (size / 128 > bytes.size() - r.at) return refuse("damaged pixels");
+  pixels.alpha.assign(size, 0);
   if (!unpackAlpha(bytes, r.at, pixels.alpha)) return refuse("damaged pixels");
   atlas.TexWidth = pixels.width;
   atlas.TexHeight = pixels.height;
