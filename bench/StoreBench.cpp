@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,5 +61,47 @@ void BM_StoreShopFrameReadsBuiltKeys(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 45);
 }
 BENCHMARK(BM_StoreShopFrameReadsBuiltKeys);
+
+// Opening the progress store as a start does, on the disk of the temporary folder: a
+// file made afresh (its empty table and the proof that it can be written), and one
+// that exists and is checked whole before it is read.
+std::filesystem::path storeFolder() {
+  return std::filesystem::temp_directory_path() / ("kites_store_bench_" + std::to_string(getpid()));
+}
+
+void BM_StoreOpenNewFile(benchmark::State& state) {
+  const std::filesystem::path dir = storeFolder();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "p.db").string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(path);
+    state.ResumeTiming();
+    eng::ProgressStore s;
+    if (!s.open(path)) state.SkipWithError("the store did not open");
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StoreOpenNewFile)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreOpenPlayersFile(benchmark::State& state) {
+  const std::filesystem::path dir = storeFolder();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "p.db").string();
+  {
+    eng::ProgressStore s;
+    s.open(path);
+    fillLikeAPlayer(s);
+    s.flush();
+  }
+  for (auto _ : state) {
+    eng::ProgressStore s;
+    if (!s.open(path) || s.ints().empty()) state.SkipWithError("the store did not open");
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StoreOpenPlayersFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,5 +11,7 @@ bool makePictures(const std::string& dir, std::vector<std::string>& made);
 bool makeSounds(const std::string& dir, std::vector<std::string>& made);
 // The browser page's icons, icon-32.png, icon-192.png and icon-512.png.
 bool makeWebIcons(const std::string& dir, std::vector<std::string>& made);
+// The interface's font atlas, from the fonts under dataDir/fonts into that folder.
+bool makeFontAtlas(const std::string& dataDir, std::vector<std::string>& made);
 
 }  // namespace assetgen

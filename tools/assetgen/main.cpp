@@ -1,5 +1,7 @@
 // Draws every picture and synthesises every sound of the game into a data folder:
-//   kites_assetgen <data dir>   writes <data dir>/pictures/*.png and <data dir>/sounds/*.wav
+//   kites_assetgen <data dir>   writes <data dir>/pictures/*.png and <data dir>/sounds/*.wav,
+//                               and (in a build with the window) the interface's font atlas
+//                               from <data dir>/fonts
 //   kites_assetgen --web-icons <dir>   writes the browser page's icons, <dir>/icon-*.png
 // The output is deterministic, so regenerating changes nothing unless this program does.
 #include <cstdio>
@@ -35,7 +37,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> pictures, sounds;
   bool ok = assetgen::makePictures((data / "pictures").string(), pictures);
   ok &= assetgen::makeSounds((data / "sounds").string(), sounds);
-  std::printf("assetgen: %zu pictures and %zu sounds in %s\n", pictures.size(), sounds.size(),
-              argv[1]);
+  std::vector<std::string> fonts;
+#ifdef KITES_ASSETGEN_FONTS
+  ok &= assetgen::makeFontAtlas(data.string(), fonts);
+#endif
+  std::printf("assetgen: %zu pictures, %zu sounds and %zu font atlas in %s\n", pictures.size(),
+              sounds.size(), fonts.size(), argv[1]);
   return ok ? 0 : 1;
 }

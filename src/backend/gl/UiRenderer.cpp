@@ -15,9 +15,9 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
+#include "backend/gl/FontAtlas.h"
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
 #include "backend/gl/Png.h"
@@ -30,25 +30,6 @@
 namespace eng {
 
 namespace {
-
-// Canvas sizes the fonts are baked at (times the canvas scale); text in between is
-// drawn from the next larger one. Plain letters show only in fields, drop-downs, names
-// and notices, so only their sizes are baked; every glyph costs start-up time.
-struct FontSize {
-  float size;
-  bool regular, bold;
-};
-const FontSize kFontSizes[] = {
-    {16, false, true}, {22, false, true}, {30, true, true}, {42, true, true}, {58, false, true}};
-// Latin with its accents, Cyrillic and a few signs, for anything a player may type. The
-// largest size shows titles and captions from the language files only.
-const ImWchar kAllGlyphs[] = {0x0020, 0x017F, 0x0400, 0x045F, 0x2013, 0x2026,
-                              0x20AC, 0x20AC, 0x2605, 0x2606, 0};
-const ImWchar kCaptionGlyphs[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x20AC,
-                                  0x20AC, 0x2605, 0x2606, 0};
-// Shipped in the data folder, beside the pictures, so every platform draws the same letters.
-const char* kRegularFont = "fonts/DejaVuSans.ttf";
-const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
 
 ImU32 toU32(const Color& c, float alphaScale = 1, float shade = 1) {
   auto ch = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -159,14 +140,6 @@ void drawText(ImDrawList* dl, const ImFont* f, float px, ImVec2 pos, ImU32 col, 
   }
 }
 
-std::vector<char> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::vector<char> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
-  in.seekg(0);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
-  return bytes;
-}
-
 // A panel keeps square corners where it meets the canvas's edge.
 struct PanelShape {
   float radius = 0;
@@ -257,46 +230,22 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::rebuildFonts(float scale) {
   auto started = std::chrono::steady_clock::now();
   ImGuiIO& io = ImGui::GetIO();
-  io.Fonts->Clear();
-  // Thin outlines as triangles rather than from baked atlas lines: they then share the
-  // fills' untextured draw calls.
-  io.Fonts->Flags |= ImFontAtlasFlags_NoBakedLines | ImFontAtlasFlags_NoMouseCursors;
-  regular_.clear();
-  bold_.clear();
-  std::filesystem::path data = std::filesystem::path(pictures_.folder()).parent_path();
-  std::string regular = (data / kRegularFont).string(), bold = (data / kBoldFont).string();
-  // Each file is read once for all its sizes.
-  std::vector<char> regularData = readFile(regular), boldData = readFile(bold);
-  bool haveFiles = !regularData.empty() && !boldData.empty();
-  if (!haveFiles)
-    log::error("interface fonts not found under " + (data / "fonts").string() +
-               "; drawing with the built-in font");
-  for (const FontSize& fs : kFontSizes) {
-    float px = std::max(8.0f, std::round(fs.size * scale));
-    ImFontConfig cfg;
-    cfg.OversampleH = px < 30 ? 2 : 1;  // large letters need no sub-pixel steps
-    cfg.OversampleV = 1;
-    cfg.PixelSnapH = false;
-    const ImWchar* glyphs =
-        &fs == &kFontSizes[std::size(kFontSizes) - 1] ? kCaptionGlyphs : kAllGlyphs;
-    if (haveFiles) {
-      cfg.FontDataOwnedByAtlas = false;
-      auto add = [&](std::vector<char>& file) {
-        return io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), px, &cfg,
-                                              glyphs);
-      };
-      if (fs.regular) regular_.push_back(add(regularData));
-      if (fs.bold) bold_.push_back(add(boldData));
-    } else {
-      cfg.SizePixels = px;
-      ImFont* f = io.Fonts->AddFontDefault(&cfg);
-      regular_.push_back(f);
-      bold_.push_back(f);
-    }
+  const std::string data = std::filesystem::path(pictures_.folder()).parent_path().string();
+  FontSet set;
+  FontPixels pixels;
+  std::string why;
+  // The asset program's atlas where its letters are this scale's; rasterised otherwise.
+  bool loaded = false;
+  if (sameFontPixels(scale)) {
+    loaded = loadFontAtlasFile(*io.Fonts, data, scale, set, pixels, why);
+    if (!loaded)
+      log::info(fontAtlasFile(data) + " is not used (" + why +
+                "); rasterising the fonts instead (the assets target writes it anew)");
   }
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+  if (!loaded && !bakeFonts(*io.Fonts, data, scale, set, pixels, why))
+    log::error(why + "; drawing with the built-in font");
+  regular_ = std::move(set.regular);
+  bold_ = std::move(set.bold);
   GLuint tex = atlasTexture_;
   if (!tex) glGenTextures(1, &tex);
   atlasTexture_ = tex;
@@ -306,17 +255,17 @@ void UiRenderer::rebuildFonts(float scale) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, pixels.width, pixels.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               pixels.alpha.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
-  io.Fonts->ClearTexData();    // the GL copy is the one drawn from
-  io.Fonts->ClearInputData();  // and the font files are read again only for a rebuild
   fontScale_ = scale;
   double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  log::info("interface fonts built in " + std::to_string(static_cast<int>(ms + 0.5)) + " ms (" +
-            std::to_string(w) + "x" + std::to_string(h) + " atlas)");
+  log::info(std::string("interface fonts ") + (loaded ? "loaded" : "built") + " in " +
+            std::to_string(static_cast<int>(ms + 0.5)) + " ms (" + std::to_string(pixels.width) +
+            "x" + std::to_string(pixels.height) + " atlas)");
 }
 
 ImFont* UiRenderer::font(bool bold, float px) const {

@@ -45,7 +45,6 @@ class UiRenderer {
   std::string notice;
 
  private:
-  struct FontSet;
   void rebuildFonts(float scale);
   ImFont* font(bool bold, float px) const;
   void drawPanel(ImDrawList* dl, const Panel& p);

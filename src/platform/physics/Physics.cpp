@@ -199,11 +199,13 @@ std::string pathOf(const GameObject* o) { return o ? o->path() : std::string("?"
 namespace {
 
 // Bullet's default pools hold 4096 contacts and pair algorithms, a few megabytes touched
-// at start-up; a match has a few dozen pairs, and past the pools Bullet allocates.
+// at start-up. Our busiest scenes hold under 30 contact manifolds at once (a kite's
+// compound boxes against the town), so 64 of each leaves room; past the pools Bullet
+// allocates, so a larger scene still works.
 btDefaultCollisionConstructionInfo poolSizes() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 256;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
   return info;
 }
 

@@ -334,17 +334,23 @@ bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std
   damaged = false;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   bool ok = openFile(path, flags) && sqlite3_db_readonly(db, "main") == 0;
-  // EXTRA also syncs the folder after the journal goes, so a commit survives power loss.
-  ok = ok && exec("PRAGMA journal_mode=DELETE") && exec("PRAGMA synchronous=EXTRA");
+  ok = ok && exec("PRAGMA journal_mode=DELETE");
+  bool wrote = false;  // a write has been committed here: the trial below would prove no more
   if (ok && create) {
     Stmt count;
     ok = prepare("SELECT count(*) FROM sqlite_schema", count) &&
          note(sqlite3_step(count.s) == SQLITE_ROW);
-    if (ok && sqlite3_column_int(count.s, 0) == 0) ok = exec(kCreateSql);
+    // The empty table goes in unsynced: the journal still undoes a write cut short by a
+    // kill, and a power cut can only damage a file that holds nothing yet (the check then
+    // moves it aside). The first save's syncs take the table to the disk with it.
+    if (ok && sqlite3_column_int(count.s, 0) == 0)
+      ok = wrote = exec("PRAGMA synchronous=OFF") && exec(kCreateSql);
   }
+  // EXTRA also syncs the folder after the journal goes, so a commit survives power loss.
+  ok = ok && exec("PRAGMA synchronous=EXTRA");
   // Rewriting the header's user version needs the journal: a trial that rolls back.
-  ok = ok && exec("BEGIN IMMEDIATE");
-  if (ok) {
+  ok = ok && (wrote || exec("BEGIN IMMEDIATE"));
+  if (ok && !wrote) {
     Stmt version;
     ok = prepare("PRAGMA user_version", version) && note(sqlite3_step(version.s) == SQLITE_ROW);
     std::string set = "PRAGMA user_version=" + std::to_string(sqlite3_column_int(version.s, 0));
