@@ -78,7 +78,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 window, Vec2 pixels) {
   if (ui_->coversWindow(engine, window)) {
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(gl::kClearFrame);
     return;
   }
   // Built at the first frame that shows the scene: the menu never does.

@@ -466,7 +466,7 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
     warnedNoCamera_ = true;
     Color c = Camera().clearColor;
     glClearColor(c.r, c.g, c.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(gl::kClearFrame);
     return;
   }
 
@@ -568,7 +568,7 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
   // The sky dome covers every pixel that nothing else does, but a cleared frame is still
   // cheaper for a software rasteriser to draw into than one it must keep.
   glClearColor(v.horizon.r, v.horizon.g, v.horizon.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(gl::kClearFrame);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
