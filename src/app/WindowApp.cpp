@@ -111,6 +111,9 @@ bool handleEvent(Engine& engine, OpenWindow& w, const WindowEvent& ev) {
         setPaused(engine, w, false);
       }
       break;
+    case Kind::kExposed:
+      w.renderer->redrawNext();
+      break;
     case Kind::kPointerLeft:
       w.mouse = {-1, -1};
       break;
