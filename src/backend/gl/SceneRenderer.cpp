@@ -293,9 +293,11 @@ void SceneRenderer::buildBackdrop() {
   hillVao_ = vertexArray(v, 4, hillVbo_, noIndices, nullptr);
 
   // Sky dome: rings packed close together near the horizon, where the colour changes most.
-  // Below the horizon the ground covers it: a few rings there are enough.
+  // It stops a little below the horizon: lower down the ground covers it, and the frame's
+  // clear (the horizon's colour) fills what the ground leaves, so a software rasteriser
+  // does not test half the screen's depth once more for nothing.
   const int kAround = 48, kRings = 12;
-  std::vector<float> rings = {-kPi / 2, -0.4f, -0.08f};
+  std::vector<float> rings = {-0.08f};
   for (int r = 0; r <= kRings; ++r) {
     float t = static_cast<float>(r) / kRings;
     rings.push_back(t * t * (kPi / 2));
