@@ -1,7 +1,8 @@
 // The windowed game as a player starts it: the real `kites` executable run offscreen,
 // one process per measurement, so that start-up and peak memory are the process's own.
 //   BM_WindowFrame       frame time under --bench-frames: median (the time), p99 and CPU
-//                        time as counters, for the menu, a dialog over it and the match
+//                        time as counters, for the menu, a dialog over it, the match, the
+//                        pause card over it, and the match at a phone's 2400x1080
 //   BM_StartToFirstFrame process start to the first menu frame drawn, seen from outside
 //                        (the time) and as the game logs it (a counter)
 //   BM_PeakMemory        peak resident memory of a run of the menu and of the match, as
@@ -107,6 +108,15 @@ std::vector<std::string> sceneArgs(int scene) {
     }
     case 2:  // the timed match
       return {"--scene", "1", "--seed", "11", "--set", "GameMode=1", "--set", "TutorialWatched=1"};
+    case 4: {  // the pause card over the timed match
+      fs::path script = fs::temp_directory_path() / "kites-wbench-pause.txt";
+      std::ofstream(script) << "30 click Canvas/PausePress\n";
+      return {"--scene",           "1",        "--seed",       "11", "--set", "GameMode=1", "--set",
+              "TutorialWatched=1", "--script", script.string()};
+    }
+    case 5:  // the timed match at a phone's 2400x1080
+      return {"--scene",           "1",      "--seed",   "11", "--set", "GameMode=1", "--set",
+              "TutorialWatched=1", "--size", "2400x1080"};
     default:  // the recorded timed match, played as fast as the window draws it
       return {"--scene",      "1",
               "--seed",       "11",
@@ -122,7 +132,7 @@ std::vector<std::string> sceneArgs(int scene) {
 }
 
 const char* sceneName(int scene) {
-  const char* names[] = {"menu", "dialog", "match", "replay"};
+  const char* names[] = {"menu", "dialog", "match", "replay", "pause", "match 2400x1080"};
   return names[scene];
 }
 
@@ -161,6 +171,8 @@ BENCHMARK(BM_WindowFrame)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(4)
+    ->Arg(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

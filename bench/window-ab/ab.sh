@@ -1,6 +1,6 @@
 #!/bin/bash
 # Before/after window frame times, interleaved: for each core set and scene, REPS pairs.
-#   ab.sh BEFORE_BIN AFTER_BIN [REPS] [OUT]      (CORESET="0,1 0", SCENES="play menu shop pause")
+#   ab.sh BEFORE_BIN AFTER_BIN [REPS] [OUT]      (CORESET="0,1 0", SCENES="play menu shop pause phone")
 # Then: python3 summarize.py OUT   for the table of medians.
 here=$(cd "$(dirname "$0")" && pwd)
 before=$1
@@ -14,6 +14,7 @@ scene() {
     menu) echo "--scene 0 --set Login=1 --set-string PlayerName=Asha" ;;
     shop) echo "--scene 0 --set Login=1 --set-string PlayerName=Asha --script $here/shop.txt" ;;
     pause) echo "--scene 1 --seed 11 --set GameMode=1 --set TutorialWatched=1 --script $here/pause.txt" ;;
+    phone) echo "--scene 1 --seed 11 --set GameMode=1 --set TutorialWatched=1 --size 2400x1080" ;;
   esac
 }
 for cores in ${CORESET:-0,1 0}; do

@@ -83,6 +83,8 @@ bool captureFrame(OpenWindow& w, const std::string& path, const PngSaver& save) 
 void setPaused(Engine& engine, OpenWindow& w, bool paused) {
   if (w.paused == paused) return;
   w.paused = paused;
+  // The window may have lost what it showed while away.
+  w.renderer->redrawNext();
   if (paused) releaseEverything(engine, w);
   if (w.recorder) w.recorder->appPause(paused);
   engine.notifyAppPause(paused);
@@ -108,6 +110,9 @@ bool handleEvent(Engine& engine, OpenWindow& w, const WindowEvent& ev) {
         w.minimized = false;
         setPaused(engine, w, false);
       }
+      break;
+    case Kind::kExposed:
+      w.renderer->redrawNext();
       break;
     case Kind::kPointerLeft:
       w.mouse = {-1, -1};
@@ -311,8 +316,9 @@ bool runOneFrame(Loop& l) {
     l.savedCommits = engine.store().commits();
     w.window->storeCommitted();
   }
-  // With nothing new drawn, the last frame stays up.
-  if (l.drew) {
+  // With nothing new drawn, or a frame the same as the one shown, the last frame stays up.
+  const bool shows = l.drew && !w.renderer->frameUnchanged();
+  if (shows) {
     if (!w.screenshot.empty()) {
       captureFrame(w, w.screenshot, w.saveScreenshot);
       w.screenshot.clear();
@@ -334,10 +340,11 @@ bool runOneFrame(Loop& l) {
       std::snprintf(line, sizeof line, "first frame drawn after %.0f ms", l.firstFrameMs);
       log::info(line);
     }
-    if (l.bench && l.frame - 1 >= std::min<int64_t>(10, l.total / 5)) {  // after the warm-up
-      l.frameMs.push_back(secondsSince(start) * 1000.0);
-      l.cpuMs.push_back((processCpuSeconds() - cpuStart) * 1000.0);
-    }
+  }
+  if (l.drew && l.bench &&
+      l.frame - 1 >= std::min<int64_t>(10, l.total / 5)) {  // after the warm-up
+    l.frameMs.push_back(secondsSince(start) * 1000.0);
+    l.cpuMs.push_back((processCpuSeconds() - cpuStart) * 1000.0);
   }
   w.window->framesRun(l.frame);
   return running;
@@ -469,6 +476,8 @@ int runWindowed(Engine& engine, const WindowOptions& opts, const WindowBackends&
     loop->drew = loop->drawThisFrame && (!justLoaded || last);
     if (!loop->drew) return;
     OpenWindow& w = loop->w;
+    // A screenshot reads the frame back: it is drawn even when the window shows it already.
+    if (!w.screenshot.empty() || (last && !loop->opts.screenshot.empty())) w.renderer->redrawNext();
     const Vec2 size = w.window->size(), pixels = w.window->pixels();
     w.renderer->drawScene(e, size, pixels);
     w.window->newInterfaceFrame();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -423,4 +424,80 @@ TEST(Window, TheFrameOfASceneLoadIsNotDrawnButTheRunsLastFrameIs) {
   EXPECT_EQ(drawnFrames, (std::vector<int64_t>{0, 1, 3, 4, 5, 6, 7}));
   PixelImage img;
   EXPECT_TRUE(readPng(data.path("last.png"), img));
+}
+
+namespace {
+
+// The game's own window, counting the frames it shows.
+class CountingWindow : public Window {
+ public:
+  explicit CountingWindow(std::unique_ptr<Window> inner) : inner_(std::move(inner)) {}
+  Vec2 size() const override { return inner_->size(); }
+  Vec2 pixels() const override { return inner_->pixels(); }
+  void pollEvents(const std::function<bool(const WindowEvent&)>& handle) override {
+    inner_->pollEvents(handle);
+  }
+  void setTextInput(bool on) override { inner_->setTextInput(on); }
+  bool startInterfaceInput() override { return inner_->startInterfaceInput(); }
+  void stopInterfaceInput() override { inner_->stopInterfaceInput(); }
+  void newInterfaceFrame() override { inner_->newInterfaceFrame(); }
+  void present() override {
+    ++presented;
+    inner_->present();
+  }
+  void waitForEvent(int ms) override { inner_->waitForEvent(ms); }
+  void sleep(int ms) override { inner_->sleep(ms); }
+  int runFrames(std::function<bool()> frame, std::function<int()> finish) override {
+    return inner_->runFrames(std::move(frame), std::move(finish));
+  }
+  static inline int presented = 0;
+
+ private:
+  std::unique_ptr<Window> inner_;
+};
+
+}  // namespace
+
+// A paused view is shown once and not drawn again, however many frames run, even where a
+// rotation changes in its last bits; a change of colour after them is drawn.
+TEST(Window, AStillFrameIsShownOnceAndTheNextChangeIsDrawn) {
+  TempData data;
+  Engine e;
+  e.setResources(TextResources(data.dir.string()));
+  e.addScene("fixture", buildFixture);
+  e.loadSceneNow(0);
+  e.setTimeScale(0);  // paused: the clouds stand still too
+  WindowBackends counting = gameWindow();
+  counting.open = [](Engine& en, const WindowRequest& request, std::unique_ptr<Window>& window,
+                     std::unique_ptr<WindowRenderer>& renderer) {
+    if (!gameWindow().open(en, request, window, renderer)) return false;
+    window = std::make_unique<CountingWindow>(std::move(window));
+    return true;
+  };
+  CountingWindow::presented = 0;
+  int presentedBeforeChange = -1, presentedAfterChange = -1;
+  WindowOptions o;
+  o.frames = 40;
+  o.fixedStep = true;
+  o.screenshot = data.path("after.png");
+  o.perFrame = [&](Engine& en, int64_t frame) {
+    GameObject* cube = en.findByPath("Cube");
+    // A turn by next to nothing, as a paused bird's: the same view to the eye.
+    cube->transform().setRotation(frame % 2 ? identityQuat() : angleAxis(1e-5f, {0, 1, 0}));
+    if (frame == 30) {
+      presentedBeforeChange = CountingWindow::presented;
+      cube->get<MeshRenderer>()->materials[0] = makeMaterial("green", Color::rgb(0x20e020));
+    }
+    if (frame == 33) presentedAfterChange = CountingWindow::presented;
+  };
+  int rc = runWindowed(e, o, counting);
+  if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
+  ASSERT_EQ(rc, 0);
+  EXPECT_LE(presentedBeforeChange, 3) << "30 frames of the same view";
+  EXPECT_EQ(presentedAfterChange, presentedBeforeChange + 1) << "the change is shown, once";
+  EXPECT_EQ(CountingWindow::presented, presentedAfterChange + 1) << "the last, for its screenshot";
+  PixelImage img;
+  ASSERT_TRUE(readPng(o.screenshot, img));
+  const Rgb cube = at(img, project({-3, 5, -1}));
+  EXPECT_GT(cube.g, cube.r + 40) << "the cube turned green";
 }

@@ -38,6 +38,12 @@ class ProgramBuilder {
   std::vector<Stage> stages_;
 };
 
+// What a frame clears: the stencil goes with the depth, though nothing draws with it, as
+// a software rasteriser clears depth alone by keeping every pixel's stencil bits, one by
+// one.
+inline constexpr GLbitfield kClearFrame =
+    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
 // The location of a uniform, looked up once per program and name.
 GLint uniform(GLuint program, const char* name);
 

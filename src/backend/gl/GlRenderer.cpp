@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "backend/gl/FrameKey.h"
 #include "backend/gl/Gl.h"
 #include "backend/gl/GlReadBack.h"
 #include "backend/gl/PictureCache.h"
@@ -73,38 +74,54 @@ void GlRenderer::keepDriverBuffersInHeap() {
 #endif
 }
 
+// The 3D view is only gathered here; drawInterface draws it, with the interface, unless
+// the whole frame is the one already on the screen.
 void GlRenderer::drawScene(Engine& engine, Vec2 window, Vec2 pixels) {
   const int width = static_cast<int>(pixels.x), height = static_cast<int>(pixels.y);
-  if (ui_->coversWindow(engine, window)) {
+  FrameKey key;
+  key.add(width);
+  key.add(height);
+  sceneShown_ = !ui_->coversWindow(engine, window);
+  key.add(sceneShown_);
+  if (sceneShown_) {
+    // Built at the first frame that shows the scene: the menu never does.
+    if (!scene_) {
+      auto start = std::chrono::steady_clock::now();
+      scene_ = std::make_unique<SceneRenderer>(*pictures_);
+      char line[64];
+      std::snprintf(
+          line, sizeof line, "3D drawing set up in %.0f ms",
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000.0);
+      log::info(line);
+    }
+    const double have = static_cast<double>(width) * height;
+    sceneScaled_ = sceneBudget_ > 0 && have > sceneBudget_;
+    if (sceneScaled_) {
+      // The same shape in fewer pixels, scaled up when it is copied to the window.
+      const double scale = std::sqrt(sceneBudget_ / have);
+      sceneScaled_ = sceneTarget(std::max(1, static_cast<int>(width * scale)),
+                                 std::max(1, static_cast<int>(height * scale)));
+    }
+    key.add(
+        scene_->prepare(engine, sceneScaled_ ? sceneW_ : width, sceneScaled_ ? sceneH_ : height));
+  }
+  sceneKey_ = key.value();
+  sceneMoved_ = sceneShown_ && !scene_->sameAsRendered();
+}
+
+void GlRenderer::drawSceneNow(int width, int height) {
+  if (!sceneShown_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(gl::kClearFrame);
     return;
   }
-  // Built at the first frame that shows the scene: the menu never does.
-  if (!scene_) {
-    auto start = std::chrono::steady_clock::now();
-    scene_ = std::make_unique<SceneRenderer>(*pictures_);
-    char line[64];
-    std::snprintf(
-        line, sizeof line, "3D drawing set up in %.0f ms",
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000.0);
-    log::info(line);
-  }
-  const double have = static_cast<double>(width) * height;
-  if (sceneBudget_ <= 0 || have <= sceneBudget_) {
-    scene_->draw(engine, width, height);
+  if (!sceneScaled_) {
+    scene_->render();
     return;
   }
-  // The same shape in fewer pixels, scaled up when it is copied to the window.
-  const double scale = std::sqrt(sceneBudget_ / have);
-  const int w = std::max(1, static_cast<int>(width * scale));
-  const int h = std::max(1, static_cast<int>(height * scale));
-  if (!sceneTarget(w, h)) {
-    scene_->draw(engine, width, height);
-    return;
-  }
-  scene_->draw(engine, w, h, sceneFbo_);
+  scene_->render(sceneFbo_);
   // One textured triangle over the window: a software rasteriser draws it several times
   // faster than it blits a scaled framebuffer.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -166,7 +183,17 @@ bool GlRenderer::sceneTarget(int width, int height) {
 
 void GlRenderer::drawInterface(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window,
                                Vec2 pixels) {
-  ui_->draw(engine, router, mouse, window, pixels);
+  FrameKey key;
+  key.add(sceneKey_);
+  key.add(ui_->build(engine, router, mouse, window, pixels));
+  const uint64_t frame = key.value();
+  // What the window already shows needs no drawing: a paused match, a still menu.
+  unchanged_ = frame == shownKey_ && !sceneMoved_ && !redrawNext_;
+  redrawNext_ = false;
+  if (unchanged_) return;
+  shownKey_ = frame;
+  drawSceneNow(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+  ui_->render(pixels);
 }
 
 void GlRenderer::setNotice(const std::string& text) { ui_->notice = text; }

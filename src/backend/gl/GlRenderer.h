@@ -2,6 +2,7 @@
 // A window's drawing on OpenGL 3.3 / OpenGL ES 3.0: the scene and interface renderers
 // over one picture cache, frame read-back, and at most one frame queued on the GPU. It
 // draws into whatever context is current and knows nothing of the window around it.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ class GlRenderer : public WindowRenderer {
   void finish() override;
   void waitForPreviousFrame() override;
   void frameSubmitted() override;
+  bool frameUnchanged() const override { return unchanged_; }
+  void redrawNext() override { redrawNext_ = true; }
 
  private:
   std::unique_ptr<PictureCache> pictures_;
@@ -49,6 +52,14 @@ class GlRenderer : public WindowRenderer {
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneFboFailed_ = false;
   bool sceneTarget(int width, int height);
+  void drawSceneNow(int width, int height);
+  // This frame: the 3D view shows (no opaque panel covers the window), drawn smaller and
+  // scaled up; the key of its part of the frame.
+  bool sceneShown_ = false, sceneScaled_ = false;
+  uint64_t sceneKey_ = 0;
+  bool sceneMoved_ = false;  // something in the view moved or changed colour
+  uint64_t shownKey_ = 0;    // of the frame the window shows; 0: none yet
+  bool unchanged_ = false, redrawNext_ = false;
 #ifndef __EMSCRIPTEN__                 // the browser paces the frames itself
   void* previousFrameDone_ = nullptr;  // the fence after the last frame presented
 #endif

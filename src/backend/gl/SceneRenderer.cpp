@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "backend/gl/FrameKey.h"
 #include "backend/gl/Png.h"
 #include "backend/gl/ShaderSources.h"  // made from shaders/ at build time
 #include "platform/Engine.h"
@@ -292,9 +293,11 @@ void SceneRenderer::buildBackdrop() {
   hillVao_ = vertexArray(v, 4, hillVbo_, noIndices, nullptr);
 
   // Sky dome: rings packed close together near the horizon, where the colour changes most.
-  // Below the horizon the ground covers it: a few rings there are enough.
+  // It stops a little below the horizon: lower down the ground covers it, and the frame's
+  // clear (the horizon's colour) fills what the ground leaves, so a software rasteriser
+  // does not test half the screen's depth once more for nothing.
   const int kAround = 48, kRings = 12;
-  std::vector<float> rings = {-kPi / 2, -0.4f, -0.08f};
+  std::vector<float> rings = {-0.08f};
   for (int r = 0; r <= kRings; ++r) {
     float t = static_cast<float>(r) / kRings;
     rings.push_back(t * t * (kPi / 2));
@@ -446,31 +449,31 @@ void SceneRenderer::setSkyUniforms(const Program& p, const View& v) {
 }
 
 void SceneRenderer::draw(Engine& engine, int width, int height, GLuint target) {
-  if (!ok_) return;
-  meshes_.sweep();
-  target_ = target;
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  drawView(engine, std::max(width, 1), std::max(height, 1));
+  prepare(engine, width, height);
+  render(target);
 }
 
-void SceneRenderer::drawView(Engine& engine, int width, int height) {
-  glViewport(0, 0, width, height);
-  glDisable(GL_BLEND);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
+uint64_t SceneRenderer::prepare(Engine& engine, int width, int height) {
+  if (!ok_) return 0;
+  meshes_.sweep();
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (!view_) view_ = std::make_unique<View>();
   Camera* cam = topCamera(engine);
+  hasCamera_ = cam != nullptr;
   if (!cam) {
     if (!warnedNoCamera_) log::info("no active camera: the view shows only the interface");
     warnedNoCamera_ = true;
-    Color c = Camera().clearColor;
-    glClearColor(c.r, c.g, c.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return;
+    view_->width = width;
+    view_->height = height;
+    FrameKey k;
+    k.add(view_->width);
+    k.add(view_->height);
+    return k.value();
   }
 
-  View v;
+  View& v = *view_;
+  v = View();
   v.width = width;
   v.height = height;
   const Transform& ct = cam->transform();
@@ -506,8 +509,10 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
   }
 
   // Everything that draws this frame, from one walk over the meshes.
-  std::vector<Item> items;
-  std::vector<Line> lines;
+  std::vector<Item>& items = items_;
+  std::vector<Line>& lines = lines_;
+  items.clear();
+  lines.clear();
   for (MeshRenderer* mr : engine.findObjectsOfType<MeshRenderer>()) {
     if (!mr->enabled()) continue;
     if (mr->thinLine) {
@@ -561,14 +566,38 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
     items.push_back(it);
   }
 
+  // The clouds drift with the game's time: a paused match shows a still picture.
+  cloudDrift_ = static_cast<float>(std::fmod(engine.gameTime() * 0.004, 2 * kPi));
+  return viewKey(v, items, lines, cloudDrift_);
+}
+
+void SceneRenderer::render(GLuint target) {
+  if (!ok_ || !view_) return;
+  renderedNumbers_ = viewNumbers_;
+  View& v = *view_;
+  const std::vector<Item>& items = items_;
+  const int width = v.width, height = v.height;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width, height);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (!hasCamera_) {
+    Color c = Camera().clearColor;
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(gl::kClearFrame);
+    return;
+  }
+
   if (v.shadows) drawShadowMap(items, v);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   // The sky dome covers every pixel that nothing else does, but a cleared frame is still
   // cheaper for a software rasteriser to draw into than one it must keep.
   glClearColor(v.horizon.r, v.horizon.g, v.horizon.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(gl::kClearFrame);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
@@ -578,8 +607,8 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   drawOpaque(items, v);
   drawGround(v);
-  drawLines(lines, v);
-  drawBackdrop(v, engine.realTime());
+  drawLines(lines_, v);
+  drawBackdrop(v, cloudDrift_);
 
   // Pictures and see-through materials, far to near.
   std::vector<const Item*> see;
@@ -608,6 +637,69 @@ void SceneRenderer::drawView(Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
+}
+
+namespace {
+
+template <typename T>
+void addFloats(std::vector<float>& out, const T& value) {
+  const float* f = reinterpret_cast<const float*>(&value);
+  out.insert(out.end(), f, f + sizeof value / sizeof(float));
+}
+
+}  // namespace
+
+// Everything the view's pixels depend on: the camera, the light, every mesh, picture and
+// string with its place, bend and looks, and the clouds. What is counted goes into the
+// key; places and colours into numbers compared with a tolerance, as some stay put only
+// to the last bit (a turn by nothing renormalises a rotation, back and forth).
+uint64_t SceneRenderer::viewKey(const View& v, const std::vector<Item>& items,
+                                const std::vector<Line>& lines, float cloudDrift) {
+  FrameKey k;
+  std::vector<float>& f = viewNumbers_;
+  f.clear();
+  addFloats(f, v.viewProj);
+  addFloats(f, v.lightDir);
+  addFloats(f, v.lightColor);
+  addFloats(f, v.horizon);
+  addFloats(f, v.zenith);
+  f.push_back(cloudDrift);
+  k.add(v.shadows);
+  k.add(v.width);
+  k.add(v.height);
+  k.add(items.size());
+  k.add(lines.size());
+  for (const Item& it : items) {
+    k.add(it.gpu);
+    addFloats(f, it.model);
+    addFloats(f, it.bend);
+    if (it.sprite) {
+      addFloats(f, it.sprite->color);
+      k.add(pictures_.get(it.sprite->picture.name).texture);
+      k.add(it.sprite->castShadows);
+      continue;
+    }
+    const MeshRenderer& mr = *it.mesh;
+    k.add(mr.receiveShadows);
+    k.add(it.castShadows);
+    for (size_t p = 0; p < it.gpu->parts.size(); ++p) {
+      const Material* mat = mr.material(p);
+      if (!mat) continue;
+      addFloats(f, mat->color);
+      if (!mat->texture.empty()) k.add(pictures_.get(mat->texture.name).texture);
+    }
+  }
+  for (const Line& l : lines) addFloats(f, l);
+  return k.value();
+}
+
+bool SceneRenderer::sameAsRendered() const {
+  if (viewNumbers_.size() != renderedNumbers_.size()) return false;
+  for (size_t i = 0; i < viewNumbers_.size(); ++i) {
+    const float a = viewNumbers_[i], b = renderedNumbers_[i];
+    if (std::abs(a - b) > 1e-5f * std::max({1.0f, std::abs(a), std::abs(b)})) return false;
+  }
+  return true;
 }
 
 void SceneRenderer::drawShadowMap(const std::vector<Item>& items, View& v) {
@@ -768,7 +860,7 @@ void SceneRenderer::drawGround(const View& v) {
 }
 
 // Hills, clouds and sky fill what the scene leaves uncovered, at the far plane.
-void SceneRenderer::drawBackdrop(const View& v, double realTime) {
+void SceneRenderer::drawBackdrop(const View& v, float cloudDrift) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -810,9 +902,8 @@ void SceneRenderer::drawBackdrop(const View& v, double realTime) {
     glUniform1f(cloud_.u.opacity, 0.92f);
     glBindVertexArray(cloudVao_);
     const float dist = v.farClip * 0.4f;
-    float drift = static_cast<float>(std::fmod(realTime * 0.004, 2 * kPi));
     for (const CloudSpot& c : kClouds) {
-      float az = c.azimuth + drift;
+      float az = c.azimuth + cloudDrift;
       Vec3 dir(std::sin(az) * std::cos(c.elevation), std::sin(c.elevation),
                std::cos(az) * std::cos(c.elevation));
       if (glm::dot(dir, v.camForward) < -0.2f) continue;

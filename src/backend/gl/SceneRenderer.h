@@ -33,8 +33,17 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool ok() const { return ok_; }
-  // Draws into a framebuffer of width x height pixels: the window's (0) or target.
+  // Gathers what the view shows at width x height pixels. Returns a key of it: the same
+  // key, the same pixels.
+  uint64_t prepare(Engine& engine, int width, int height);
+  // Draws what prepare gathered into a framebuffer: the window's (0) or target. The
+  // objects gathered must still be there.
+  void render(GLuint target = 0);
+  // Both at once.
   void draw(Engine& engine, int width, int height, GLuint target = 0);
+  // What prepare gathered is, but for a tolerance in places and colours, what render
+  // last drew (the key must match as well).
+  bool sameAsRendered() const;
 
   // The camera that draws the view: highest depth among enabled cameras on active
   // objects (the later one on a tie); cameras under it are covered by its view.
@@ -68,12 +77,13 @@ class SceneRenderer {
   void setSkyUniforms(const Program& p, const View& v);
   void drawShadowMap(const std::vector<Item>& items, View& v);
   void drawGround(const View& v);
-  void drawBackdrop(const View& v, double realTime);
+  void drawBackdrop(const View& v, float cloudDrift);
   void drawOpaque(const std::vector<Item>& items, const View& v);
   void drawMesh(const Item& it, bool shadowed);
   void drawSprite(const Item& it);
   void drawLines(const std::vector<Line>& lines, const View& v);
-  void drawView(Engine& engine, int width, int height);
+  uint64_t viewKey(const View& v, const std::vector<Item>& items, const std::vector<Line>& lines,
+                   float cloudDrift);
 
   PictureCache& pictures_;
   bool ok_ = false;
@@ -94,7 +104,13 @@ class SceneRenderer {
   int cloudIndices_ = 0;
   float cloudAspect_ = 2;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  GLuint target_ = 0;  // the framebuffer this frame draws into
+  // What prepare gathered for render.
+  std::unique_ptr<View> view_;
+  std::vector<Item> items_;
+  std::vector<Line> lines_;
+  float cloudDrift_ = 0;
+  bool hasCamera_ = false;
+  std::vector<float> viewNumbers_, renderedNumbers_;  // places and colours: prepared, drawn
   int shadowSize_ = 1024;
   uint64_t shadowKey_ = 0;  // what the shadow map holds; redrawn only when it changes
   // String vertices go round a few buffers, so that filling one never waits for the

@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "backend/gl/FontAtlas.h"
+#include "backend/gl/FrameKey.h"
 #include "backend/gl/Gl.h"
 #include "backend/gl/PictureCache.h"
 #include "backend/gl/Png.h"
@@ -275,8 +276,9 @@ ImFont* UiRenderer::font(bool bold, float px) const {
   return set.back();
 }
 
-void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window, Vec2 pixels) {
-  if (!ok_) return;
+uint64_t UiRenderer::build(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window,
+                           Vec2 pixels) {
+  if (!ok_) return 0;
   fit_ = CanvasFit::forWindow(window.x, window.y);
   // Fonts follow the window's size so that large windows get crisp text; a smaller
   // window draws from the letters it has until they would shimmer.
@@ -350,8 +352,33 @@ void UiRenderer::draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 wi
   if (!notice.empty()) drawNotice(ImGui::GetForegroundDrawList());
 
   ImGui::Render();
+  return drawDataKey(ImGui::GetDrawData());
+}
+
+void UiRenderer::render(Vec2 pixels) {
+  if (!ok_) return;
   glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
   renderDrawData(ImGui::GetDrawData());
+}
+
+// Every vertex, index and command: the triangles, their colours, pictures and clipping.
+uint64_t UiRenderer::drawDataKey(const ImDrawData* data) {
+  FrameKey k;
+  k.add(data->DisplaySize);
+  k.add(data->FramebufferScale);
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    k.add(list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+    k.add(list->IdxBuffer.Data, static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      k.add(cmd.ClipRect);
+      k.add(cmd.TextureId);
+      k.add(cmd.VtxOffset);
+      k.add(cmd.IdxOffset);
+      k.add(cmd.ElemCount);
+    }
+  }
+  return k.value();
 }
 
 void UiRenderer::buildUiPrograms() {

@@ -3,6 +3,7 @@
 // uniformly to the window and centred. Text typed into a focused text field is handed
 // back as pending edits, applied in the next frame's input phase. The window loop owns
 // ImGui's platform side (its input and clock); this class only gets sizes.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -33,10 +34,13 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool ok() const { return ok_; }
-  // Draws every shown widget over the bound framebuffer; the platform side's new frame
-  // has run. window: its size in points (layout and pointer); pixels: the framebuffer's.
-  // mouse: canvas position of the mouse for hover looks, or a negative value when none.
-  void draw(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window, Vec2 pixels);
+  // Lays out every shown widget for this frame; the platform side's new frame has run.
+  // window: its size in points (layout and pointer); pixels: the framebuffer's. mouse:
+  // canvas position of the mouse for hover looks, or a negative value when none. Returns
+  // a key of what the frame shows: the same key, the same pixels.
+  uint64_t build(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window, Vec2 pixels);
+  // Draws what build laid out over the bound framebuffer.
+  void render(Vec2 pixels);
   // An opaque panel hides the whole window (size in points): the 3D view need not be drawn.
   bool coversWindow(Engine& engine, Vec2 window) const;
   // Text edits of the focused field since the last call.
@@ -85,6 +89,7 @@ class UiRenderer {
   // opaque ones the blending, and widgets that do not overlap share draw calls.
   void buildUiPrograms();
   void renderDrawData(ImDrawData* data);
+  static uint64_t drawDataKey(const ImDrawData* data);
   struct Program {
     unsigned id = 0;
     int scale = -1, offset = -1;  // uniform locations

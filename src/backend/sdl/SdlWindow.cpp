@@ -82,6 +82,9 @@ bool translate(const SDL_Event& ev, WindowEvent& out) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           out.kind = Kind::kRestored;
           return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+          out.kind = Kind::kExposed;
+          return true;
         case SDL_WINDOWEVENT_LEAVE:
           out.kind = Kind::kPointerLeft;
           return true;

@@ -19,6 +19,7 @@ struct WindowEvent {
     kForeground,  // and comes back
     kMinimized,
     kRestored,     // from minimised (or maximised)
+    kExposed,      // what the window showed may be lost (uncovered): it is drawn anew
     kPointerLeft,  // the mouse left the window
     kFocusLost,    // another window took the keyboard
     kKey,          // a key with a name of Input.h went down or up

@@ -40,6 +40,12 @@ class WindowRenderer {
   // frame is presented; frameSubmitted marks the one just presented.
   virtual void waitForPreviousFrame() = 0;
   virtual void frameSubmitted() = 0;
+  // The frame just asked for is the one the window already shows, and nothing was drawn:
+  // it is not presented, and the window keeps showing the last.
+  virtual bool frameUnchanged() const { return false; }
+  // The next frame is drawn even when it shows what the window does (a screenshot reads
+  // it back).
+  virtual void redrawNext() {}
 };
 
 }  // namespace eng
