@@ -415,7 +415,7 @@ void Engine::loadSceneNow(int buildIndex) {
   }
   pendingScene_ = -1;
   unloadScene();
-  store_->flush();
+  store_->flushInBackground();
   sceneIndex_ = buildIndex;
   ++scenesLoaded_;
   ++buildDepth_;
@@ -558,7 +558,7 @@ void Engine::runFrame(double realDt) {
                                     std::chrono::steady_clock::now().time_since_epoch())
                                     .count();
     if (now - lastStoreCommitNs_ >= kStoreCommitIntervalNs) {
-      store_->flush();
+      store_->flushInBackground();
       lastStoreCommitNs_ = now;
     }
   }
