@@ -473,3 +473,40 @@ TEST(Log, EveryMessageIsOneLineInTheFile) {
   EXPECT_EQ(lines[0], "[error] store p.db: disk I/O error\\nsecond line\\r\\x00 and \\x1b[2J\n");
   EXPECT_EQ(lines[1], "[info] name \"Ana\tLee\"\n");
 }
+
+// A path not found from a root is the unique active object whose full path ends with it,
+// as a string: names may hold slashes or be empty. Swept over three-object chains against
+// that rule spelled out.
+TEST(Engine, PathFromBelowTheRootsMatchesTheEndOfTheFullPath) {
+  const std::vector<std::string> names = {"a", "b", "a/b", "", "/a"};
+  for (const std::string& top : names)
+    for (const std::string& mid : names)
+      for (const std::string& leaf : names) {
+        Engine e;
+        e.addScene("s", [&](Engine& en) { en.create(leaf, en.create(mid, en.create(top))); });
+        e.loadSceneNow(0);
+        auto byRule = [&](const std::string& path) -> GameObject* {
+          GameObject* found = nullptr;
+          int hits = 0;
+          for (GameObject* o : e.objects()) {
+            const std::string full = o->path(), suffix = "/" + path;
+            if (full.size() > suffix.size() &&
+                full.compare(full.size() - suffix.size(), suffix.size(), suffix) == 0) {
+              found = o;
+              ++hits;
+            }
+          }
+          return hits == 1 ? found : nullptr;
+        };
+        for (const std::string& a : names)
+          for (const std::string& b : {"a", "b", ""}) {
+            const std::string path = a + "/" + b;
+            GameObject* root = e.roots()[0];
+            if (root->name() == path.substr(0, path.find('/')) &&
+                root->findPath(path.substr(path.find('/') + 1)))
+              continue;  // found from the root first, another rule
+            EXPECT_EQ(e.findByPath(path), byRule(path))
+                << "'" << path << "' in '" << top << "' > '" << mid << "' > '" << leaf << "'";
+          }
+      }
+}
