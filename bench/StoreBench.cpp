@@ -1,8 +1,13 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 
 namespace {
@@ -59,5 +64,40 @@ void BM_StoreShopFrameReadsBuiltKeys(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 45);
 }
 BENCHMARK(BM_StoreShopFrameReadsBuiltKeys);
+
+// What a frame that changed the coins spends on the store, with the file on disk: the
+// whole commit on the frame (0), or the hand-over to the store's writer (1). The disk
+// catches up outside the timing; `maxMs` is the slowest frame.
+void BM_StoreCommitOnAFrame(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("kites_store_bench_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  eng::log::setQuiet(true);
+  double slowest = 0;
+  {
+    eng::ProgressStore s;
+    s.setBackgroundCommits(state.range(0) == 1);
+    if (!s.open((dir / "p.db").string())) state.SkipWithError("the store cannot be opened");
+    fillLikeAPlayer(s);
+    s.flush();
+    int32_t coins = 0;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      s.setInt("Score", ++coins);
+      s.flushInBackground();
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      slowest = std::max(slowest, took.count());
+      state.PauseTiming();
+      s.flush();  // the disk catches up before the next frame's change
+      state.ResumeTiming();
+    }
+  }
+  eng::log::setQuiet(false);
+  fs::remove_all(dir);
+  state.counters["maxMs"] = slowest;
+}
+BENCHMARK(BM_StoreCommitOnAFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
