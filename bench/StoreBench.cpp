@@ -67,14 +67,14 @@ BENCHMARK(BM_StoreShopFrameReadsBuiltKeys);
 
 // What a frame that changed the coins spends on the store, with the file on disk: the
 // whole commit on the frame (0), or the hand-over to the store's writer (1). The disk
-// catches up outside the timing; `maxMs` is the slowest frame.
+// catches up outside the timing; `p99Ms` and `maxMs` are the slow frames.
 void BM_StoreCommitOnAFrame(benchmark::State& state) {
   namespace fs = std::filesystem;
   const fs::path dir =
       fs::temp_directory_path() / ("kites_store_bench_" + std::to_string(getpid()));
   fs::remove_all(dir);
   eng::log::setQuiet(true);
-  double slowest = 0;
+  std::vector<double> frames;
   {
     eng::ProgressStore s;
     s.setBackgroundCommits(state.range(0) == 1);
@@ -88,7 +88,7 @@ void BM_StoreCommitOnAFrame(benchmark::State& state) {
       s.flushInBackground();
       const std::chrono::duration<double, std::milli> took =
           std::chrono::steady_clock::now() - start;
-      slowest = std::max(slowest, took.count());
+      frames.push_back(took.count());
       state.PauseTiming();
       s.flush();  // the disk catches up before the next frame's change
       state.ResumeTiming();
@@ -96,8 +96,18 @@ void BM_StoreCommitOnAFrame(benchmark::State& state) {
   }
   eng::log::setQuiet(false);
   fs::remove_all(dir);
-  state.counters["maxMs"] = slowest;
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) {
+    state.counters["p99Ms"] = frames[frames.size() * 99 / 100];
+    state.counters["maxMs"] = frames.back();
+  }
 }
-BENCHMARK(BM_StoreCommitOnAFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// A fixed count: the disk's own time, outside the timing, would otherwise set it.
+BENCHMARK(BM_StoreCommitOnAFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -499,7 +499,7 @@ TEST(Engine, PathFromBelowTheRootsMatchesTheEndOfTheFullPath) {
           return hits == 1 ? found : nullptr;
         };
         for (const std::string& a : names)
-          for (const std::string& b : {"a", "b", ""}) {
+          for (const char* b : {"a", "b", ""}) {
             const std::string path = a + "/" + b;
             GameObject* root = e.roots()[0];
             if (root->name() == path.substr(0, path.find('/')) &&
