@@ -482,7 +482,9 @@ TEST(Transform, KeptInversesMatchUncachedMathsThroughChanges) {
       if (reads == 2 || (reads == 1 && x != t)) continue;
       const Vec3 w = vec();
       ASSERT_TRUE(sameBits(x->inverseTransformPoint(w), uncachedInversePoint(x, w))) << step;
-      if (reads == 0) ASSERT_TRUE(sameBits(x->rotation(), uncachedRotation(x))) << step;
+      if (reads == 0) {
+        ASSERT_TRUE(sameBits(x->rotation(), uncachedRotation(x))) << step;
+      }
     }
   }
 }
