@@ -21,8 +21,15 @@ struct KiteField {
   std::vector<RigidBody*> bodies;
   int tick = 0;
 
-  explicit KiteField(int kites) {
-    engine.addScene("bench", [this, kites](Engine& e) {
+  // `townBoxes` still static boxes stand in a grid below the kites, as the town's roofs do.
+  explicit KiteField(int kites, int townBoxes = 0) {
+    engine.addScene("bench", [this, kites, townBoxes](Engine& e) {
+      for (int b = 0; b < townBoxes; ++b) {
+        GameObject* roof = e.create("roof", e.create("house"));
+        roof->transform().setLocalPosition(
+            Vec3(static_cast<float>(b % 20) * 6 - 57, 2, static_cast<float>(b / 20) * 6 - 57));
+        roof->add<BoxCollider>().size = Vec3(4, 4, 4);
+      }
       for (int k = 0; k < kites; ++k) {
         float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(kites);
         GameObject* kite = e.create("kite" + std::to_string(k));
@@ -120,5 +127,14 @@ void BM_StepPlayScene(benchmark::State& state) {
   state.counters["boxes"] = static_cast<double>(field.holders.size());
 }
 BENCHMARK(BM_StepPlayScene)->Unit(benchmark::kMicrosecond);
+
+// Five opponents over a town of still boxes (the argument): what the town costs a step
+// that only the kites and strings move in.
+void BM_StepOverTown(benchmark::State& state) {
+  KiteField field(5, static_cast<int>(state.range(0)));
+  for (auto _ : state) field.step(static_cast<int>(field.holders.size()));
+  state.counters["townBoxes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_StepOverTown)->Arg(0)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

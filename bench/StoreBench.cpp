@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 
 namespace {
@@ -103,5 +106,50 @@ void BM_StoreOpenPlayersFile(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StoreOpenPlayersFile)->Unit(benchmark::kMicrosecond);
+
+// What a frame that changed the coins spends on the store, with the file on disk: the
+// whole commit on the frame (0), or the hand-over to the store's writer (1). The disk
+// catches up outside the timing; `p99Ms` and `maxMs` are the slow frames.
+void BM_StoreCommitOnAFrame(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("kites_store_bench_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  eng::log::setQuiet(true);
+  std::vector<double> frames;
+  {
+    eng::ProgressStore s;
+    s.setBackgroundCommits(state.range(0) == 1);
+    if (!s.open((dir / "p.db").string())) state.SkipWithError("the store cannot be opened");
+    fillLikeAPlayer(s);
+    s.flush();
+    int32_t coins = 0;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      s.setInt("Score", ++coins);
+      s.flushInBackground();
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      frames.push_back(took.count());
+      state.PauseTiming();
+      s.flush();  // the disk catches up before the next frame's change
+      state.ResumeTiming();
+    }
+  }
+  eng::log::setQuiet(false);
+  fs::remove_all(dir);
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) {
+    state.counters["p99Ms"] = frames[frames.size() * 99 / 100];
+    state.counters["maxMs"] = frames.back();
+  }
+}
+// A fixed count: the disk's own time, outside the timing, would otherwise set it.
+BENCHMARK(BM_StoreCommitOnAFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -62,6 +62,8 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   } else {
     // A damaged file is moved aside by the store, an unusable one left alone; we go on.
     // Not so when another game holds it: both would save over each other's progress.
+    // Its commits go to its own writer: no frame waits for the disk.
+    engine.store().setBackgroundCommits(true);
     if (!engine.store().open(storePath) && engine.store().inUse()) {
       eng::log::error("another game is running on the progress store " + storePath +
                       "; this one does not start (close the other one first)");
@@ -91,7 +93,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   // A run on a fresh store in memory keeps the service's records in memory too.
   if (!storePath.empty()) {
     std::string gsPath = (fs::path(storePath).parent_path() / kGameServiceFile).string();
-    services.localGameService().open(gsPath);
+    services.localGameService().open(gsPath, true);
     if (services.localGameService().inUse()) {
       eng::log::error("another game is running on the game-service store " + gsPath +
                       "; this one does not start (close the other one first)");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "match/RopeLayout.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/render/Renderers.h"
@@ -24,4 +25,7 @@ class CaughtKiteRope : public eng::Component {
 
   void onAwake() override;  // builds the segments, once
   void onUpdate() override;
+
+ private:
+  std::vector<kites::RopeSegmentInputs> laidOut_;  // per segment, what it was last laid out from
 };

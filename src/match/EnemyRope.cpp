@@ -39,10 +39,12 @@ void EnemyRope::redraw() {
   if (!mainPoint_) return;
   const eng::Vec3 m = mainPoint_->transform().position();
   const int32_t n = static_cast<int32_t>(std::min(points.size(), holders.size()));
+  laidOut_.resize(static_cast<size_t>(n));
   for (index = 0; index < n; ++index) {
     eng::GameObject* holder = holders[index].get();
     if (!holder || !points[index]) continue;
-    kites::layoutRopeSegment(holder->transform(), points[index]->transform().position(), m);
+    kites::layoutRopeSegment(holder->transform(), points[index]->transform().position(), m,
+                             laidOut_[static_cast<size_t>(index)]);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "match/RopeLayout.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Ref.h"
@@ -41,6 +42,7 @@ class EnemyRope : public eng::Component {
   void onUpdate() override;
 
  private:
-  eng::GameObject* mainPoint_ = nullptr;    // common end of all segments
-  eng::Transform* OldKitePoint_ = nullptr;  // the re-fly position
+  eng::GameObject* mainPoint_ = nullptr;           // common end of all segments
+  eng::Transform* OldKitePoint_ = nullptr;         // the re-fly position
+  std::vector<kites::RopeSegmentInputs> laidOut_;  // per segment, what it was last laid out from
 };

@@ -134,10 +134,12 @@ void PlayerRope::layout() {
   mainPoint = isPeach && KiteOnPech_ ? KiteOnPech_.get() : engine.findWithTag(kKitePointTag);
   if (!mainPoint) return;
   const eng::Vec3 m = mainPoint->transform().position();
+  laidOut_.resize(holders_.size());
   for (size_t i = 0; i < holders_.size() && i < points.size(); ++i) {
     eng::GameObject* holder = holders_[i].get();
     if (!holder || !points[i]) continue;
-    kites::layoutRopeSegment(holder->transform(), points[i]->transform().position(), m);
+    kites::layoutRopeSegment(holder->transform(), points[i]->transform().position(), m,
+                             laidOut_[i]);
   }
 }
 

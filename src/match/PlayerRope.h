@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/PlayerString.h"
+#include "match/RopeLayout.h"
 #include "platform/Engine.h"
 #include "platform/Ref.h"
 #include "platform/render/Renderers.h"
@@ -133,6 +134,7 @@ class PlayerRope : public PlayerString {
 
   PlayerHealth* playerHealth_ = nullptr;
   std::vector<eng::Ref<eng::GameObject>> holders_;  // built at start, one per point
+  std::vector<kites::RopeSegmentInputs> laidOut_;   // per segment, what it was last laid out from
   eng::Ref<eng::GameObject> KiteOnPech_;            // the opponent segment touched
   eng::Ref<eng::GameObject> pointOfInstentiat_;     // its string anchor, with the KitesSpawner
   int32_t imojiNmbr_ = 0;                           // last chat draw, 1 or 2

@@ -1,10 +1,21 @@
 #include "match/RopeLayout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Transform.h"
 
 namespace kites {
+
+namespace {
+
+// The segment's own quarter turn, the same every time.
+const eng::Quat kQuarterTurn = eng::angleAxis(90, eng::Vec3(1, 0, 0));
+
+// Bit for bit: 0 and -0 lay out differently.
+bool sameBits(eng::Vec3 a, eng::Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
 
 void layoutRopeSegment(eng::Transform& holder, eng::Vec3 p, eng::Vec3 m) {
   const eng::Vec3 position = (3.0f * p - m) / 2.0f;
@@ -12,7 +23,17 @@ void layoutRopeSegment(eng::Transform& holder, eng::Vec3 p, eng::Vec3 m) {
   holder.setPosition(position);
   holder.setLocalScale({scale.x, glm::length(p - m), scale.z});
   // Built from scratch each time: a zero-length segment must not keep turning.
-  holder.setRotation(eng::lookRotation(m - position, eng::kUp) * eng::angleAxis(90, eng::kRight));
+  holder.setRotation(eng::lookRotation(m - position, eng::kUp) * kQuarterTurn);
+}
+
+bool layoutRopeSegment(eng::Transform& holder, eng::Vec3 p, eng::Vec3 m, RopeSegmentInputs& last) {
+  bool same = last.holder == &holder && sameBits(p, last.p) && sameBits(m, last.m);
+  for (const eng::Transform* t = &holder; t && same; t = t->parent())
+    same = t->changedAt() <= last.laidAt;
+  if (same) return false;
+  layoutRopeSegment(holder, p, m);
+  last = {&holder, p, m, eng::Transform::poseClock()};
+  return true;
 }
 
 float segmentDistance(eng::Vec3 a0, eng::Vec3 a1, eng::Vec3 b0, eng::Vec3 b1) {

@@ -324,6 +324,29 @@ std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
   return out;
 }
 
+namespace {
+
+// Whether o->path() is longer than `suffix` and ends with it, read off the names up the
+// tree rather than built: the search tries every object.
+bool pathEndsWith(const GameObject* o, const std::string& suffix) {
+  size_t left = suffix.size();  // characters of the suffix still to match, from its end
+  for (const GameObject* g = o; g; g = g->parent()) {
+    const std::string& name = g->name();
+    const size_t take = std::min(left, name.size());
+    if (suffix.compare(left - take, take, name, name.size() - take, take) != 0) return false;
+    left -= take;
+    if (left == 0) return take < name.size() || g->parent();  // more of the path before it
+    if (!g->parent() || suffix[left - 1] != '/') return false;
+    if (--left == 0) {
+      const GameObject* up = g->parent();
+      return !up->name().empty() || up->parent();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 GameObject* Engine::findByPath(const std::string& path, std::string* why) const {
   auto fail = [&](const std::string& w) -> GameObject* {
     if (why) *why = w;
@@ -346,10 +369,7 @@ GameObject* Engine::findByPath(const std::string& path, std::string* why) const 
     std::string suffix = "/" + path;
     for (auto& o : objects_) {
       if (o->destroyed_ || !o->activeInHierarchy()) continue;
-      std::string p = o->path();
-      if (p.size() > suffix.size() &&
-          p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
-        hits.push_back(o.get());
+      if (pathEndsWith(o.get(), suffix)) hits.push_back(o.get());
     }
     if (hits.size() == 1) return hits[0];
     return fail(hits.empty() ? "no object at path '" + path + "'"
@@ -415,7 +435,7 @@ void Engine::loadSceneNow(int buildIndex) {
   }
   pendingScene_ = -1;
   unloadScene();
-  store_->flush();
+  store_->flushInBackground();
   sceneIndex_ = buildIndex;
   ++scenesLoaded_;
   ++buildDepth_;
@@ -558,7 +578,7 @@ void Engine::runFrame(double realDt) {
                                     std::chrono::steady_clock::now().time_since_epoch())
                                     .count();
     if (now - lastStoreCommitNs_ >= kStoreCommitIntervalNs) {
-      store_->flush();
+      store_->flushInBackground();
       lastStoreCommitNs_ = now;
     }
   }

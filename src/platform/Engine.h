@@ -112,7 +112,8 @@ class Engine {
   //  4. timed routines and delayed calls whose wait is over;
   //  5. onLateUpdate on every behaviour;
   //  6. a scene load requested this frame takes effect (it commits the store); otherwise
-  //     the store commits what this frame changed, at most every kStoreCommitIntervalNs;
+  //     the store commits what this frame changed, at most every kStoreCommitIntervalNs
+  //     (with background commits on, the store's writer does, and the frame goes on);
   //  7. drawing (the draw hook of the windowed app).
   // Destroys requested during a step are applied right after that step.
   void runFrame(double realDt = kTickSeconds);
@@ -164,7 +165,7 @@ class Engine {
   void setResources(TextResources r) { resources_ = std::move(r); }
 
   // App-state notification from the backend: flushes the store when going to the
-  // background, then tells every active behaviour.
+  // background (waiting for its writer), then tells every active behaviour.
   void notifyAppPause(bool paused);
   bool appPaused() const { return appPaused_; }
 

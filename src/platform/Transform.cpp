@@ -75,6 +75,22 @@ Quat Transform::rotation() const {
   return worldRotation_;
 }
 
+Quat Transform::inverseRotation() const {
+  if (!(cached_ & kInverse)) {
+    inverseRotation_ = glm::inverse(rotation());  // caches the rotations above first
+    cached_ |= kInverse;
+  }
+  return inverseRotation_;
+}
+
+Quat Transform::inverseLocalRotation() const {
+  if (!(cached_ & kLocalInverse)) {
+    inverseLocalRotation_ = glm::inverse(localRot_);
+    cached_ |= kLocalInverse;
+  }
+  return inverseLocalRotation_;
+}
+
 Vec3 Transform::lossyScale() const {
   if (!(cached_ & kScale)) {
     worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -89,7 +105,7 @@ void Transform::setPosition(Vec3 p) {
 }
 
 void Transform::setRotation(Quat q) {
-  localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  localRot_ = glm::normalize(parent_ ? parent_->inverseRotation() * q : q);
   touch();
 }
 
@@ -108,7 +124,7 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-  p = glm::inverse(localRot_) * (p - localPos_);
+  p = inverseLocalRotation() * (p - localPos_);
   return Vec3(localScale_.x != 0 ? p.x / localScale_.x : 0,
               localScale_.y != 0 ? p.y / localScale_.y : 0,
               localScale_.z != 0 ? p.z / localScale_.z : 0);

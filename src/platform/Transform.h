@@ -85,16 +85,23 @@ class Transform {
     if (cached_) forget();
   }
   void forget();  // drops the world values cached here and below
+  // The inverses setRotation and inverseTransformPoint divide by, kept with the cache: a
+  // string lays out many holders under one kite each frame.
+  Quat inverseRotation() const;       // of rotation()
+  Quat inverseLocalRotation() const;  // of localRotation()
   static inline uint64_t clock_ = 0;
   uint64_t changedAt_ = 0;
   // World values, computed as without a cache and kept until this transform or one above
-  // it changes. Whatever is cached here is cached in every ancestor too, so forgetting
-  // can stop where nothing is cached.
-  enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
+  // it changes. Whatever world value is cached here is cached in every ancestor too, so
+  // forgetting can stop where nothing is cached (kLocalInverse, of this transform's own
+  // rotation alone, may stay below such a stop: nothing above changes it).
+  enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kInverse = 8, kLocalInverse = 16 };
   mutable uint8_t cached_ = 0;
   mutable Vec3 worldPosition_{0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1};
+  mutable Quat inverseRotation_{1, 0, 0, 0};
+  mutable Quat inverseLocalRotation_{1, 0, 0, 0};
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -45,12 +45,12 @@ int gHeldFlushes = 0;  // FlushTogether scopes open
 }  // namespace
 
 void flush() {
-  if (gHeldFlushes == 0) store().flush();
+  if (gHeldFlushes == 0) store().flushInBackground();
 }
 
 FlushTogether::FlushTogether() { ++gHeldFlushes; }
 FlushTogether::~FlushTogether() {
-  if (--gHeldFlushes == 0) store().flush();
+  if (--gHeldFlushes == 0) store().flushInBackground();
 }
 void deleteAll() { store().deleteAll(); }
 

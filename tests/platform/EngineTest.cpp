@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -410,6 +412,83 @@ TEST(Transform, CachedWorldValuesFollowEveryChangeAbove) {
   EXPECT_TRUE(same(seen.mid->position(), unseen.mid->position()));
 }
 
+namespace {
+
+// A transform's world rotation and the inverse of its pose on a point, worked out from
+// the local values alone, in the order Transform works them out.
+Quat uncachedRotation(const Transform* t) {
+  return t->parent() ? uncachedRotation(t->parent()) * t->localRotation() : t->localRotation();
+}
+Vec3 uncachedInversePoint(const Transform* t, Vec3 w) {
+  Vec3 p = t->parent() ? uncachedInversePoint(t->parent(), w) : w;
+  p = glm::inverse(t->localRotation()) * (p - t->localPosition());
+  const Vec3 s = t->localScale();
+  return Vec3(s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0);
+}
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+// The kept inverses behind setRotation and inverseTransformPoint never go stale: a sweep
+// of changes anywhere in a small tree, each result checked to the bit.
+TEST(Transform, KeptInversesMatchUncachedMathsThroughChanges) {
+  Engine e;
+  Transform* top = &e.create("top")->transform();
+  Transform* mid = &e.create("mid", &top->gameObject())->transform();
+  Transform* leaf = &e.create("leaf", &mid->gameObject())->transform();
+  Transform* other = &e.create("other")->transform();
+  const std::vector<Transform*> all = {top, mid, leaf, other};
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> any(-2, 2);
+  auto vec = [&] { return Vec3(any(rng), any(rng), any(rng)); };
+  auto turn = [&] { return angleAxis(any(rng) * 90, vec()); };
+  for (int step = 0; step < 300; ++step) {
+    Transform* t = all[rng() % all.size()];
+    switch (rng() % 6) {
+      case 0: {
+        const Quat q = turn();
+        const Quat want =
+            glm::normalize(t->parent() ? glm::inverse(uncachedRotation(t->parent())) * q : q);
+        t->setRotation(q);
+        ASSERT_TRUE(sameBits(t->localRotation(), want)) << "step " << step;
+        break;
+      }
+      case 1: {
+        const Vec3 p = vec();
+        const Vec3 want = t->parent() ? uncachedInversePoint(t->parent(), p) : p;
+        t->setPosition(p);
+        ASSERT_TRUE(sameBits(t->localPosition(), want)) << "step " << step;
+        break;
+      }
+      case 2:
+        t->setLocalRotation(turn());
+        break;
+      case 3:
+        t->setLocalScale(Vec3(1) + 0.5f * vec());
+        break;
+      case 4:
+        mid->setParent(mid->parent() == top ? other : top, rng() % 2 == 0);
+        break;
+      default:
+        t->setLocalPosition(vec());
+        break;
+    }
+    // Reading everything, one point of one transform or nothing leaves different caches.
+    const unsigned reads = rng() % 3;
+    for (const Transform* x : all) {
+      if (reads == 2 || (reads == 1 && x != t)) continue;
+      const Vec3 w = vec();
+      ASSERT_TRUE(sameBits(x->inverseTransformPoint(w), uncachedInversePoint(x, w))) << step;
+      if (reads == 0) {
+        ASSERT_TRUE(sameBits(x->rotation(), uncachedRotation(x))) << step;
+      }
+    }
+  }
+}
+
 TEST(Widgets, ButtonsSlidersAndText) {
   Engine e;
   GameObject* o = e.create("b");
@@ -472,4 +551,41 @@ TEST(Log, EveryMessageIsOneLineInTheFile) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "[error] store p.db: disk I/O error\\nsecond line\\r\\x00 and \\x1b[2J\n");
   EXPECT_EQ(lines[1], "[info] name \"Ana\tLee\"\n");
+}
+
+// A path not found from a root is the unique active object whose full path ends with it,
+// as a string: names may hold slashes or be empty. Swept over three-object chains against
+// that rule spelled out.
+TEST(Engine, PathFromBelowTheRootsMatchesTheEndOfTheFullPath) {
+  const std::vector<std::string> names = {"a", "b", "a/b", "", "/a"};
+  for (const std::string& top : names)
+    for (const std::string& mid : names)
+      for (const std::string& leaf : names) {
+        Engine e;
+        e.addScene("s", [&](Engine& en) { en.create(leaf, en.create(mid, en.create(top))); });
+        e.loadSceneNow(0);
+        auto byRule = [&](const std::string& path) -> GameObject* {
+          GameObject* found = nullptr;
+          int hits = 0;
+          for (GameObject* o : e.objects()) {
+            const std::string full = o->path(), suffix = "/" + path;
+            if (full.size() > suffix.size() &&
+                full.compare(full.size() - suffix.size(), suffix.size(), suffix) == 0) {
+              found = o;
+              ++hits;
+            }
+          }
+          return hits == 1 ? found : nullptr;
+        };
+        for (const std::string& a : names)
+          for (const char* b : {"a", "b", ""}) {
+            const std::string path = a + "/" + b;
+            GameObject* root = e.roots()[0];
+            if (root->name() == path.substr(0, path.find('/')) &&
+                root->findPath(path.substr(path.find('/') + 1)))
+              continue;  // found from the root first, another rule
+            EXPECT_EQ(e.findByPath(path), byRule(path))
+                << "'" << path << "' in '" << top << "' > '" << mid << "' > '" << leaf << "'";
+          }
+      }
 }

@@ -321,6 +321,25 @@ TEST(Physics, ColliderFollowsEveryChangeAboveIt) {
                        "7 probe enter zone"}));
 }
 
+// A static box that only grows, neither it nor anything above it moving, must reach
+// what it now covers: its bounds are not refreshed every step.
+TEST(Physics, StaticBoxThatOnlyGrowsTouchesWhatItNowCovers) {
+  gLog.clear();
+  Engine e;
+  e.addScene("s", [&](Engine& en) {
+    boxObject(en, "zone", Vec3(0), Vec3(1), true);
+    addBody(boxObject(en, "probe", Vec3(3, 0, 0), Vec3(1), false), true);
+  });
+  e.loadSceneNow(0);
+  runTicks(e, 3);
+  e.findByPath("zone")->get<BoxCollider>()->size = Vec3(6);
+  runTicks(e, 1);
+  e.findByPath("zone")->transform().setLocalScale(Vec3(1.0f / 6));
+  runTicks(e, 1);
+  EXPECT_EQ(gLog, (Log{"4 zone enter probe", "4 probe enter zone", "5 zone leave probe",
+                       "5 probe leave zone"}));
+}
+
 // ---- bodies ----
 
 struct WallCase {

@@ -45,8 +45,9 @@ LocalGameService::~LocalGameService() {
   if (store_) store_->flush();
 }
 
-void LocalGameService::open(const std::string& path) {
+void LocalGameService::open(const std::string& path, bool backgroundCommits) {
   store_ = std::make_unique<ProgressStore>();
+  store_->setBackgroundCommits(backgroundCommits);
   store_->open(path, "game-service store");
 }
 
@@ -80,7 +81,7 @@ void LocalGameService::pump(double now, bool networkReachable, uint64_t clockTic
   // A record that could not be saved is tried again a few times a second.
   if (store_->hasPending() && (now - lastRetry_ >= 0.25 || now < lastRetry_)) {
     lastRetry_ = now;
-    store_->flush();
+    store_->flushInBackground();
   }
   queue_.pump(now);
 }
@@ -128,7 +129,7 @@ void LocalGameService::reportProgress(const std::string& achievementId, double p
   std::string key = kAchievementKey + achievementId;
   if (percent >= 100 && !store_->hasKey(key)) {
     store_->setString(key, dateFromTicks(clock_));
-    store_->flush();
+    store_->flushInBackground();
     note("unlocked " + achievementId);
   }
   answer(done, true);
@@ -160,7 +161,7 @@ void LocalGameService::reportScore(int64_t score, const std::string& leaderboard
         ++kept;
       }
     store_->setString(key + ".bests", history);
-    store_->flush();
+    store_->flushInBackground();
   }
   note("score " + std::to_string(score) + " on " + leaderboardId);
   answer(done, true);

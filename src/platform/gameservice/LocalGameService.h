@@ -59,7 +59,8 @@ class LocalGameService : public GameService, public SocialPlatform {
 
   // The service's own file; without one it keeps its records in memory. A file that
   // cannot be used is left alone (see ProgressStore::open) and saveFailed() says so.
-  void open(const std::string& path);
+  // With backgroundCommits, records go to disk off the frame (ProgressStore's writer).
+  void open(const std::string& path, bool backgroundCommits = false);
   // Some record could not be written to the file (as ProgressStore::saveFailed).
   bool saveFailed() const;
   // Another game holds the file.

@@ -238,6 +238,8 @@ struct PhysicsWorld::Impl {
     filter.meets = meets;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see syncParams
+    // Only awake objects get new bounds each step: static boxes sleep (see place).
+    world.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {
@@ -344,7 +346,9 @@ struct PhysicsWorld::Impl {
     c.object->setWorldTransform(body ? body->rb->getWorldTransform() * c.local : c.local);
     world.addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
                              btBroadphaseProxy::AllFilter);
-    c.object->forceActivationState(DISABLE_DEACTIVATION);
+    // A static box keeps its bounds until game code moves or resizes it (see
+    // syncColliders), so the step skips it when it updates the bounds of what moves.
+    c.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   }
 
   // ---- the step, in order ----
@@ -475,8 +479,9 @@ struct PhysicsWorld::Impl {
             }
           } else if (body) {
             c.object->setWorldTransform(body->rb->getWorldTransform() * c.local);
-          } else if (wasIn && moved) {
+          } else if (wasIn && (moved || resized)) {
             c.object->setWorldTransform(c.local);
+            world.updateSingleAabb(c.object.get());
           }
         }
       }

@@ -7,13 +7,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -128,7 +134,119 @@ bool isDamage(int rc) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
+// Threads are not to be had in the browser build: its commits stay on the frame.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWriterThreads = false;
+#else
+constexpr bool kWriterThreads = true;
+#endif
+
 }  // namespace
+
+struct ProgressStore::Line {
+  log::Level level;
+  std::string text;
+};
+
+namespace {
+void logAll(const std::vector<ProgressStore::Line>& lines) {
+  for (const auto& [level, text] : lines) {
+    if (level == log::Level::kError) {
+      log::error(text);
+    } else {
+      log::info(text);
+    }
+  }
+}
+}  // namespace
+
+struct ProgressStore::Batch {
+  struct Change {
+    enum Kind : uint8_t { kErase, kInt, kString } kind = kErase;
+    int32_t number = 0;
+    std::string text;
+  };
+  bool clearAll = false;                  // every key written before goes first
+  std::map<std::string, Change> changes;  // in key order, as they are written
+  bool empty() const { return !clearAll && changes.empty(); }
+  // `later` on top of this one, as if it had been made after this one's changes.
+  void merge(Batch&& later) {
+    if (later.clearAll) {
+      *this = std::move(later);
+      return;
+    }
+    for (auto& [key, change] : later.changes) changes[key] = std::move(change);
+  }
+};
+
+// Takes batches in the order they are handed over and commits each on a thread of its
+// own, so that no frame waits for a sync. Everything here is guarded by `m`.
+struct ProgressStore::Writer {
+  explicit Writer(ProgressStore& s) : store(s), thread([this] { run(); }) {}
+  ~Writer() { finish(); }
+  // Commits what was handed over, then ends the thread.
+  void finish() {
+    {
+      std::lock_guard<std::mutex> l(m);
+      stop = true;
+    }
+    wake.notify_one();
+    if (thread.joinable()) thread.join();
+  }
+  void hand(Batch b) {
+    {
+      std::lock_guard<std::mutex> l(m);
+      queue.push_back(std::move(b));
+    }
+    wake.notify_one();
+  }
+  void waitIdle() {
+    std::unique_lock<std::mutex> l(m);
+    idle.wait(l, [this] { return queue.empty() && !busy; });
+  }
+  bool pending() {
+    std::lock_guard<std::mutex> l(m);
+    return busy || kept || !queue.empty();
+  }
+  bool keeps() {
+    std::lock_guard<std::mutex> l(m);
+    return kept;
+  }
+  std::vector<Line> takeLines() {
+    std::lock_guard<std::mutex> l(m);
+    return std::exchange(lines, {});
+  }
+  void run() {
+    std::unique_lock<std::mutex> l(m);
+    for (;;) {
+      wake.wait(l, [this] { return stop || !queue.empty(); });
+      if (queue.empty()) return;  // stopped, and everything handed over is done
+      Batch b = std::move(queue.front());
+      queue.pop_front();
+      busy = true;
+      l.unlock();
+      std::vector<Line> out;
+      store.commitNow(std::move(b), out);
+      const bool failed = store.failed_ != nullptr;
+      l.lock();
+      busy = false;
+      kept = failed;
+      lines.insert(lines.end(), std::make_move_iterator(out.begin()),
+                   std::make_move_iterator(out.end()));
+      if (queue.empty()) idle.notify_all();
+    }
+  }
+
+  ProgressStore& store;  // its database, failed_ and failing_ are the writer's alone
+  std::mutex m;
+  std::condition_variable wake, idle;
+  std::deque<Batch> queue;
+  bool busy = false;  // a batch is being committed
+  bool kept = false;  // a failed batch waits for the next try
+  bool stop = false;
+  std::vector<Line> lines;  // for the store's own thread to log: the log is not shared
+  std::thread thread;       // last: it starts once everything above is ready
+};
 
 struct ProgressStore::Db {
   sqlite3* db = nullptr;
@@ -202,6 +320,8 @@ struct ProgressStore::Db {
   }
   Verdict check(const std::string& path, std::map<std::string, int32_t>& ints,
                 std::map<std::string, std::string>& strings, std::string& why);
+  // One transaction; on failure it is rolled back and `why` says what went wrong.
+  bool commit(const Batch& b, std::string& why);
   // On failure `damaged` tells whether SQLite found the file damaged.
   bool openForWriting(const std::string& path, bool create, std::string& why, bool& damaged);
 };
@@ -372,6 +492,12 @@ ProgressStore::ProgressStore() = default;
 ProgressStore::~ProgressStore() { unlock(); }
 
 void ProgressStore::unlock() {
+  // The writer ends once what it was handed is committed; it alone uses the connection.
+  if (writer_) {
+    writer_->finish();
+    reportWriter();
+    writer_.reset();
+  }
   // SQLite's connection first: closing any descriptor of the file would drop its locks.
   db_.reset();
   if (lockFd_ >= 0) ::close(lockFd_);
@@ -388,6 +514,8 @@ bool ProgressStore::open(const std::string& path, const std::string& label) {
   dirty_.clear();
   clearPending_ = false;
   saveFailed_ = false;
+  failing_ = false;
+  failed_.reset();
 
   bool created = false;  // the empty file the lock made, taken back if it is not used
   auto inMemory = [&](const std::string& what) {
@@ -484,6 +612,7 @@ bool ProgressStore::open(const std::string& path, const std::string& label) {
   // the next frame tries again, rather than the frame waiting.
   sqlite3_busy_timeout(db->db, 0);
   db_ = std::move(db);
+  if (wantBackground_) writer_ = std::make_unique<Writer>(*this);
   return true;
 }
 
@@ -524,44 +653,123 @@ void ProgressStore::deleteAll() {
   clearPending_ = true;
 }
 
-void ProgressStore::flush() {
-  if (!db_ || (dirty_.empty() && !clearPending_)) return;
-  Db& d = *db_;
-  d.forget();
-  bool ok = d.exec("BEGIN IMMEDIATE");
-  if (ok && clearPending_) ok = d.run(d.eraseAll);
-  for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-    const std::string& key = *it;
-    if (auto i = ints_.find(key); i != ints_.end()) {
-      ok = d.bindKey(d.upsert, key) && sqlite3_bind_int(d.upsert.s, 2, i->second) == SQLITE_OK &&
-           d.run(d.upsert);
-    } else if (auto s = strings_.find(key); s != strings_.end()) {
-      ok = d.bindKey(d.upsert, key) &&
-           sqlite3_bind_blob64(d.upsert.s, 2, s->second.data(), s->second.size(),
-                               SQLITE_TRANSIENT) == SQLITE_OK &&
-           d.run(d.upsert);
-    } else {
-      ok = d.bindKey(d.erase, key) && d.run(d.erase);
+bool ProgressStore::Db::commit(const Batch& b, std::string& why) {
+  forget();
+  bool ok = exec("BEGIN IMMEDIATE");
+  if (ok && b.clearAll) ok = run(eraseAll);
+  for (auto it = b.changes.begin(); ok && it != b.changes.end(); ++it) {
+    const auto& [key, c] = *it;
+    switch (c.kind) {
+      case Batch::Change::kInt:
+        ok = bindKey(upsert, key) && sqlite3_bind_int(upsert.s, 2, c.number) == SQLITE_OK &&
+             run(upsert);
+        break;
+      case Batch::Change::kString:
+        ok = bindKey(upsert, key) &&
+             sqlite3_bind_blob64(upsert.s, 2, c.text.data(), c.text.size(), SQLITE_TRANSIENT) ==
+                 SQLITE_OK &&
+             run(upsert);
+        break;
+      case Batch::Change::kErase:
+        ok = bindKey(erase, key) && run(erase);
+        break;
     }
   }
-  if (ok) ok = d.exec("COMMIT");
+  if (ok) ok = exec("COMMIT");
   if (!ok) {
-    std::string why = d.message();
-    if (!sqlite3_get_autocommit(d.db)) sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    why = message();
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return ok;
+}
+
+ProgressStore::Batch ProgressStore::takeChanges() {
+  Batch b;
+  b.clearAll = clearPending_;
+  for (const std::string& key : dirty_) {
+    Batch::Change& c = b.changes[key];
+    if (auto i = ints_.find(key); i != ints_.end()) {
+      c.kind = Batch::Change::kInt;
+      c.number = i->second;
+    } else if (auto t = strings_.find(key); t != strings_.end()) {
+      c.kind = Batch::Change::kString;
+      c.text = t->second;
+    }
+  }
+  dirty_.clear();
+  clearPending_ = false;
+  return b;
+}
+
+// On the writer's thread while there is one, else on the caller's.
+void ProgressStore::commitNow(Batch batch, std::vector<Line>& lines) {
+  if (failed_) {
+    failed_->merge(std::move(batch));
+    batch = std::move(*failed_);
+    failed_.reset();
+  }
+  if (batch.empty()) return;
+  std::string why;
+  if (!db_->commit(batch, why)) {
     // Frames retry a few times a second: one line per run of failures, not per try.
     if (!failing_)
-      log::error(label_ + " " + path_ + ": saving failed (" + why +
-                 "); changes kept in memory, will retry at the next flush");
+      lines.push_back(
+          {log::Level::kError, label_ + " " + path_ + ": saving failed (" + why +
+                                   "); changes kept in memory, will retry at the next flush"});
     saveFailed_ = failing_ = true;
+    failed_ = std::make_unique<Batch>(std::move(batch));
     return;
   }
   // Everything kept while saving failed is on disk now: nothing is lost any more.
-  if (failing_) log::info(label_ + " " + path_ + ": saving works again");
-  if (failing_) saveFailed_ = false;
+  if (failing_) {
+    lines.push_back({log::Level::kInfo, label_ + " " + path_ + ": saving works again"});
+    saveFailed_ = false;
+  }
   failing_ = false;
-  dirty_.clear();
-  clearPending_ = false;
   ++commits_;
+}
+
+void ProgressStore::reportWriter() {
+  if (writer_) logAll(writer_->takeLines());
+}
+
+void ProgressStore::flush() {
+  if (!db_) return;
+  if (writer_) {
+    flushInBackground();
+    writer_->waitIdle();
+    reportWriter();
+    return;
+  }
+  std::vector<Line> lines;
+  commitNow(takeChanges(), lines);
+  logAll(lines);
+}
+
+void ProgressStore::flushInBackground() {
+  if (!writer_) {
+    flush();
+    return;
+  }
+  reportWriter();
+  Batch b = takeChanges();
+  // An empty hand-over still retries what failed before.
+  if (b.empty() && !writer_->keeps()) return;
+  writer_->hand(std::move(b));
+}
+
+void ProgressStore::setBackgroundCommits(bool on) {
+  wantBackground_ = on && kWriterThreads;
+  if (wantBackground_ && db_ && !writer_) writer_ = std::make_unique<Writer>(*this);
+  if (!wantBackground_ && writer_) {
+    writer_->waitIdle();
+    reportWriter();
+    writer_.reset();
+  }
+}
+
+bool ProgressStore::hasPending() const {
+  return clearPending_ || !dirty_.empty() || (writer_ ? writer_->pending() : failed_ != nullptr);
 }
 
 std::string ProgressStore::defaultPath() {

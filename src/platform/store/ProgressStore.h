@@ -1,12 +1,15 @@
 #pragma once
 // The persistent key-value store: signed 32-bit integers and strings under
 // case-sensitive keys. Reads come from memory; writes are kept in memory and committed
-// to SQLite in one transaction on flush().
+// to SQLite in one transaction on flush(), or, with background commits on, by a writer
+// thread of the store's own, in order, while the frames run on.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -40,15 +43,30 @@ class ProgressStore {
   void deleteAll();
   // Commits every change so far; a no-op when nothing changed or there is no file.
   // On return the changes are on disk, or an error was logged and they stay pending
-  // for the next flush.
+  // for the next flush. It waits for the writer's commits still in flight first.
   void flush();
-  // Changes not yet committed (or not committed because the last flush failed).
-  bool hasPending() const { return clearPending_ || !dirty_.empty(); }
+  // With background commits on, hands every change so far to the writer and returns at
+  // once: the writer commits them in the order they were handed over, each in one
+  // transaction, so a kill loses at most the commit in flight and never half of one. A
+  // commit that fails is kept and tried again with the next one; its error line comes
+  // from the next call here or to flush(). Off (the default, and always in the browser,
+  // which has no threads), it is flush().
+  void flushInBackground();
+  // Background commits for the game's own frames: off until turned on; turning them off
+  // waits for the writer. Threads are not to be had in the browser: there it stays off.
+  void setBackgroundCommits(bool on);
+  bool backgroundCommits() const { return writer_ != nullptr; }
+  // Changes not yet committed: not yet handed over, in flight, or kept after a failure.
+  bool hasPending() const;
   // Some progress could not be written to the file since open(): it could not be used
   // for saving, or a commit failed. Never true for a store without a file.
   bool saveFailed() const { return saveFailed_; }
   // Transactions committed so far; a platform whose files need saving watches it.
   uint64_t commits() const { return commits_; }
+
+  // One transaction's worth of changes; a later one overrides an earlier one key by key.
+  struct Batch;
+  struct Line;  // a log line the writer leaves for the store's own thread
 
   const std::map<std::string, int32_t>& ints() const { return ints_; }
   const std::map<std::string, std::string>& strings() const { return strings_; }
@@ -58,9 +76,16 @@ class ProgressStore {
 
  private:
   struct Db;
+  struct Writer;
   void unlock();
+  Batch takeChanges();  // what changed since the last hand-over, copied out
+  void commitNow(Batch batch, std::vector<Line>& lines);
+  void reportWriter();  // logs the writer's lines on the store's own thread
 
   std::unique_ptr<Db> db_;
+  std::unique_ptr<Batch> failed_;   // kept after a failed commit, for the next try
+  std::unique_ptr<Writer> writer_;  // while background commits are on and a file is open
+  bool wantBackground_ = false;
   int lockFd_ = -1;  // an open file description of the store file, holding its lock
   std::string path_;
   std::string label_ = "progress store";
@@ -68,10 +93,10 @@ class ProgressStore {
   std::map<std::string, std::string> strings_;
   std::set<std::string> dirty_;  // keys changed since the last flush
   bool clearPending_ = false;    // deleteAll() since the last flush
-  bool saveFailed_ = false;
+  std::atomic<bool> saveFailed_{false};
   bool inUse_ = false;
   bool failing_ = false;  // the last commit failed
-  uint64_t commits_ = 0;
+  std::atomic<uint64_t> commits_{0};
 };
 
 }  // namespace eng
