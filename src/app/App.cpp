@@ -8,6 +8,7 @@
 
 #include "app/AppFiles.h"
 #include "app/CommandLine.h"
+#include "app/ReplayLink.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayScript.h"
@@ -36,6 +37,11 @@ uint32_t clockSeed() {
   auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   uint64_t v = static_cast<uint64_t>(t);
   return static_cast<uint32_t>(v ^ (v >> 32));
+}
+
+// How messages name a script given as a link: a link is long, its name is not.
+std::string linkName(const std::string& scriptArg) {
+  return looksLikeReplayLink(scriptArg) ? std::string("the replay link") : scriptArg;
 }
 
 std::string describeFrames(const AppOptions& o) {
@@ -254,10 +260,18 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
   // The script is checked completely before anything runs or any file is touched.
   std::optional<ReplayScript> script;
   if (!opts.scriptPath.empty()) {
-    std::optional<std::string> text = readWholeFile(opts.scriptPath, error);
-    if (!text) return usageError(err, "--script: " + error);
+    // A link (or a file holding one) plays the match it carries, on a fresh store.
+    std::optional<std::string> text;
+    if (looksLikeReplayLink(opts.scriptPath)) {
+      text = opts.scriptPath;
+    } else {
+      text = readWholeFile(opts.scriptPath, error);
+      if (!text) return usageError(err, "--script: " + error);
+    }
     script.emplace();
-    if (!parseReplayScript(*text, opts.scriptPath, *script, error)) {
+    const bool link = looksLikeReplayLink(*text);
+    if (!(link ? readReplayLink(*text, linkName(opts.scriptPath), *script, error)
+               : parseReplayScript(*text, opts.scriptPath, *script, error))) {
       err << "kites: " << error << "\n";
       return kExitUsage;
     }
