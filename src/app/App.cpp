@@ -53,7 +53,7 @@ std::string describeFrames(const AppOptions& o) {
 // this returns, so the store's final flush still reaches the log.
 int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
                   const SceneRegistrar& registerScenes, const std::string& storePath,
-                  const eng::WindowBackends* window, std::ostream& err) {
+                  const eng::WindowBackends* window, std::ostream& out, std::ostream& err) {
   eng::Engine engine;
   registerScenes(engine);
   int sceneCount = static_cast<int>(engine.scenes().size());
@@ -118,6 +118,12 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   engine.random().seed(seed);
   // The headless device; the window honours WindowOptions::offline with its own.
   if (opts.offline) static_cast<eng::HeadlessDevice&>(engine.device()).reachable = false;
+  // Headless runs read the clock as UTC unless their replay says otherwise.
+  if (script && script->start.utcOffset) {
+    engine.device().setUtcOffset(*script->start.utcOffset);
+  } else if (!opts.headless) {
+    engine.device().setUtcOffset(eng::systemUtcOffsetSeconds());
+  }
   if (opts.clock) {
     engine.device().setClock(*opts.clock);
     eng::log::info("device clock set to " + std::to_string(*opts.clock) + " local ticks (--clock)");
@@ -151,6 +157,49 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     services.houseAds().onPlayerAction = [&recorder](const char* a) { recorder->adAction(a); };
   }
 
+  // A match's result code is the state where a replay saved at the start of the next
+  // frame ends: it is worked out there, before that frame's input.
+  std::vector<eng::Engine::CodeDone> codesDue;
+  engine.resultCoder = [&codesDue](eng::Engine::CodeDone done) {
+    codesDue.push_back(std::move(done));
+  };
+  // The replay a result code belongs to, in the scene it was sealed in: Share there hands
+  // on that one, so the code checks against it.
+  std::string sealedReplay;
+  uint64_t sealedIn = 0;
+  auto payCodes = [&](eng::Engine& e, int64_t frame) {
+    if (codesDue.empty()) return;
+    const std::string code = resultCode(e);
+    eng::log::info("result code " + code + " after " + std::to_string(frame) +
+                   " frames (a replay of as many frames checks it)");
+    if (recorder) {
+      sealedReplay = recorder->text(frame);
+      sealedIn = e.scenesLoaded();
+    }
+    std::vector<eng::Engine::CodeDone> due;
+    due.swap(codesDue);
+    for (eng::Engine::CodeDone& d : due) d(code);
+  };
+  bool shareDue = false;
+  if (recorder) engine.replaySharer = [&shareDue] { shareDue = true; };
+  auto share = [&](eng::Engine& e, int64_t frame) {
+    if (!shareDue || !recorder) return;
+    shareDue = false;
+    const bool sealed = !sealedReplay.empty() && sealedIn == e.scenesLoaded();
+    ReplayScript run;
+    std::string why;
+    if (!parseReplayScript(sealed ? sealedReplay : recorder->text(frame), "the run", run, why)) {
+      eng::log::error("nothing shared: the run's replay does not read back (" + why + ")");
+      eng::showNotice("Not shared: " + why);
+      return;
+    }
+    const std::string link = replayLink(run);
+    eng::log::info("replay link of " + std::to_string(run.start.frames.value_or(frame)) +
+                   " frames (" + std::to_string(link.size()) + " characters)");
+    eng::showNotice(e.device().shareText(link) ? "Link copied: " + link.substr(0, 48) + "..."
+                                               : "Link printed in the log");
+  };
+
   engine.loadSceneNow(opts.scene);
 
   int64_t framesRun = 0;
@@ -161,6 +210,21 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   // What is left once the last frame has run: the replay's verdict and the dump.
   auto finish = [&](int status) {
     services.houseAds().onPlayerAction = nullptr;  // the recorder ends with this run
+    engine.resultCoder = nullptr;
+    engine.replaySharer = nullptr;
+    if (!opts.verify.empty()) {
+      const std::string code = resultCode(engine);
+      if (code.empty()) {
+        err << "kites: --verify: the replay does not end in a match, so it has no result code\n";
+        status = std::max(status, kExitRunFailed);
+      } else if (code != opts.verify) {
+        err << "kites: --verify: " << opts.verify << " does not agree with the replay, which "
+            << "plays to " << code << "\n";
+        status = std::max(status, kExitRunFailed);
+      } else {
+        out << "code " << code << " agrees with the replay\n";
+      }
+    }
     if (player) {
       if (player->failed()) {
         err << "kites: replay stopped at " << player->failure() << "\n";
@@ -198,6 +262,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     eng::ScreenShape::current = eng::ScreenShape::forWindow(static_cast<float>(opts.width),
                                                             static_cast<float>(opts.height));
     engine.inputPump = [&](eng::Engine& e) {
+      payCodes(e, framesRun);
       if (player) player->runFrame(e, framesRun);
     };
     while (framesRun < *opts.frames) {
@@ -230,6 +295,10 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   }
   // A replay or a screenshot must see the same frames as a headless run.
   wo.fixedStep = player.has_value() || !opts.screenshot.empty();
+  wo.beforeInput = [&](eng::Engine& e, int64_t frame) {
+    payCodes(e, frame);
+    share(e, frame);
+  };
   wo.perFrame = [&](eng::Engine& e, int64_t frame) {
     logHash(e, frame);  // the frames before this one have run
     if (player) {
@@ -304,7 +373,7 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
   }
   // A fresh store in memory writes no file at all: its lines go to stderr only.
   if (!inMemory) eng::log::openFile((folder / kLogFile).string());
-  int status = runWithEngine(opts, std::move(script), registerScenes, storePath, window, err);
+  int status = runWithEngine(opts, std::move(script), registerScenes, storePath, window, out, err);
   eng::log::closeFile();
   return status;
 }

@@ -29,6 +29,7 @@ enum StartBits : uint8_t {
   kHasScene = 4,
   kHasFrames = 8,
   kOffline = 16,
+  kHasUtcOffset = 32,
 };
 
 class Writer {
@@ -138,10 +139,11 @@ Bytes scriptBytes(const ReplayScript& s) {
   const ReplayStart& st = s.start;
   uint8_t bits = (st.seed ? kHasSeed : 0) | (st.clock ? kHasClock : 0) |
                  (st.scene ? kHasScene : 0) | (st.frames ? kHasFrames : 0) |
-                 (st.offline ? kOffline : 0);
+                 (st.offline ? kOffline : 0) | (st.utcOffset ? kHasUtcOffset : 0);
   w.u8(bits);
   if (st.seed) w.varint(*st.seed);
   if (st.clock) w.varint(*st.clock);
+  if (st.utcOffset) w.signedVarint(*st.utcOffset);
   if (st.scene) w.varint(static_cast<uint64_t>(*st.scene));
   if (st.frames) w.varint(static_cast<uint64_t>(*st.frames));
   w.varint(st.store.size());
@@ -214,6 +216,7 @@ bool scriptFromBytes(const Bytes& b, std::string& out) {
   out += "@format " + std::to_string(kReplayFormat) + "\n@build " + kGameBuild + "\n";
   if (bits & kHasSeed) out += "@seed " + std::to_string(r.varint()) + "\n";
   if (bits & kHasClock) out += "@clock " + std::to_string(r.varint()) + "\n";
+  if (bits & kHasUtcOffset) out += "@utc-offset " + std::to_string(r.signedVarint()) + "\n";
   if (bits & kHasScene) out += "@scene " + std::to_string(r.varint()) + "\n";
   if (bits & kHasFrames) out += "@frames " + std::to_string(r.varint()) + "\n";
   if (bits & kOffline) out += "@offline\n";

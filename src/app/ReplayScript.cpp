@@ -156,6 +156,12 @@ std::string parseStartLine(const std::string& raw, ReplayStart& start) {
     if (!v || !parseClock(*v, ticks)) return "expected '@clock TIME' (local ticks or a date)";
     if (start.clock) return "@clock given twice";
     start.clock = ticks;
+  } else if (name == "@utc-offset") {
+    // A day either way is more than any time zone.
+    if (!v || !parseInt64(*v, n) || n < -86400 || n > 86400)
+      return "expected '@utc-offset SECONDS' from -86400 to 86400";
+    if (start.utcOffset) return "@utc-offset given twice";
+    start.utcOffset = n;
   } else if (name == "@scene") {
     if (!v || !parseInt64(*v, n) || n < 0 || n > std::numeric_limits<int>::max())
       return "expected '@scene INDEX'";

@@ -61,7 +61,8 @@ struct ReplayStart {
   std::optional<int> format;  // unset in replays written before replays were stamped
   std::string build;          // empty: not stamped
   std::optional<uint32_t> seed;
-  std::optional<uint64_t> clock;  // local ticks
+  std::optional<uint64_t> clock;     // local ticks
+  std::optional<int64_t> utcOffset;  // seconds the local clock runs ahead of UTC
   std::optional<int> scene;
   std::optional<int64_t> frames;  // the run's length when no --frames is given
   bool offline = false;

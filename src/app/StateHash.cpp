@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/store/ProgressStore.h"
 
@@ -61,6 +62,15 @@ std::string stateHashLine(eng::Engine& engine, int64_t framesRun) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(stateHash(engine)));
   return "state hash at frame " + std::to_string(framesRun) + ": " + hex;
+}
+
+std::string resultCode(eng::Engine& engine) {
+  const SPGameManager* match = engine.findObjectOfType<SPGameManager>();
+  if (!match) return "";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%d-%08x", static_cast<int>(match->TargetEnemy),
+                static_cast<unsigned>(stateHash(engine) >> 32));
+  return buf;
 }
 
 }  // namespace kites::app

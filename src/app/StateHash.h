@@ -14,6 +14,10 @@ namespace kites::app {
 
 uint64_t stateHash(eng::Engine& engine);
 
+// The result code of the match on screen: its player's points, '-', and the top 32 bits
+// of the state hash in hex ("12-0a1b2c3d"). Empty when no match is loaded.
+std::string resultCode(eng::Engine& engine);
+
 // "state hash at frame 120: 0123456789abcdef" (the frame count run so far).
 std::string stateHashLine(eng::Engine& engine, int64_t framesRun);
 

@@ -50,7 +50,8 @@ struct OpenWindow {
   float stickX = 0, stickY = 0;  // as last given to the game
   kites::app::ReplayRecorder* recorder = nullptr;
   bool saveRequested = false;
-  int64_t noticeUntil = 0;  // frame at which the notice goes
+  int64_t noticeUntil = 0;    // frame at which the notice goes
+  std::string pendingNotice;  // shown from the next input phase
 };
 
 OpenWindow* gWindow = nullptr;
@@ -363,6 +364,7 @@ int closeWindow(Loop& l) {
   auto headless = std::make_unique<HeadlessDevice>();
   headless->reachable = !opts.offline;
   headless->setClock(engine.device().localClockTicks());  // the run's clock goes on
+  headless->setUtcOffset(engine.device().utcOffsetSeconds());
   engine.setDevice(std::move(headless));
   w.window->onBackground = nullptr;
   w.window->stopInterfaceInput();
@@ -387,6 +389,12 @@ bool requestScreenshot(const std::string& shown, PngSaver save) {
   if (!gWindow) return false;
   gWindow->screenshot = shown;
   gWindow->saveScreenshot = std::move(save);
+  return true;
+}
+
+bool showNotice(const std::string& text) {
+  if (!gWindow) return false;
+  gWindow->pendingNotice = text;
   return true;
 }
 
@@ -420,6 +428,7 @@ int runWindowed(Engine& engine, const WindowOptions& opts, const WindowBackends&
   std::unique_ptr<DeviceServices> device = backends.device(opts.offline);
   // The run's clock goes on from the one the first scene saw (--clock, or the system's).
   device->setClock(opts.clock ? *opts.clock : engine.device().localClockTicks());
+  device->setUtcOffset(engine.device().utcOffsetSeconds());
   engine.setDevice(std::move(device));
 
   gWindow = &w;
@@ -451,6 +460,12 @@ int runWindowed(Engine& engine, const WindowOptions& opts, const WindowBackends&
       }
     }
     if (w.saveRequested) saveReplay(*loop, e);
+    if (loop->opts.beforeInput) loop->opts.beforeInput(e, loop->frame);
+    if (!w.pendingNotice.empty()) {
+      w.renderer->setNotice(w.pendingNotice);
+      w.noticeUntil = loop->frame + kNoticeFrames;
+      w.pendingNotice.clear();
+    }
     if (w.noticeUntil <= loop->frame) w.renderer->setNotice("");
     pumpWindowInput(e, w);
     if (loop->opts.perFrame) loop->opts.perFrame(e, loop->frame);

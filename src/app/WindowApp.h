@@ -44,6 +44,9 @@ struct WindowOptions {
   kites::app::ReplayRecorder* recorder = nullptr;
   std::string replayFolder;
   FrameTimes* benchResult = nullptr;  // with benchFrames: the figures are written here too
+  // Called in each frame's input phase before the window's own events, with the number
+  // of the frame about to run: what must see the state the frames before left.
+  std::function<void(Engine&, int64_t frame)> beforeInput;
   // Called in each frame's input phase, after the window's own events, with the number
   // of the frame about to run (0 for the first). Replays feed their events here.
   std::function<void(Engine&, int64_t frame)> perFrame;
@@ -86,6 +89,8 @@ using PngSaver = std::function<bool(const std::string& png, std::string& error)>
 // Asks the window to save the next drawn frame as a PNG. Returns false (and does
 // nothing) when no window is open. `shown` names the file in log lines.
 bool requestScreenshot(const std::string& path);
+// A line on screen for a few seconds; false (and nothing shown) when no window is open.
+bool showNotice(const std::string& text);
 bool requestScreenshot(const std::string& shown, PngSaver save);
 
 }  // namespace eng

@@ -574,6 +574,18 @@ void Engine::saveReplay() {
   }
 }
 
+void Engine::shareReplay() {
+  if (replaySharer) {
+    replaySharer();
+  } else {
+    log::info("no replay is being recorded in this run, so there is nothing to share");
+  }
+}
+
+void Engine::codeResult(CodeDone done) {
+  if (resultCoder) resultCoder(std::move(done));
+}
+
 void Engine::notifyAppPause(bool paused) {
   appPaused_ = paused;
   if (paused) store_->flush();

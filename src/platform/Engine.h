@@ -172,6 +172,16 @@ class Engine {
   // Unset (headless, or a replay playing) it does nothing but say so.
   std::function<void()> replaySaver;
   void saveReplay();
+  // Set by the app while it records the run: hands the run so far, as a link, to the
+  // player to pass on. Unset, it does nothing but say so.
+  std::function<void()> replaySharer;
+  void shareReplay();
+  // Set by the app: `done` gets the code of a match that has just ended (its score and
+  // the state hash where a replay of the run ends, at the start of the next frame), so
+  // that anyone can check it by playing that replay. Unset, `done` is never called.
+  using CodeDone = std::function<void(const std::string& code)>;
+  std::function<void(CodeDone done)> resultCoder;
+  void codeResult(CodeDone done);
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
