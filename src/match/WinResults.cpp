@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "match/GhostKite.h"
 #include "match/MatchSounds.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
@@ -64,6 +65,12 @@ void WinResults::decide() {
                        {std::to_string(manager ? manager->Score() : 0)});
   if (auto* sounds = MatchSounds::find(*this))
     sounds->play(mine >= theirs ? MatchSounds::kWin : MatchSounds::kLose);
+  const GhostFlight* ghost = engine.findObjectOfType<GhostFlight>();
+  show(GhostText ? &GhostText->gameObject() : nullptr, ghost != nullptr);
+  if (ghost && GhostText)
+    GhostText->text = eng::fillMarks(
+        eng::Translations::getOr("play_ghost_compare", "{0}'s flight: {1} points. You: {2}"),
+        {ghost->name, std::to_string(ghost->points), std::to_string(mine)});
   const int32_t day = kites::prefs::getInt(key::kDailySkyDay);
   show(DailyText ? &DailyText->gameObject() : nullptr, day != 0);
   if (day != 0) sealDaily(day, mine);

@@ -24,6 +24,7 @@ class WinResults : public eng::Component {
   eng::Label* OpName = nullptr;
   eng::Label* ScoreText = nullptr;  // both points, "3 : 1"
   eng::Label* CoinsText = nullptr;  // the coins this match earned
+  eng::Label* GhostText = nullptr;  // against a shared match: both flights' points
   eng::Label* DailyText = nullptr;  // a daily sky's date and result code; hidden otherwise
   SPGameManager* manager = nullptr;
 

@@ -296,6 +296,8 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
   r.DailyText =
       &ui::label(e, panel, "DailyText", "", {0, 528}, {w, 30}, 22, Align::kCenter, palette::kText);
   r.DailyText->gameObject().setActive(false);
+  r.GhostText = &ui::label(e, panel, "GhostText", "", {0, 528}, {w, 30}, 22, Align::kCenter, kGold);
+  r.GhostText->gameObject().setActive(false);
   addShareButton(e, panel);
   r.PlayerWinImg = outcome("PlayerWinImg", "You win!", "play_you_win", kGreen);
   r.OpponenWinImg = outcome("OpponenWinImg", "You lose!", "play_you_lose", kRed);

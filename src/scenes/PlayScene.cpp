@@ -17,6 +17,7 @@ void buildPlayScene(eng::Engine& engine) {
   parts.manager->Cameras = parts.cameras;
   buildPlayFight(engine, parts);
   buildPlayGuide(engine, parts);
+  buildPlayGhost(engine, parts);
   buildPlaySounds(engine, parts);
 }
 
