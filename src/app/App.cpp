@@ -15,12 +15,19 @@
 #include "app/SceneDump.h"
 #include "app/StateHash.h"
 #include "app/WindowApp.h"
+#include "frontend/SceneIds.h"
+#include "frontend/WatchControls.h"
+#include "match/GhostKite.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Scenes.h"
+#include "scenes/WatchBar.h"
 
 namespace kites::app {
 
@@ -133,6 +140,14 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
                  (storePath.empty() ? std::string("in memory") : storePath) +
                  (opts.offline ? ", offline" : ""));
 
+  const bool watch = !opts.watchPath.empty() && !opts.headless;
+  std::string sharer;
+  int64_t watchEnd = 0;
+  if (watch) {
+    for (const ReplayStoreValue& v : script->start.store)
+      if (v.isString && v.key == "PlayerName") sharer = v.text;
+    watchEnd = script->start.frames.value_or(0);
+  }
   std::optional<ReplayPlayer> player;
   if (script) {
     ReplayOptions ro;
@@ -199,6 +214,48 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     eng::showNotice(e.device().shareText(link) ? "Link copied: " + link.substr(0, 48) + "..."
                                                : "Link printed in the log");
   };
+
+  // Watching a shared match: the bar, the sharer's flight recorded as it plays, and the
+  // random numbers their match started from, to fly against it from the same start.
+  WatchControls* bar = watch ? &addWatchBar(engine, sharer) : nullptr;
+  bool watching = watch, restoreStart = false, watchedToEnd = false;
+  GhostFlight watched;
+  std::optional<eng::Random> matchStart;
+  if (watch)
+    engine.beforeSceneBuild = [&](eng::Engine& e, int index) {
+      if (index != kPlayScene) return;
+      if (watching) matchStart = e.random();
+      if (restoreStart && matchStart) e.random() = *matchStart;
+      restoreStart = false;
+    };
+  if (bar) {
+    bar->onFlyAgainst = [&] {
+      watching = false;
+      bar->close();
+      eng::GameObject* holder = engine.create("Ghost");
+      engine.keepOnLoad(holder);
+      auto& flight = holder->add<GhostFlight>();
+      flight.path = watched.path;
+      flight.name = watched.name.empty() ? sharer : watched.name;
+      flight.points = watched.points;
+      flight.kitePicture = watched.kitePicture;
+      // The same timed match and opponent; the sharer's name stays with their kite.
+      engine.store().setString("PlayerName", eng::Translations::getOr("board_you", "You"));
+      engine.store().setInt("GameMode", 1);
+      engine.store().setInt("TutorialWatched", 1);
+      if (engine.store().getInt("DailySkyDay") != 0) engine.store().setInt("DailySkyDay", 0);
+      restoreStart = true;
+      eng::log::info("flying against " + flight.name + "'s match (" +
+                     std::to_string(flight.path.size()) + " frames of flight, " +
+                     std::to_string(flight.points) + " points)");
+      engine.loadScene(kPlayScene);
+    };
+    bar->onBack = [&] {
+      watching = false;
+      bar->close();
+      engine.loadScene(kMenuScene);
+    };
+  }
 
   engine.loadSceneNow(opts.scene);
 
@@ -294,13 +351,36 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     wo.replayFolder = (fs::path(store).parent_path() / kReplayFolder).string();
   }
   // A replay or a screenshot must see the same frames as a headless run.
-  wo.fixedStep = player.has_value() || !opts.screenshot.empty();
+  wo.fixedStep = (player.has_value() && !watch) || !opts.screenshot.empty();
+  if (bar) {
+    // While watching, the bar sets the pace; it never runs past the replay's last frame.
+    wo.watchSpeed = [&]() -> int {
+      if (!watching) return -1;
+      const int64_t left = watchEnd - framesRun;
+      if (left <= 0 && !watchedToEnd) {
+        watchedToEnd = true;
+        watched.record(engine);
+        bar->end();
+        eng::log::info("watched to the end: " + stateHashLine(engine, framesRun));
+      }
+      return static_cast<int>(std::min<int64_t>(bar->framesPerDraw(), std::max<int64_t>(left, 0)));
+    };
+    wo.inputOnly = [&]() -> const eng::GameObject* {
+      return watching ? &bar->gameObject() : nullptr;
+    };
+    wo.onWatchBack = [&] { bar->back(); };
+  }
   wo.beforeInput = [&](eng::Engine& e, int64_t frame) {
     payCodes(e, frame);
     share(e, frame);
   };
   wo.perFrame = [&](eng::Engine& e, int64_t frame) {
     logHash(e, frame);  // the frames before this one have run
+    if (watch && !watching) {
+      framesRun = frame + 1;
+      return;  // the watcher flies on their own now
+    }
+    if (watch) watched.record(e);
     if (player) {
       player->runFrame(e, frame);
       if (player->failed()) e.quit();
@@ -326,6 +406,8 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
   if (!opts.headless && !window)
     return usageError(err, "this build has no window; run with --headless --frames N");
 
+  // A match to watch is a replay played in the window under the watch bar.
+  if (!opts.watchPath.empty()) opts.scriptPath = opts.watchPath;
   // The script is checked completely before anything runs or any file is touched.
   std::optional<ReplayScript> script;
   if (!opts.scriptPath.empty()) {
@@ -353,9 +435,25 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
     if (opts.headless && !opts.frames) opts.frames = start.frames;
     opts.offline = opts.offline || start.offline;
   }
+  if (opts.printLink) {
+    // A replay from a bug report or a window save, handed on as a link; the flags that
+    // start a run are written into it, so it plays alone.
+    ReplayStart& start = script->start;
+    start.seed = opts.seed;
+    start.clock = opts.clock;
+    if (opts.scene != 0) start.scene = opts.scene;
+    if (opts.frames) start.frames = opts.frames;
+    for (const StoreSeed& v : opts.storeSeeds)
+      start.store.push_back({v.key, v.isString, v.intValue, v.text});
+    out << replayLink(*script) << "\n";
+    return kExitOk;
+  }
   if (opts.headless && !opts.frames) return usageError(err, "--frames: required with --headless");
 
-  bool inMemory = script && script->start.freshStore && opts.storePath.empty();
+  // A match someone shared is watched on a store in memory: the watcher's own progress is
+  // never part of it.
+  bool inMemory = script && ((script->start.freshStore && opts.storePath.empty()) ||
+                             !opts.watchPath.empty());
   std::string storePath =
       opts.storePath.empty() ? eng::ProgressStore::defaultPath() : opts.storePath;
   // Only regular files are ever opened or replaced; anything else stops before the run.

@@ -19,7 +19,8 @@ const char* usageText() {
          "             [--set KEY=INT]... [--set-string KEY=TEXT]... [--script FILE]\n"
          "             [--dump FILE] [--offline] [--clock TIME] [--scene INDEX] [--strict]\n"
          "             [--screenshot FILE.png] [--fullscreen] [--size WxH] [--bench-frames N]\n"
-         "             [--hash-every N] [--verify CODE] [--watch LINK-OR-FILE] [--help]\n"
+         "             [--hash-every N] [--verify CODE] [--watch LINK-OR-FILE] [--link]\n"
+         "             [--help]\n"
          "             [--primary-ads FILL] [--fallback-ads FILL] [--ad-videos auto|wait]\n"
          "             [--ad-consent STATUS] [--api-level N] [--sign-in auto|ok|fail]\n"
          "\n"
@@ -47,6 +48,7 @@ const char* usageText() {
          "                        replay ends with this result code (score-hash)\n"
          "  --watch LINK-OR-FILE  in a window: watch a shared match (pause, x1/x2/x4),\n"
          "                        then fly against it\n"
+         "  --link                with --script: print the replay's link and exit\n"
          "  --help                print this text\n"
          "  --primary-ads FILL    what the primary ad network does with loads and shows:\n"
          "  --fallback-ads FILL     fill (default), no-fill, load-error or open-fail\n"
@@ -149,10 +151,10 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       return false;
     }
     static const std::set<std::string> known = {
-        "--headless",   "--frames",     "--seed",       "--store",        "--set",
-        "--set-string", "--script",     "--dump",       "--offline",      "--scene",
-        "--strict",     "--screenshot", "--fullscreen", "--bench-frames", "--hash-every",
-        "--help",       "--clock",      "--size",       "--verify",       "--watch"};
+        "--headless",   "--frames",       "--seed",       "--store", "--set",    "--set-string",
+        "--script",     "--dump",         "--offline",    "--scene", "--strict", "--screenshot",
+        "--fullscreen", "--bench-frames", "--hash-every", "--help",  "--clock",  "--size",
+        "--verify",     "--watch",        "--link"};
     bool service = eng::PlatformServices::isSetting(flag.substr(2));
     if (!known.count(flag) && !service) return fail("unknown flag");
     if (!repeatable.count(flag) && !seen.insert(flag).second) return fail("given twice");
@@ -176,6 +178,10 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
     }
     if (flag == "--help") {
       out.help = true;
+      continue;
+    }
+    if (flag == "--link") {
+      out.printLink = true;
       continue;
     }
 
@@ -260,6 +266,10 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
   if (out.help) return true;
   if (!out.verify.empty() && (!out.headless || out.scriptPath.empty())) {
     error = "--verify: needs --headless and --script with the replay to check";
+    return false;
+  }
+  if (out.printLink && out.scriptPath.empty()) {
+    error = "--link: needs --script with the replay to write as a link";
     return false;
   }
   if (!out.watchPath.empty() && (out.headless || !out.scriptPath.empty())) {

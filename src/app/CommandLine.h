@@ -30,6 +30,7 @@ struct AppOptions {
   std::string scriptPath;
   std::string watchPath;  // --watch: a shared match to watch in the window, link or file
   std::string verify;     // --verify: the result code the replay must end with
+  bool printLink = false;  // --link: print the script as a replay link instead of running
   std::string dumpPath;
   bool offline = false;
   std::optional<uint64_t> clock;  // --clock: local ticks at start; unset = the system clock

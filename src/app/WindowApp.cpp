@@ -128,10 +128,43 @@ bool handleEvent(Engine& engine, OpenWindow& w, const WindowEvent& ev) {
   return true;
 }
 
-// The window's share of the input phase: keys, hotkeys, pointers, typed text.
-void pumpWindowInput(Engine& engine, OpenWindow& w) {
+// Whether a finger at `p` lands on a shown button under `root`.
+bool onButtonUnder(const GameObject& root, Vec2 p) {
+  if (!root.activeInHierarchy()) return false;
+  if (const Button* b = root.get<Button>())
+    if (PointerRouter::contains(*b, p)) return true;
+  for (size_t i = 0; i < root.transform().childCount(); ++i)
+    if (onButtonUnder(*root.child(i), p)) return true;
+  return false;
+}
+
+// The window's share of the input phase: keys, hotkeys, pointers, typed text. With
+// `only`, a match plays from its replay: the watcher's fingers reach that bar alone, and
+// of the keys only Back counts, calling onBack.
+void pumpWindowInput(Engine& engine, OpenWindow& w, const GameObject* only = nullptr,
+                     const std::function<void()>* onBack = nullptr) {
   std::vector<WindowEvent> events;
   events.swap(w.pending);
+  if (only) {
+    std::vector<WindowEvent> kept;
+    const Vec2 size = w.window->size();
+    for (const WindowEvent& ev : events) {
+      if (ev.kind == Kind::kKey) {
+        if (ev.down && !ev.repeat && ev.name == "escape" && onBack && *onBack) (*onBack)();
+        continue;
+      }
+      if (ev.kind == Kind::kStick) continue;
+      if (ev.kind == Kind::kMouseDown && !onButtonUnder(*only, toCanvas(w, ev.at))) continue;
+      if (ev.kind == Kind::kFingerDown &&
+          !onButtonUnder(
+              *only,
+              CanvasFit::forWindow(size.x, size.y).toCanvas({ev.at.x * size.x, ev.at.y * size.y})))
+        continue;
+      kept.push_back(ev);
+    }
+    events.swap(kept);
+    w.renderer->takeEdits();  // no field of the match takes the watcher's typing
+  }
   bool typing = w.router.focusedField() != nullptr;
   Vec2 size = w.window->size();
   for (const WindowEvent& ev : events) {
@@ -258,6 +291,25 @@ void saveReplay(Loop& l, Engine& e) {
   }
 }
 
+// A watched match held still: no frame runs, the watch bar still takes its taps, and the
+// last frame is drawn again with the bar as it now is.
+bool watchPaused(Loop& l) {
+  Engine& engine = l.engine;
+  OpenWindow& w = l.w;
+  const GameObject* only = l.opts.inputOnly ? l.opts.inputOnly() : nullptr;
+  pumpWindowInput(engine, w, only, &l.opts.onWatchBack);
+  if (engine.quitRequested()) return false;
+  const Vec2 size = w.window->size(), pixels = w.window->pixels();
+  w.renderer->drawScene(engine, size, pixels);
+  w.window->newInterfaceFrame();
+  w.renderer->drawInterface(engine, w.router, w.mouse, size, pixels);
+  w.renderer->waitForPreviousFrame();
+  w.window->present();
+  w.renderer->frameSubmitted();
+  w.window->sleep(15);  // about a frame's time; nothing runs meanwhile
+  return true;
+}
+
 // Polls events and runs the frames that are due; false once the run is over.
 bool runOneFrame(Loop& l) {
   Engine& engine = l.engine;
@@ -275,7 +327,11 @@ bool runOneFrame(Loop& l) {
     return true;
   }
   int steps = 1;
-  if (!opts.fixedStep && !l.bench) {
+  const int watch = opts.watchSpeed ? opts.watchSpeed() : -1;
+  if (watch == 0) return watchPaused(l);
+  if (watch > 0) {
+    steps = watch;
+  } else if (!opts.fixedStep && !l.bench) {
     double ahead = secondsSince(l.paceStart) - (l.frame - l.paceFrame) * Engine::kTickSeconds;
     if (ahead < 0) {  // the next frame is not due yet
       w.window->sleep(1);
@@ -467,7 +523,8 @@ int runWindowed(Engine& engine, const WindowOptions& opts, const WindowBackends&
       w.pendingNotice.clear();
     }
     if (w.noticeUntil <= loop->frame) w.renderer->setNotice("");
-    pumpWindowInput(e, w);
+    const GameObject* only = loop->opts.inputOnly ? loop->opts.inputOnly() : nullptr;
+    pumpWindowInput(e, w, only, &loop->opts.onWatchBack);
     if (loop->opts.perFrame) loop->opts.perFrame(e, loop->frame);
     if (loop->previousPump) loop->previousPump(e);
   };

@@ -22,6 +22,7 @@ class ReplayRecorder;
 namespace eng {
 
 class Engine;
+class GameObject;
 
 struct WindowOptions {
   int width = 1280;
@@ -44,6 +45,13 @@ struct WindowOptions {
   kites::app::ReplayRecorder* recorder = nullptr;
   std::string replayFolder;
   FrameTimes* benchResult = nullptr;  // with benchFrames: the figures are written here too
+  // A shared match being watched: the frames to run for each frame drawn (0: none, the
+  // last frame stays up and only the watch bar takes input). Unset or below 0: as usual.
+  std::function<int()> watchSpeed;
+  // While it returns an object, fingers and the mouse reach only the buttons under it,
+  // and the keys none, but the back key calls onWatchBack.
+  std::function<const GameObject*()> inputOnly;
+  std::function<void()> onWatchBack;
   // Called in each frame's input phase before the window's own events, with the number
   // of the frame about to run: what must see the state the frames before left.
   std::function<void(Engine&, int64_t frame)> beforeInput;

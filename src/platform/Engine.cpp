@@ -418,6 +418,7 @@ void Engine::loadSceneNow(int buildIndex) {
   store_->flush();
   sceneIndex_ = buildIndex;
   ++scenesLoaded_;
+  if (beforeSceneBuild) beforeSceneBuild(*this, buildIndex);
   ++buildDepth_;
   scenes_[buildIndex].build(*this);
   --buildDepth_;

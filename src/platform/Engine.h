@@ -182,6 +182,9 @@ class Engine {
   using CodeDone = std::function<void(const std::string& code)>;
   std::function<void(CodeDone done)> resultCoder;
   void codeResult(CodeDone done);
+  // Called just before a scene is built, with its build index: a watcher keeps the random
+  // numbers a shared match started from, to fly against it from the same start.
+  std::function<void(Engine&, int buildIndex)> beforeSceneBuild;
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
