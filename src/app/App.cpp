@@ -362,6 +362,8 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
         watched.record(engine);
         bar->end();
         eng::log::info("watched to the end: " + stateHashLine(engine, framesRun));
+        // A run told how long to go (a check) ends here; a watcher gets the offer.
+        if (opts.frames) engine.quit();
       }
       return static_cast<int>(std::min<int64_t>(bar->framesPerDraw(), std::max<int64_t>(left, 0)));
     };
@@ -452,8 +454,8 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
 
   // A match someone shared is watched on a store in memory: the watcher's own progress is
   // never part of it.
-  bool inMemory = script && ((script->start.freshStore && opts.storePath.empty()) ||
-                             !opts.watchPath.empty());
+  bool inMemory =
+      script && ((script->start.freshStore && opts.storePath.empty()) || !opts.watchPath.empty());
   std::string storePath =
       opts.storePath.empty() ? eng::ProgressStore::defaultPath() : opts.storePath;
   // Only regular files are ever opened or replaced; anything else stops before the run.

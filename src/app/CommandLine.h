@@ -28,8 +28,8 @@ struct AppOptions {
   std::string storePath;          // empty = ProgressStore::defaultPath()
   std::vector<StoreSeed> storeSeeds;
   std::string scriptPath;
-  std::string watchPath;  // --watch: a shared match to watch in the window, link or file
-  std::string verify;     // --verify: the result code the replay must end with
+  std::string watchPath;   // --watch: a shared match to watch in the window, link or file
+  std::string verify;      // --verify: the result code the replay must end with
   bool printLink = false;  // --link: print the script as a replay link instead of running
   std::string dumpPath;
   bool offline = false;
