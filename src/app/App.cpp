@@ -382,7 +382,14 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
       framesRun = frame + 1;
       return;  // the watcher flies on their own now
     }
-    if (watch) watched.record(e);
+    if (watch) {
+      watched.record(e);
+      // A name typed in the replay itself comes with the match.
+      if (sharer.empty() && !watched.name.empty()) {
+        sharer = watched.name;
+        bar->setSharer(sharer);
+      }
+    }
     if (player) {
       player->runFrame(e, frame);
       if (player->failed()) e.quit();

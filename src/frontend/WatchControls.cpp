@@ -38,7 +38,29 @@ void WatchControls::back() {
 
 void WatchControls::end() {
   ended_ = true;
+  // The result panel fills the middle: the offer stands in the band to its right, one
+  // button above the other, so the panel's lines stay in sight.
+  auto place = [](eng::GameObject* o, eng::Vec2 pos, eng::Vec2 size) {
+    if (auto* w = o ? o->get<eng::Widget>() : nullptr) {
+      w->pos = pos;
+      w->size = size;
+    }
+  };
+  place(bar, {1028, 236}, {240, 232});
+  if (flyAgainstButton) {
+    place(&flyAgainstButton->gameObject(), {8, 8}, {224, 104});
+    flyAgainstButton->fontSize = 24;
+  }
+  if (backButton) place(&backButton->gameObject(), {8, 120}, {224, 104});
   show();
+}
+
+void WatchControls::setSharer(const std::string& name) {
+  if (title)
+    title->text =
+        name.empty()
+            ? std::string()
+            : eng::fillMarks(eng::Translations::getOr("watch_title", "{0}'s match"), {name});
 }
 
 void WatchControls::close() { gameObject().setActive(false); }

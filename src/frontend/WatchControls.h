@@ -3,6 +3,7 @@
 // match has played to its end the offer to fly against it; Back leaves. Only this bar
 // takes the watcher's fingers and keys: the match itself plays from its replay.
 #include <functional>
+#include <string>
 
 #include "platform/Component.h"
 
@@ -20,6 +21,11 @@ class WatchControls : public eng::Component {
   eng::Button* flyAgainstButton = nullptr;  // shown once the match has played
   eng::Button* backButton = nullptr;
   eng::AudioSource* click = nullptr;
+  eng::Label* title = nullptr;     // whose match it is
+  eng::GameObject* bar = nullptr;  // the buttons' backdrop; beside the result at the end
+
+  // The sharer's name once the match knows it (a name typed in the replay itself).
+  void setSharer(const std::string& name);
 
   std::function<void()> onFlyAgainst;
   std::function<void()> onBack;

@@ -21,13 +21,14 @@ WatchControls& addWatchBar(eng::Engine& e, const std::string& sharer) {
   controls.click->clip = "click";
   WatchControls* c = &controls;
   // Who flew it, under the match's clock.
-  ui::label(e, root, "WatchTitle",
-            eng::fillMarks(eng::Translations::getOr("watch_title", "{0}'s match"), {sharer}),
-            {390, 122}, {500, 40}, 30, eng::Align::kCenter, palette::kGold);
+  controls.title = &ui::label(e, root, "WatchTitle", "", {390, 122}, {500, 40}, 30,
+                              eng::Align::kCenter, palette::kGold);
+  controls.setSharer(sharer);
   // Along the bottom edge, between the match's corner controls.
   constexpr float y = 612, h = 88;
   auto& bar = ui::panel(e, root, "Bar", {330, y - 8}, {620, h + 16}, palette::kDim);
   eng::GameObject* b = &bar.gameObject();
+  controls.bar = b;
   // Pause and speed say their state; WatchControls writes them in the language of the day.
   auto make = [&](const char* name, const char* caption, const char* key, float x, float w,
                   void (WatchControls::*op)(), eng::Color color) {
