@@ -115,11 +115,23 @@ class Reader {
     if (i < names_.size()) return names_[i];
     if (i != names_.size()) return fail(), std::string();
     std::string s = text();
-    bool word = !s.empty();
-    for (unsigned char c : s) word = word && c > ' ' && c != 0x7f;
-    if (!word) return fail(), std::string();
+    if (!isWord(s)) return fail(), std::string();
     names_.push_back(s);
     return s;
+  }
+  // A stored key: a word without '='.
+  std::string key() {
+    std::string s = text();
+    if (!isWord(s) || s.find('=') != std::string::npos) return fail(), std::string();
+    return s;
+  }
+  // One word of a script line, as the script reader reads it back: no blank or line end
+  // in it (no other line can slip in), and no '#' that would start a comment.
+  static bool isWord(const std::string& s) {
+    if (s.empty() || s[0] == '#') return false;
+    for (char c : s)
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0') return false;
+    return true;
   }
 
  private:
@@ -209,9 +221,11 @@ Bytes scriptBytes(const ReplayScript& s) {
 
 // Back from bytes into a script's text; the text is then read as any script is, so a
 // link is held to every rule a file is.
-bool scriptFromBytes(const Bytes& b, std::string& out) {
+bool scriptFromBytes(const Bytes& b, std::string& out, size_t* values = nullptr,
+                     size_t* events = nullptr) {
   Reader r(b);
   out.clear();
+  size_t eventCount = 0;
   const uint8_t bits = r.u8();
   out += "@format " + std::to_string(kReplayFormat) + "\n@build " + kGameBuild + "\n";
   if (bits & kHasSeed) out += "@seed " + std::to_string(r.varint()) + "\n";
@@ -221,9 +235,10 @@ bool scriptFromBytes(const Bytes& b, std::string& out) {
   if (bits & kHasFrames) out += "@frames " + std::to_string(r.varint()) + "\n";
   if (bits & kOffline) out += "@offline\n";
   out += "@fresh-store\n";
-  uint64_t values = r.varint();
-  for (uint64_t i = 0; i < values && r.ok(); ++i) {
-    std::string key = r.text();
+  const uint64_t valueCount = r.varint();
+  if (values) *values = static_cast<size_t>(valueCount);
+  for (uint64_t i = 0; i < valueCount && r.ok(); ++i) {
+    std::string key = r.key();
     if (r.u8() == 1) {
       out += "@set-string " + key + "=" + escapeScriptText(r.text()) + "\n";
     } else {
@@ -299,7 +314,9 @@ bool scriptFromBytes(const Bytes& b, std::string& out) {
         return false;
     }
     out += line + "\n";
+    ++eventCount;
   }
+  if (events) *events = eventCount;
   return r.ok();
 }
 
@@ -525,12 +542,19 @@ bool readReplayLink(const std::string& link, const std::string& name, ReplayScri
   }
   Bytes raw;
   std::string text;
+  size_t values = 0, events = 0;
   if (!r.ok() || count > kMaxScriptBytes || !unsqueeze(squeezed, count, raw) ||
-      !scriptFromBytes(raw, text)) {
+      !scriptFromBytes(raw, text, &values, &events)) {
     error = damaged;
     return false;
   }
-  return parseReplayScript(text, name, out, error);
+  if (!parseReplayScript(text, name, out, error)) return false;
+  // Each value and event is one line: a link that reads as more or fewer is no link of ours.
+  if (out.start.store.size() != values || out.events.size() != events) {
+    error = damaged;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kites::app

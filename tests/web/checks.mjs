@@ -503,7 +503,8 @@ async function checkOffline() {
 // --share-links DIR holds, for each NAME, NAME-link.txt (a link made on the desktop) and
 // NAME-hash.txt (the line the desktop's window logged when it had watched it to its end).
 const PHONE3 = {...PHONE, deviceScaleFactor: 3};
-const WATCH_SPEED = {x: 648, y: 656}, WATCH_FLY = {x: 550, y: 656};  // the watch bar
+const WATCH_SPEED = {x: 648, y: 656};  // the watch bar; at the end its offer beside the result:
+const WATCH_FLY = {x: 1148, y: 296};
 
 async function waitForLine(log, text, timeoutMs) {
   for (const end = Date.now() + timeoutMs; Date.now() < end; await new Promise((r) => setTimeout(r, 200)))
@@ -533,6 +534,13 @@ async function watchSharedMatch(name, shots) {
   const line = (log.find((l) => l.includes("watched to the end: ")) || "").replace(/^.*watched to the end: /, "");
   check(`share ${name}: watched to the same final hash as on the desktop`, ended && line === want,
         `browser "${line}", desktop "${want}"`);
+  // A daily sky draws its day, opponent and name from the UTC date alone, on both.
+  const dailyLine = (lines) => (lines.find((l) => /daily sky \d{4}-\d\d-\d\d against /.test(l)) || "")
+                                   .replace(/^.*daily sky/, "daily sky");
+  const desktopDaily = dailyLine(readFileSync(join(dir, `${name}-desktop.log`), "utf8").split("\n"));
+  if (desktopDaily)
+    check(`share ${name}: the same day and opponent as on the desktop`, dailyLine(log) === desktopDaily,
+          `browser "${dailyLine(log)}", desktop "${desktopDaily}"`);
   await page.waitForTimeout(500);
   if (shots.end) await page.screenshot({path: join(out, shots.end)});
   if (shots.ghost) {
