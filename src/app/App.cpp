@@ -360,6 +360,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
       if (left <= 0 && !watchedToEnd) {
         watchedToEnd = true;
         watched.record(engine);
+        payCodes(engine, framesRun);  // a code asked for in the last frame watched
         bar->end();
         eng::log::info("watched to the end: " + stateHashLine(engine, framesRun));
         // A run told how long to go (a check) ends here; a watcher gets the offer.

@@ -72,7 +72,9 @@ void WinResults::decide() {
         eng::Translations::getOr("play_ghost_compare", "{0}'s flight: {1} points. You: {2}"),
         {ghost->name, std::to_string(ghost->points), std::to_string(mine)});
   const int32_t day = kites::prefs::getInt(key::kDailySkyDay);
-  show(DailyText ? &DailyText->gameObject() : nullptr, day != 0);
+  show(DailyText ? &DailyText->gameObject() : nullptr, day != 0 && !ghost);
+  // A daily's code or the two flights take the coins' line: the coins are banked anyway.
+  show(CoinsText ? &CoinsText->gameObject() : nullptr, day == 0 && !ghost);
   if (day != 0) sealDaily(day, mine);
 }
 

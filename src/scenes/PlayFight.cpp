@@ -293,10 +293,9 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
       &ui::label(e, panel, "ScoreText", "0 : 0", {280, 210}, {200, 56}, 44, Align::kCenter, kGold);
   r.CoinsText = &ui::label(e, panel, "CoinsText", "Coins earned: 0", {0, 390}, {w, 40}, 28,
                            Align::kCenter, kGold);
-  r.DailyText =
-      &ui::label(e, panel, "DailyText", "", {0, 528}, {w, 30}, 22, Align::kCenter, palette::kText);
+  r.DailyText = &ui::label(e, panel, "DailyText", "", {0, 390}, {w, 40}, 26, Align::kCenter, kGold);
   r.DailyText->gameObject().setActive(false);
-  r.GhostText = &ui::label(e, panel, "GhostText", "", {0, 528}, {w, 30}, 22, Align::kCenter, kGold);
+  r.GhostText = &ui::label(e, panel, "GhostText", "", {0, 390}, {w, 40}, 26, Align::kCenter, kGold);
   r.GhostText->gameObject().setActive(false);
   addShareButton(e, panel);
   r.PlayerWinImg = outcome("PlayerWinImg", "You win!", "play_you_win", kGreen);
