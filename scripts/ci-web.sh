@@ -49,8 +49,31 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop/kites" --seed "$seed" 
   --frames $((shot_frame + 1)) --store "$out/desktop-shot.db" --screenshot "$out/match-desktop.png" \
   2>>"$out/desktop.log"
 
+share_args=()
+if [ "${KITES_WEB_SHARE:-0}" = 1 ]; then
+  # Shared matches (KITES_WEB_SHARE=1): the desktop and the browser part ways a few frames
+  # into a match today, so their final hashes differ and this check fails until they agree.
+  echo "== browser: shared matches, links made on the desktop"
+  # A timed match and a daily sky as links, and the hash the desktop's window ends on when
+  # it watches each (at the phone's shape) for the browser to match.
+  share="$out/share"
+  mkdir -p "$share"
+  timed_flags=$(sed -n 's/^# \(--.*\)/\1/p' replays/timed_match.txt | head -1)
+  # shellcheck disable=SC2086
+  "$desktop/kites" --headless --script replays/timed_match.txt $timed_flags --frames 7260 \
+    --clock 2026-12-24T09:30:00 --link >"$share/timed-link.txt"
+  "$desktop/kites" --headless --script tests/web/daily_sky.txt --link >"$share/daily-link.txt"
+  for name in timed daily; do
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop/kites" --watch "$(cat "$share/$name-link.txt")" \
+      --frames 100000 --size 1688x780 2>"$share/$name-desktop.log"
+    sed -n 's/.*watched to the end: //p' "$share/$name-desktop.log" | tail -1 >"$share/$name-hash.txt"
+  done
+  share_args=(--share-links "$share")
+fi
+
 echo "== browser: checks in headless Chromium"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/checks.mjs --build build-web --out "$out" --replay "$replay" --shot-frame "$shot_frame" \
-  --desktop-dump "$out/desktop-dump.json" --desktop-shot "$out/match-desktop.png"
+  --desktop-dump "$out/desktop-dump.json" --desktop-shot "$out/match-desktop.png" \
+  "${share_args[@]}"
 echo "== browser CI finished in $(($(date +%s) - start)) s"

@@ -1,11 +1,19 @@
 // Glue between the page and the game, run before the game starts.
 // - Command-line flags come from the address: index.html?args=--seed%207%20--offline
+// - A shared match comes after '#': index.html#R1.... is watched (--watch).
 // - Progress lives in /save, kept on IndexedDB (read before the game starts, written
 //   after each store commit and when the tab is hidden or closed).
 // - A test harness may hand files in as Module.kitesFiles = {"/path": "text"}.
 Module.arguments = Module.arguments || (function () {
   var args = new URLSearchParams(window.location.search).get("args");
   return args ? args.split(" ").filter(function (a) { return a.length > 0; }) : [];
+})();
+// A shared match: a link to the game with its replay after "#" plays it in watch mode.
+(function () {
+  var hash = window.location.hash.slice(1);
+  if (hash.indexOf("R1.") === 0 && Module.arguments.indexOf("--watch") < 0 &&
+      Module.arguments.indexOf("--script") < 0)
+    Module.arguments = Module.arguments.concat(["--watch", hash]);
 })();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {

@@ -8,18 +8,26 @@
 
 #include "app/AppFiles.h"
 #include "app/CommandLine.h"
+#include "app/ReplayLink.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayScript.h"
 #include "app/SceneDump.h"
 #include "app/StateHash.h"
 #include "app/WindowApp.h"
+#include "frontend/SceneIds.h"
+#include "frontend/WatchControls.h"
+#include "match/GhostKite.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Scenes.h"
+#include "scenes/WatchBar.h"
 
 namespace kites::app {
 
@@ -38,6 +46,11 @@ uint32_t clockSeed() {
   return static_cast<uint32_t>(v ^ (v >> 32));
 }
 
+// How messages name a script given as a link: a link is long, its name is not.
+std::string linkName(const std::string& scriptArg) {
+  return looksLikeReplayLink(scriptArg) ? std::string("the replay link") : scriptArg;
+}
+
 std::string describeFrames(const AppOptions& o) {
   if (!o.frames) return "until quit";
   return std::to_string(*o.frames) + (*o.frames == 1 ? " frame" : " frames");
@@ -47,7 +60,7 @@ std::string describeFrames(const AppOptions& o) {
 // this returns, so the store's final flush still reaches the log.
 int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
                   const SceneRegistrar& registerScenes, const std::string& storePath,
-                  const eng::WindowBackends* window, std::ostream& err) {
+                  const eng::WindowBackends* window, std::ostream& out, std::ostream& err) {
   eng::Engine engine;
   registerScenes(engine);
   int sceneCount = static_cast<int>(engine.scenes().size());
@@ -114,6 +127,12 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   engine.random().seed(seed);
   // The headless device; the window honours WindowOptions::offline with its own.
   if (opts.offline) static_cast<eng::HeadlessDevice&>(engine.device()).reachable = false;
+  // Headless runs read the clock as UTC unless their replay says otherwise.
+  if (script && script->start.utcOffset) {
+    engine.device().setUtcOffset(*script->start.utcOffset);
+  } else if (!opts.headless) {
+    engine.device().setUtcOffset(eng::systemUtcOffsetSeconds());
+  }
   if (opts.clock) {
     engine.device().setClock(*opts.clock);
     eng::log::info("device clock set to " + std::to_string(*opts.clock) + " local ticks (--clock)");
@@ -123,6 +142,14 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
                  (storePath.empty() ? std::string("in memory") : storePath) +
                  (opts.offline ? ", offline" : ""));
 
+  const bool watch = !opts.watchPath.empty() && !opts.headless;
+  std::string sharer;
+  int64_t watchEnd = 0;
+  if (watch) {
+    for (const ReplayStoreValue& v : script->start.store)
+      if (v.isString && v.key == "PlayerName") sharer = v.text;
+    watchEnd = script->start.frames.value_or(0);
+  }
   std::optional<ReplayPlayer> player;
   if (script) {
     ReplayOptions ro;
@@ -147,6 +174,91 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     services.houseAds().onPlayerAction = [&recorder](const char* a) { recorder->adAction(a); };
   }
 
+  // A match's result code is the state where a replay saved at the start of the next
+  // frame ends: it is worked out there, before that frame's input.
+  std::vector<eng::Engine::CodeDone> codesDue;
+  engine.resultCoder = [&codesDue](eng::Engine::CodeDone done) {
+    codesDue.push_back(std::move(done));
+  };
+  // The replay a result code belongs to, in the scene it was sealed in: Share there hands
+  // on that one, so the code checks against it.
+  std::string sealedReplay;
+  uint64_t sealedIn = 0;
+  auto payCodes = [&](eng::Engine& e, int64_t frame) {
+    if (codesDue.empty()) return;
+    const std::string code = resultCode(e);
+    eng::log::info("result code " + code + " after " + std::to_string(frame) +
+                   " frames (a replay of as many frames checks it)");
+    if (recorder) {
+      sealedReplay = recorder->text(frame);
+      sealedIn = e.scenesLoaded();
+    }
+    std::vector<eng::Engine::CodeDone> due;
+    due.swap(codesDue);
+    for (eng::Engine::CodeDone& d : due) d(code);
+  };
+  bool shareDue = false;
+  if (recorder) engine.replaySharer = [&shareDue] { shareDue = true; };
+  auto share = [&](eng::Engine& e, int64_t frame) {
+    if (!shareDue || !recorder) return;
+    shareDue = false;
+    const bool sealed = !sealedReplay.empty() && sealedIn == e.scenesLoaded();
+    ReplayScript run;
+    std::string why;
+    if (!parseReplayScript(sealed ? sealedReplay : recorder->text(frame), "the run", run, why)) {
+      eng::log::error("nothing shared: the run's replay does not read back (" + why + ")");
+      eng::showNotice("Not shared: " + why);
+      return;
+    }
+    const std::string link = replayLink(run);
+    eng::log::info("replay link of " + std::to_string(run.start.frames.value_or(frame)) +
+                   " frames (" + std::to_string(link.size()) + " characters)");
+    eng::showNotice(e.device().shareText(link) ? "Link copied: " + link.substr(0, 48) + "..."
+                                               : "Link printed in the log");
+  };
+
+  // Watching a shared match: the bar, the sharer's flight recorded as it plays, and the
+  // random numbers their match started from, to fly against it from the same start.
+  WatchControls* bar = watch ? &addWatchBar(engine, sharer) : nullptr;
+  bool watching = watch, restoreStart = false, watchedToEnd = false;
+  GhostFlight watched;
+  std::optional<eng::Random> matchStart;
+  if (watch)
+    engine.beforeSceneBuild = [&](eng::Engine& e, int index) {
+      if (index != kPlayScene) return;
+      if (watching) matchStart = e.random();
+      if (restoreStart && matchStart) e.random() = *matchStart;
+      restoreStart = false;
+    };
+  if (bar) {
+    bar->onFlyAgainst = [&] {
+      watching = false;
+      bar->close();
+      eng::GameObject* holder = engine.create("Ghost");
+      engine.keepOnLoad(holder);
+      auto& flight = holder->add<GhostFlight>();
+      flight.path = watched.path;
+      flight.name = watched.name.empty() ? sharer : watched.name;
+      flight.points = watched.points;
+      flight.kitePicture = watched.kitePicture;
+      // The same timed match and opponent; the sharer's name stays with their kite.
+      engine.store().setString("PlayerName", eng::Translations::getOr("board_you", "You"));
+      engine.store().setInt("GameMode", 1);
+      engine.store().setInt("TutorialWatched", 1);
+      if (engine.store().getInt("DailySkyDay") != 0) engine.store().setInt("DailySkyDay", 0);
+      restoreStart = true;
+      eng::log::info("flying against " + flight.name + "'s match (" +
+                     std::to_string(flight.path.size()) + " frames of flight, " +
+                     std::to_string(flight.points) + " points)");
+      engine.loadScene(kPlayScene);
+    };
+    bar->onBack = [&] {
+      watching = false;
+      bar->close();
+      engine.loadScene(kMenuScene);
+    };
+  }
+
   engine.loadSceneNow(opts.scene);
 
   int64_t framesRun = 0;
@@ -157,6 +269,21 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   // What is left once the last frame has run: the replay's verdict and the dump.
   auto finish = [&](int status) {
     services.houseAds().onPlayerAction = nullptr;  // the recorder ends with this run
+    engine.resultCoder = nullptr;
+    engine.replaySharer = nullptr;
+    if (!opts.verify.empty()) {
+      const std::string code = resultCode(engine);
+      if (code.empty()) {
+        err << "kites: --verify: the replay does not end in a match, so it has no result code\n";
+        status = std::max(status, kExitRunFailed);
+      } else if (code != opts.verify) {
+        err << "kites: --verify: " << opts.verify << " does not agree with the replay, which "
+            << "plays to " << code << "\n";
+        status = std::max(status, kExitRunFailed);
+      } else {
+        out << "code " << code << " agrees with the replay\n";
+      }
+    }
     if (player) {
       if (player->failed()) {
         err << "kites: replay stopped at " << player->failure() << "\n";
@@ -196,6 +323,7 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
         eng::ScreenShape::forWindow(static_cast<float>(opts.width), static_cast<float>(opts.height),
                                     safe.left, safe.top, safe.right, safe.bottom);
     engine.inputPump = [&](eng::Engine& e) {
+      payCodes(e, framesRun);
       if (player) player->runFrame(e, framesRun);
     };
     while (framesRun < *opts.frames) {
@@ -228,9 +356,46 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
     wo.replayFolder = (fs::path(store).parent_path() / kReplayFolder).string();
   }
   // A replay or a screenshot must see the same frames as a headless run.
-  wo.fixedStep = player.has_value() || !opts.screenshot.empty();
+  wo.fixedStep = (player.has_value() && !watch) || !opts.screenshot.empty();
+  if (bar) {
+    // While watching, the bar sets the pace; it never runs past the replay's last frame.
+    wo.watchSpeed = [&]() -> int {
+      if (!watching) return -1;
+      const int64_t left = watchEnd - framesRun;
+      if (left <= 0 && !watchedToEnd) {
+        watchedToEnd = true;
+        watched.record(engine);
+        payCodes(engine, framesRun);  // a code asked for in the last frame watched
+        bar->end();
+        eng::log::info("watched to the end: " + stateHashLine(engine, framesRun));
+        // A run told how long to go (a check) ends here; a watcher gets the offer.
+        if (opts.frames) engine.quit();
+      }
+      return static_cast<int>(std::min<int64_t>(bar->framesPerDraw(), std::max<int64_t>(left, 0)));
+    };
+    wo.inputOnly = [&]() -> const eng::GameObject* {
+      return watching ? &bar->gameObject() : nullptr;
+    };
+    wo.onWatchBack = [&] { bar->back(); };
+  }
+  wo.beforeInput = [&](eng::Engine& e, int64_t frame) {
+    payCodes(e, frame);
+    share(e, frame);
+  };
   wo.perFrame = [&](eng::Engine& e, int64_t frame) {
     logHash(e, frame);  // the frames before this one have run
+    if (watch && !watching) {
+      framesRun = frame + 1;
+      return;  // the watcher flies on their own now
+    }
+    if (watch) {
+      watched.record(e);
+      // A name typed in the replay itself comes with the match.
+      if (sharer.empty() && !watched.name.empty()) {
+        sharer = watched.name;
+        bar->setSharer(sharer);
+      }
+    }
     if (player) {
       player->runFrame(e, frame);
       if (player->failed()) e.quit();
@@ -256,13 +421,23 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
   if (!opts.headless && !window)
     return usageError(err, "this build has no window; run with --headless --frames N");
 
+  // A match to watch is a replay played in the window under the watch bar.
+  if (!opts.watchPath.empty()) opts.scriptPath = opts.watchPath;
   // The script is checked completely before anything runs or any file is touched.
   std::optional<ReplayScript> script;
   if (!opts.scriptPath.empty()) {
-    std::optional<std::string> text = readWholeFile(opts.scriptPath, error);
-    if (!text) return usageError(err, "--script: " + error);
+    // A link (or a file holding one) plays the match it carries, on a fresh store.
+    std::optional<std::string> text;
+    if (looksLikeReplayLink(opts.scriptPath)) {
+      text = opts.scriptPath;
+    } else {
+      text = readWholeFile(opts.scriptPath, error);
+      if (!text) return usageError(err, "--script: " + error);
+    }
     script.emplace();
-    if (!parseReplayScript(*text, opts.scriptPath, *script, error)) {
+    const bool link = looksLikeReplayLink(*text);
+    if (!(link ? readReplayLink(*text, linkName(opts.scriptPath), *script, error)
+               : parseReplayScript(*text, opts.scriptPath, *script, error))) {
       err << "kites: " << error << "\n";
       return kExitUsage;
     }
@@ -275,9 +450,25 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
     if (opts.headless && !opts.frames) opts.frames = start.frames;
     opts.offline = opts.offline || start.offline;
   }
+  if (opts.printLink) {
+    // A replay from a bug report or a window save, handed on as a link; the flags that
+    // start a run are written into it, so it plays alone.
+    ReplayStart& start = script->start;
+    start.seed = opts.seed;
+    start.clock = opts.clock;
+    if (opts.scene != 0) start.scene = opts.scene;
+    if (opts.frames) start.frames = opts.frames;
+    for (const StoreSeed& v : opts.storeSeeds)
+      start.store.push_back({v.key, v.isString, v.intValue, v.text});
+    out << replayLink(*script) << "\n";
+    return kExitOk;
+  }
   if (opts.headless && !opts.frames) return usageError(err, "--frames: required with --headless");
 
-  bool inMemory = script && script->start.freshStore && opts.storePath.empty();
+  // A match someone shared is watched on a store in memory: the watcher's own progress is
+  // never part of it.
+  bool inMemory =
+      script && ((script->start.freshStore && opts.storePath.empty()) || !opts.watchPath.empty());
   std::string storePath =
       opts.storePath.empty() ? eng::ProgressStore::defaultPath() : opts.storePath;
   // Only regular files are ever opened or replaced; anything else stops before the run.
@@ -295,7 +486,7 @@ int runApp(const std::vector<std::string>& args, const SceneRegistrar& registerS
   }
   // A fresh store in memory writes no file at all: its lines go to stderr only.
   if (!inMemory) eng::log::openFile((folder / kLogFile).string());
-  int status = runWithEngine(opts, std::move(script), registerScenes, storePath, window, err);
+  int status = runWithEngine(opts, std::move(script), registerScenes, storePath, window, out, err);
   eng::log::closeFile();
   return status;
 }

@@ -19,8 +19,8 @@ const char* usageText() {
          "             [--set KEY=INT]... [--set-string KEY=TEXT]... [--script FILE]\n"
          "             [--dump FILE] [--offline] [--clock TIME] [--scene INDEX] [--strict]\n"
          "             [--screenshot FILE.png] [--fullscreen] [--size WxH] [--safe-area L,T,R,B]\n"
-         "             [--bench-frames N]\n"
-         "             [--hash-every N] [--help]\n"
+         "             [--bench-frames N] [--hash-every N] [--verify CODE]\n"
+         "             [--watch LINK-OR-FILE] [--link] [--help]\n"
          "             [--primary-ads FILL] [--fallback-ads FILL] [--ad-videos auto|wait]\n"
          "             [--ad-consent STATUS] [--api-level N] [--sign-in auto|ok|fail]\n"
          "\n"
@@ -31,7 +31,7 @@ const char* usageText() {
          "  --store FILE          progress store file (the log goes next to it)\n"
          "  --set KEY=INT         store an integer before the first scene starts\n"
          "  --set-string KEY=TEXT store a string before the first scene starts\n"
-         "  --script FILE         replay the input events of FILE\n"
+         "  --script FILE         replay the input events of FILE, or of a replay link\n"
          "  --dump FILE           write the store and scene tree as JSON at the end\n"
          "  --offline             the device reports no network\n"
          "  --clock TIME          set the device clock at start: local ticks, or\n"
@@ -47,6 +47,11 @@ const char* usageText() {
          "                        window reports; none headless)\n"
          "  --bench-frames N      run N frames and print frame times (window only)\n"
          "  --hash-every N        log a hash of the scene and store every N frames\n"
+         "  --verify CODE         with --headless and --script: exit 0 only when the\n"
+         "                        replay ends with this result code (score-hash)\n"
+         "  --watch LINK-OR-FILE  in a window: watch a shared match (pause, x1/x2/x4),\n"
+         "                        then fly against it\n"
+         "  --link                with --script: print the replay's link and exit\n"
          "  --help                print this text\n"
          "  --primary-ads FILL    what the primary ad network does with loads and shows:\n"
          "  --fallback-ads FILL     fill (default), no-fill, load-error or open-fail\n"
@@ -58,7 +63,21 @@ const char* usageText() {
          "  --sign-in auto|ok|fail game service sign-in (auto: when the device is online)\n"
          "\n"
          "exit status: 0 done; 1 the run failed (a --strict script problem, a dump,\n"
-         "screenshot or save that could not be written); 2 bad command line or script\n";
+         "screenshot or save that could not be written, a --verify code that does not\n"
+         "agree); 2 bad command line or script\n";
+}
+
+bool isResultCode(const std::string& s) {
+  const size_t dash = s.find('-');
+  if (dash == std::string::npos || dash == 0 || dash > 10 || s.size() != dash + 9) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    const bool ok = i < dash   ? (c >= '0' && c <= '9')
+                    : i > dash ? ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))
+                               : true;
+    if (!ok) return false;
+  }
+  return true;
 }
 
 bool parseInt64(const std::string& s, int64_t& out) {
@@ -135,10 +154,10 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       return false;
     }
     static const std::set<std::string> known = {
-        "--headless",   "--frames",     "--seed",       "--store",        "--set",
-        "--set-string", "--script",     "--dump",       "--offline",      "--scene",
-        "--strict",     "--screenshot", "--fullscreen", "--bench-frames", "--hash-every",
-        "--help",       "--clock",      "--size",       "--safe-area"};
+        "--headless",   "--frames",       "--seed",       "--store", "--set",    "--set-string",
+        "--script",     "--dump",         "--offline",    "--scene", "--strict", "--screenshot",
+        "--fullscreen", "--bench-frames", "--hash-every", "--help",  "--clock",  "--size",
+        "--safe-area",  "--verify",       "--watch",      "--link"};
     bool service = eng::PlatformServices::isSetting(flag.substr(2));
     if (!known.count(flag) && !service) return fail("unknown flag");
     if (!repeatable.count(flag) && !seen.insert(flag).second) return fail("given twice");
@@ -162,6 +181,10 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
     }
     if (flag == "--help") {
       out.help = true;
+      continue;
+    }
+    if (flag == "--link") {
+      out.printLink = true;
       continue;
     }
 
@@ -243,6 +266,12 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       out.storePath = v;
     } else if (flag == "--script") {
       out.scriptPath = v;
+    } else if (flag == "--watch") {
+      out.watchPath = v;
+    } else if (flag == "--verify") {
+      if (!isResultCode(v))
+        return fail("'" + v + "' is not a result code (points, '-', 8 hex digits: 12-0a1b2c3d)");
+      out.verify = v;
     } else if (flag == "--dump") {
       out.dumpPath = v;
     } else if (flag == "--screenshot") {
@@ -262,6 +291,18 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
               std::to_string(out.width) + "x" + std::to_string(out.height) + " screen (--size)";
       return false;
     }
+  }
+  if (!out.verify.empty() && (!out.headless || out.scriptPath.empty())) {
+    error = "--verify: needs --headless and --script with the replay to check";
+    return false;
+  }
+  if (out.printLink && out.scriptPath.empty()) {
+    error = "--link: needs --script with the replay to write as a link";
+    return false;
+  }
+  if (!out.watchPath.empty() && (out.headless || !out.scriptPath.empty())) {
+    error = "--watch: plays in a window, instead of --script";
+    return false;
   }
   if (out.headless) {
     for (const char* f : {"--screenshot", "--fullscreen", "--bench-frames"})

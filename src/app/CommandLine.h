@@ -30,6 +30,9 @@ struct AppOptions {
   std::string storePath;          // empty = ProgressStore::defaultPath()
   std::vector<StoreSeed> storeSeeds;
   std::string scriptPath;
+  std::string watchPath;   // --watch: a shared match to watch in the window, link or file
+  std::string verify;      // --verify: the result code the replay must end with
+  bool printLink = false;  // --link: print the script as a replay link instead of running
   std::string dumpPath;
   bool offline = false;
   std::optional<uint64_t> clock;  // --clock: local ticks at start; unset = the system clock
@@ -54,6 +57,8 @@ const char* usageText();
 // Strict number parsing shared with the replay scripts: the whole text must be the
 // number, in range; no spaces, no trailing characters.
 bool parseInt64(const std::string& s, int64_t& out);
+// "12-0a1b2c3d": the points, a dash and eight lower-case hex digits of the state hash.
+bool isResultCode(const std::string& s);
 bool parseFiniteFloat(const std::string& s, float& out);
 // A --clock value: local ticks in decimal digits, or a local date and time written
 // YYYY-MM-DDTHH:MM:SS.

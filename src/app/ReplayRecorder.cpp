@@ -108,8 +108,10 @@ std::string storeStartLines(const std::map<std::string, int32_t>& ints,
 void ReplayRecorder::begin(eng::Engine& engine, uint32_t seed, int scene, bool offline) {
   lines_.clear();
   frame_ = 0;
-  header_ = "@seed " + std::to_string(seed) + "\n";
+  header_ = "@format " + std::to_string(kReplayFormat) + "\n@build " + kGameBuild + "\n";
+  header_ += "@seed " + std::to_string(seed) + "\n";
   header_ += "@clock " + std::to_string(engine.device().localClockTicks()) + "\n";
+  header_ += "@utc-offset " + std::to_string(engine.device().utcOffsetSeconds()) + "\n";
   if (scene != 0) header_ += "@scene " + std::to_string(scene) + "\n";
   if (offline) header_ += "@offline\n";
   // The store as it is: a fresh store plus these values is the same store.

@@ -127,6 +127,25 @@ std::string parseStartLine(const std::string& raw, ReplayStart& start) {
   if (name == "@offline" || name == "@fresh-store") {
     if (words.size() != 1) return "expected '" + name + "' alone";
     (name == "@offline" ? start.offline : start.freshStore) = true;
+  } else if (name == "@format") {
+    if (!v || !parseInt64(*v, n) || n < 1 || n > std::numeric_limits<int>::max())
+      return "expected '@format N' with N 1 or more";
+    if (start.format) return "@format given twice";
+    if (n > kReplayFormat)
+      return "this replay is format " + *v + ", newer than this build (" + kGameBuild +
+             ") reads (format " + std::to_string(kReplayFormat) +
+             " or older); play it with the build that saved it";
+    start.format = static_cast<int>(n);
+  } else if (name == "@build") {
+    if (!v) return "expected '@build NAME'";
+    if (!start.build.empty()) return "@build given twice";
+    bool alike = false;
+    for (const char* b : kBuildsThatPlayAlike) alike = alike || *v == b;
+    if (!alike)
+      return "this replay was saved by build " + *v +
+             ", which plays differently from this build (" + kGameBuild + "); play it with build " +
+             *v;
+    start.build = *v;
   } else if (name == "@seed") {
     if (!v || !parseInt64(*v, n) || n < 0 || n > std::numeric_limits<uint32_t>::max())
       return "expected '@seed S' with S from 0 to 4294967295";
@@ -137,6 +156,12 @@ std::string parseStartLine(const std::string& raw, ReplayStart& start) {
     if (!v || !parseClock(*v, ticks)) return "expected '@clock TIME' (local ticks or a date)";
     if (start.clock) return "@clock given twice";
     start.clock = ticks;
+  } else if (name == "@utc-offset") {
+    // A day either way is more than any time zone.
+    if (!v || !parseInt64(*v, n) || n < -86400 || n > 86400)
+      return "expected '@utc-offset SECONDS' from -86400 to 86400";
+    if (start.utcOffset) return "@utc-offset given twice";
+    start.utcOffset = n;
   } else if (name == "@scene") {
     if (!v || !parseInt64(*v, n) || n < 0 || n > std::numeric_limits<int>::max())
       return "expected '@scene INDEX'";

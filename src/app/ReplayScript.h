@@ -8,6 +8,13 @@
 
 namespace kites::app {
 
+// The replay lines this build reads and writes ("@format"); a newer format is refused.
+inline constexpr int kReplayFormat = 1;
+// This build of the game ("@build"). A change that makes a recorded run play out
+// differently gives the game a new build; replays of the builds below play the same here.
+inline constexpr const char* kGameBuild = "0.1";
+inline constexpr const char* kBuildsThatPlayAlike[] = {"0.1"};
+
 enum class ReplayVerb {
   kClick,
   kPress,
@@ -51,8 +58,11 @@ struct ReplayStoreValue {
 // How the run started, from the "@" lines before the first event; a replay saved from
 // the window carries all of it so that it plays back without any flag.
 struct ReplayStart {
+  std::optional<int> format;  // unset in replays written before replays were stamped
+  std::string build;          // empty: not stamped
   std::optional<uint32_t> seed;
-  std::optional<uint64_t> clock;  // local ticks
+  std::optional<uint64_t> clock;     // local ticks
+  std::optional<int64_t> utcOffset;  // seconds the local clock runs ahead of UTC
   std::optional<int> scene;
   std::optional<int64_t> frames;  // the run's length when no --frames is given
   bool offline = false;

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "match/SPGameManager.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/Widgets.h"
 
 namespace kites::app {
 
@@ -35,11 +38,19 @@ struct Fnv {
 
 }  // namespace
 
-uint64_t stateHash(eng::Engine& engine) {
+namespace {
+
+bool onOverlay(const eng::GameObject* o) {
+  while (o->parent()) o = o->parent();
+  return o->layer() == eng::kOverlayLayer;
+}
+
+uint64_t hashOf(eng::Engine& engine, bool windowScreens) {
   Fnv h;
   h.value(engine.sceneIndex());
   h.f(engine.timeScale());
   for (eng::GameObject* o : engine.objects()) {
+    if (!windowScreens && onOverlay(o)) continue;
     h.text(o->path());
     h.value(o->activeInHierarchy());
     eng::Vec3 p = o->transform().position();
@@ -57,10 +68,25 @@ uint64_t stateHash(eng::Engine& engine) {
   return h.h;
 }
 
+}  // namespace
+
+uint64_t stateHash(eng::Engine& engine) { return hashOf(engine, true); }
+
+uint64_t matchHash(eng::Engine& engine) { return hashOf(engine, false); }
+
 std::string stateHashLine(eng::Engine& engine, int64_t framesRun) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(stateHash(engine)));
   return "state hash at frame " + std::to_string(framesRun) + ": " + hex;
+}
+
+std::string resultCode(eng::Engine& engine) {
+  const SPGameManager* match = engine.findObjectOfType<SPGameManager>();
+  if (!match) return "";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%d-%08x", static_cast<int>(match->TargetEnemy),
+                static_cast<unsigned>(matchHash(engine) >> 32));
+  return buf;
 }
 
 }  // namespace kites::app

@@ -50,7 +50,8 @@ struct OpenWindow {
   float stickX = 0, stickY = 0;  // as last given to the game
   kites::app::ReplayRecorder* recorder = nullptr;
   bool saveRequested = false;
-  int64_t noticeUntil = 0;  // frame at which the notice goes
+  int64_t noticeUntil = 0;    // frame at which the notice goes
+  std::string pendingNotice;  // shown from the next input phase
 };
 
 OpenWindow* gWindow = nullptr;
@@ -132,10 +133,43 @@ bool handleEvent(Engine& engine, OpenWindow& w, const WindowEvent& ev) {
   return true;
 }
 
-// The window's share of the input phase: keys, hotkeys, pointers, typed text.
-void pumpWindowInput(Engine& engine, OpenWindow& w) {
+// Whether a finger at `p` lands on a shown button under `root`.
+bool onButtonUnder(const GameObject& root, Vec2 p) {
+  if (!root.activeInHierarchy()) return false;
+  if (const Button* b = root.get<Button>())
+    if (PointerRouter::contains(*b, p)) return true;
+  for (size_t i = 0; i < root.transform().childCount(); ++i)
+    if (onButtonUnder(*root.child(i), p)) return true;
+  return false;
+}
+
+// The window's share of the input phase: keys, hotkeys, pointers, typed text. With
+// `only`, a match plays from its replay: the watcher's fingers reach that bar alone, and
+// of the keys only Back counts, calling onBack.
+void pumpWindowInput(Engine& engine, OpenWindow& w, const GameObject* only = nullptr,
+                     const std::function<void()>* onBack = nullptr) {
   std::vector<WindowEvent> events;
   events.swap(w.pending);
+  if (only) {
+    std::vector<WindowEvent> kept;
+    const Vec2 size = w.window->size();
+    for (const WindowEvent& ev : events) {
+      if (ev.kind == Kind::kKey) {
+        if (ev.down && !ev.repeat && ev.name == "escape" && onBack && *onBack) (*onBack)();
+        continue;
+      }
+      if (ev.kind == Kind::kStick) continue;
+      if (ev.kind == Kind::kMouseDown && !onButtonUnder(*only, toCanvas(w, ev.at))) continue;
+      if (ev.kind == Kind::kFingerDown &&
+          !onButtonUnder(
+              *only,
+              CanvasFit::forWindow(size.x, size.y).toCanvas({ev.at.x * size.x, ev.at.y * size.y})))
+        continue;
+      kept.push_back(ev);
+    }
+    events.swap(kept);
+    w.renderer->takeEdits();  // no field of the match takes the watcher's typing
+  }
   bool typing = w.router.focusedField() != nullptr;
   Vec2 size = w.window->size();
   for (const WindowEvent& ev : events) {
@@ -262,6 +296,25 @@ void saveReplay(Loop& l, Engine& e) {
   }
 }
 
+// A watched match held still: no frame runs, the watch bar still takes its taps, and the
+// last frame is drawn again with the bar as it now is.
+bool watchPaused(Loop& l) {
+  Engine& engine = l.engine;
+  OpenWindow& w = l.w;
+  const GameObject* only = l.opts.inputOnly ? l.opts.inputOnly() : nullptr;
+  pumpWindowInput(engine, w, only, &l.opts.onWatchBack);
+  if (engine.quitRequested()) return false;
+  const Vec2 size = w.window->size(), pixels = w.window->pixels();
+  w.renderer->drawScene(engine, size, pixels);
+  w.window->newInterfaceFrame();
+  w.renderer->drawInterface(engine, w.router, w.mouse, size, pixels);
+  w.renderer->waitForPreviousFrame();
+  w.window->present();
+  w.renderer->frameSubmitted();
+  w.window->sleep(15);  // about a frame's time; nothing runs meanwhile
+  return true;
+}
+
 // Polls events and runs the frames that are due; false once the run is over.
 bool runOneFrame(Loop& l) {
   Engine& engine = l.engine;
@@ -279,7 +332,11 @@ bool runOneFrame(Loop& l) {
     return true;
   }
   int steps = 1;
-  if (!opts.fixedStep && !l.bench) {
+  const int watch = opts.watchSpeed ? opts.watchSpeed() : -1;
+  if (watch == 0) return watchPaused(l);
+  if (watch > 0) {
+    steps = watch;
+  } else if (!opts.fixedStep && !l.bench) {
     double ahead = secondsSince(l.paceStart) - (l.frame - l.paceFrame) * Engine::kTickSeconds;
     if (ahead < 0) {  // the next frame is not due yet
       w.window->sleep(1);
@@ -372,6 +429,7 @@ int closeWindow(Loop& l) {
   auto headless = std::make_unique<HeadlessDevice>();
   headless->reachable = !opts.offline;
   headless->setClock(engine.device().localClockTicks());  // the run's clock goes on
+  headless->setUtcOffset(engine.device().utcOffsetSeconds());
   engine.setDevice(std::move(headless));
   w.window->onBackground = nullptr;
   w.window->stopInterfaceInput();
@@ -396,6 +454,12 @@ bool requestScreenshot(const std::string& shown, PngSaver save) {
   if (!gWindow) return false;
   gWindow->screenshot = shown;
   gWindow->saveScreenshot = std::move(save);
+  return true;
+}
+
+bool showNotice(const std::string& text) {
+  if (!gWindow) return false;
+  gWindow->pendingNotice = text;
   return true;
 }
 
@@ -429,6 +493,7 @@ int runWindowed(Engine& engine, const WindowOptions& opts, const WindowBackends&
   std::unique_ptr<DeviceServices> device = backends.device(opts.offline);
   // The run's clock goes on from the one the first scene saw (--clock, or the system's).
   device->setClock(opts.clock ? *opts.clock : engine.device().localClockTicks());
+  device->setUtcOffset(engine.device().utcOffsetSeconds());
   engine.setDevice(std::move(device));
 
   gWindow = &w;
@@ -460,8 +525,15 @@ int runWindowed(Engine& engine, const WindowOptions& opts, const WindowBackends&
       }
     }
     if (w.saveRequested) saveReplay(*loop, e);
+    if (loop->opts.beforeInput) loop->opts.beforeInput(e, loop->frame);
+    if (!w.pendingNotice.empty()) {
+      w.renderer->setNotice(w.pendingNotice);
+      w.noticeUntil = loop->frame + kNoticeFrames;
+      w.pendingNotice.clear();
+    }
     if (w.noticeUntil <= loop->frame) w.renderer->setNotice("");
-    pumpWindowInput(e, w);
+    const GameObject* only = loop->opts.inputOnly ? loop->opts.inputOnly() : nullptr;
+    pumpWindowInput(e, w, only, &loop->opts.onWatchBack);
     if (loop->opts.perFrame) loop->opts.perFrame(e, loop->frame);
     if (loop->previousPump) loop->previousPump(e);
   };

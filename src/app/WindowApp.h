@@ -22,6 +22,7 @@ class ReplayRecorder;
 namespace eng {
 
 class Engine;
+class GameObject;
 
 struct WindowOptions {
   int width = 1280;
@@ -47,6 +48,16 @@ struct WindowOptions {
   kites::app::ReplayRecorder* recorder = nullptr;
   std::string replayFolder;
   FrameTimes* benchResult = nullptr;  // with benchFrames: the figures are written here too
+  // A shared match being watched: the frames to run for each frame drawn (0: none, the
+  // last frame stays up and only the watch bar takes input). Unset or below 0: as usual.
+  std::function<int()> watchSpeed;
+  // While it returns an object, fingers and the mouse reach only the buttons under it,
+  // and the keys none, but the back key calls onWatchBack.
+  std::function<const GameObject*()> inputOnly;
+  std::function<void()> onWatchBack;
+  // Called in each frame's input phase before the window's own events, with the number
+  // of the frame about to run: what must see the state the frames before left.
+  std::function<void(Engine&, int64_t frame)> beforeInput;
   // Called in each frame's input phase, after the window's own events, with the number
   // of the frame about to run (0 for the first). Replays feed their events here.
   std::function<void(Engine&, int64_t frame)> perFrame;
@@ -89,6 +100,8 @@ using PngSaver = std::function<bool(const std::string& png, std::string& error)>
 // Asks the window to save the next drawn frame as a PNG. Returns false (and does
 // nothing) when no window is open. `shown` names the file in log lines.
 bool requestScreenshot(const std::string& path);
+// A line on screen for a few seconds; false (and nothing shown) when no window is open.
+bool showNotice(const std::string& text);
 bool requestScreenshot(const std::string& shown, PngSaver save);
 
 }  // namespace eng

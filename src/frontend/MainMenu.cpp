@@ -14,6 +14,7 @@
 #include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/DailyGift.h"
+#include "progress/DailySky.h"
 #include "progress/GiftReward.h"
 #include "progress/KiteSelection.h"
 #include "progress/PlayerName.h"
@@ -32,6 +33,11 @@ namespace {
 
 void show(eng::GameObject* o, bool on) {
   if (o) o->setActive(on);
+}
+
+// An ordinary match after a daily one; a store that never saw a daily is left as it is.
+void endDailySky() {
+  if (prefs::getInt(key::kDailySkyDay) != 0) prefs::setInt(key::kDailySkyDay, 0);
 }
 
 }  // namespace
@@ -196,6 +202,7 @@ void MainMenu::SelectLevel(int Level) {
     if (a->bannerView) a->DestroyAdaptiveBanner();
   }
   prefs::setInt(key::kGameMode, 0);
+  endDailySky();
   prefs::setInt(key::kSelectedLevel, Level);
   show(loadingScreen, true);
   engine.loadScene(kites::kPlayScene);
@@ -219,20 +226,12 @@ void MainMenu::StartOnlineMatch() {
   engine.after(this, 2.0, [this] { drawOpponent(); });
 }
 
-void MainMenu::drawOpponent() {
+void MainMenu::pickOpponent(int& a, std::string& name) {
   eng::Engine& engine = gameObject().engine();
-  if (OpponentAvatatImg) {
-    if (auto* roulette = OpponentAvatatImg->gameObject().get<AvatarRoulette>())
-      roulette->setEnabled(false);
-  }
   int count = static_cast<int>(AvatarSprite.size());
-  int a = engine.random().range(0, count);
-  if (OpponentAvatatImg && a < count)
-    OpponentAvatatImg->picture = AvatarSprite[static_cast<size_t>(a)];
-  prefs::setInt(key::kOpImgNmbr, a);
-
+  a = engine.random().range(0, count);
   int index = a < 4 ? engine.random().range(0, 14) : engine.random().range(14, 60);
-  std::string name;
+  name.clear();
   if (!OpNameString.empty()) {
     if (index >= static_cast<int>(OpNameString.size())) {
       eng::log::error("menu: opponent name " + std::to_string(index) + " missing (only " +
@@ -241,10 +240,43 @@ void MainMenu::drawOpponent() {
     }
     name = OpNameString[static_cast<size_t>(index)];
   }
+}
+
+void MainMenu::drawOpponent() {
+  eng::Engine& engine = gameObject().engine();
+  if (OpponentAvatatImg) {
+    if (auto* roulette = OpponentAvatatImg->gameObject().get<AvatarRoulette>())
+      roulette->setEnabled(false);
+  }
+  int a = 0;
+  std::string name;
+  pickOpponent(a, name);
+  if (OpponentAvatatImg && a < static_cast<int>(AvatarSprite.size()))
+    OpponentAvatatImg->picture = AvatarSprite[static_cast<size_t>(a)];
+  prefs::setInt(key::kOpImgNmbr, a);
   if (OpNameText) OpNameText->setPlainText(name);
   prefs::setString(key::kOpName, name);
 
   engine.after(this, 2.0, [this] { startMatch(); });
+}
+
+void MainMenu::StartDailySky() {
+  eng::Engine& engine = gameObject().engine();
+  if (matchPending_) return;
+  const int32_t day = kites::daily::dayOf(engine.device().utcClockTicks());
+  // Everything the match draws from here on comes from the day alone.
+  engine.random().seed(kites::daily::seedOf(day));
+  int a = 0;
+  std::string name;
+  pickOpponent(a, name);
+  prefs::setInt(key::kOpImgNmbr, a);
+  prefs::setString(key::kOpName, name);
+  prefs::setInt(key::kGameMode, 1);
+  prefs::setInt(key::kDailySkyDay, day);
+  eng::log::info("daily sky " + kites::daily::dateText(day) + " against " + name);
+  matchPending_ = true;
+  show(loadingScreen, true);
+  engine.loadScene(kites::kPlayScene);
 }
 
 void MainMenu::startMatch() {
@@ -253,6 +285,7 @@ void MainMenu::startMatch() {
     if (a->bannerView) a->DestroyAdaptiveBanner();
   }
   prefs::setInt(key::kGameMode, 1);
+  endDailySky();
   show(loadingScreen, true);
   gameObject().engine().loadScene(kites::kPlayScene);
 }

@@ -71,6 +71,8 @@ class MainMenu : public ShopHost {
   void GamePlayPress();
   void SelectLevel(int Level);
   void StartOnlineMatch();
+  // Today's daily sky: a timed match from the UTC date's seed, offline too.
+  void StartDailySky();
   void StartGame();
   void SelectPlayerAvatar(int avatar);
   void CollectGift(int reward);  // also the double-gift video's reward, with 2
@@ -119,6 +121,8 @@ class MainMenu : public ShopHost {
   void reportLeaderboard();
   void showSpins(int32_t spins);
   void drawOpponent();
+  // The opponent's picture and name from the game's random numbers.
+  void pickOpponent(int& avatar, std::string& name);
   void startMatch();
   const eng::Picture* avatar(int32_t index, const char* what) const;
   void openLink(const std::string& url, const char* what);

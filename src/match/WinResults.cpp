@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "match/GhostKite.h"
 #include "match/MatchSounds.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Ref.h"
+#include "platform/Services.h"
 #include "platform/ui/Phrases.h"
 #include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
+#include "progress/DailySky.h"
 #include "progress/Prefs.h"
 #include "services/AdsController.h"
 
@@ -61,6 +65,35 @@ void WinResults::decide() {
                        {std::to_string(manager ? manager->Score() : 0)});
   if (auto* sounds = MatchSounds::find(*this))
     sounds->play(mine >= theirs ? MatchSounds::kWin : MatchSounds::kLose);
+  const GhostFlight* ghost = engine.findObjectOfType<GhostFlight>();
+  show(GhostText ? &GhostText->gameObject() : nullptr, ghost != nullptr);
+  if (ghost && GhostText)
+    GhostText->text = eng::fillMarks(
+        eng::Translations::getOr("play_ghost_compare", "{0}'s flight: {1} points. You: {2}"),
+        {ghost->name, std::to_string(ghost->points), std::to_string(mine)});
+  const int32_t day = kites::prefs::getInt(key::kDailySkyDay);
+  show(DailyText ? &DailyText->gameObject() : nullptr, day != 0 && !ghost);
+  // A daily's code or the two flights take the coins' line: the coins are banked anyway.
+  show(CoinsText ? &CoinsText->gameObject() : nullptr, day == 0 && !ghost);
+  if (day != 0) sealDaily(day, mine);
+}
+
+void WinResults::sealDaily(int32_t day, int32_t points) {
+  eng::Engine& engine = gameObject().engine();
+  const std::string date = kites::daily::dateText(day);
+  if (DailyText)
+    DailyText->text =
+        eng::fillMarks(eng::Translations::getOr("play_daily_result", "Daily sky {0}: {1} points"),
+                       {date, std::to_string(points)});
+  eng::Ref<eng::Label> label(DailyText);
+  engine.codeResult([&engine, label, date, points](const std::string& code) {
+    engine.services().localGameService().recordDaily({date, points, code});
+    eng::log::info("daily sky " + date + ": " + std::to_string(points) + " points, code " + code);
+    if (eng::Label* l = label.get())
+      l->text = eng::fillMarks(
+          eng::Translations::getOr("play_daily_code", "Daily sky {0}: {1} points, code {2}"),
+          {date, std::to_string(points), code});
+  });
 }
 
 void WinResults::ReMatch() {

@@ -58,6 +58,10 @@ void DeviceServices::setClock(uint64_t ticks) {
   clockShift_ = signedDifference(ticks, deviceClockTicks());
 }
 
+uint64_t DeviceServices::utcClockTicks() const {
+  return addSaturating(localClockTicks(), -utcOffset_ * static_cast<int64_t>(kTicksPerSecond));
+}
+
 void DeviceServices::moveClock(int64_t ticks) {
   // Moved from where the clock reads now, so a clock stopped at an end moves back at once.
   setClock(addSaturating(localClockTicks(), ticks));
@@ -79,6 +83,19 @@ uint64_t systemLocalClockTicks() {
   int64_t offsetUs = static_cast<int64_t>(local.tm_gmtoff) * 1000000;
   const uint64_t unixEpoch = localTicksOf(1970, 1, 1, 0, 0, 0);
   return unixEpoch + static_cast<uint64_t>((us + offsetUs) * 10);
+}
+
+int64_t systemUtcOffsetSeconds() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return static_cast<int64_t>(local.tm_gmtoff);
+}
+
+bool HeadlessDevice::shareText(const std::string& text) {
+  lastShared = text;
+  log::info("share (no window to hand it to): " + text);
+  return false;
 }
 
 void HeadlessDevice::vibrate() {

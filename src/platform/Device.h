@@ -23,15 +23,29 @@ class DeviceServices {
   // The real time one frame covers; a backend with no clock of its own advances by it.
   virtual void advanceFrame(double realSeconds) {}
 
+  // How far the local clock runs ahead of UTC, in seconds; a replay carries it so that
+  // a UTC date reads the same wherever it plays.
+  int64_t utcOffsetSeconds() const { return utcOffset_; }
+  void setUtcOffset(int64_t seconds) { utcOffset_ = seconds; }
+  // The clock in UTC ticks (the local clock less the offset); never below 0.
+  uint64_t utcClockTicks() const;
+
+  // Hands a text (a link) to the player to pass on: the share sheet or the clipboard.
+  // Says in the log what became of it; false when nothing could take it.
+  virtual bool shareText(const std::string& text) = 0;
+
  protected:
   virtual uint64_t deviceClockTicks() const = 0;
 
  private:
   int64_t clockShift_ = 0;
+  int64_t utcOffset_ = 0;
 };
 
 // Local clock from the system clock plus the local time-zone offset.
 uint64_t systemLocalClockTicks();
+// The local time zone's offset from UTC now, in seconds.
+int64_t systemUtcOffsetSeconds();
 // Local ticks of a calendar date and time (proleptic Gregorian, year 1 to 9999).
 uint64_t localTicksOf(int year, int month, int day, int hour, int minute, int second);
 
@@ -56,10 +70,13 @@ class HeadlessDevice : public DeviceServices {
   bool networkReachable() const override { return reachable; }
   void openUrl(const std::string& url) override;
   void advanceFrame(double realSeconds) override;
+  // Logged and kept in lastShared: there is no one to hand it to.
+  bool shareText(const std::string& text) override;
 
   bool reachable = true;
   int vibrations = 0;
   std::string lastUrl;
+  std::string lastShared;
 
  protected:
   uint64_t deviceClockTicks() const override { return clock_.ticks(); }

@@ -438,6 +438,7 @@ void Engine::loadSceneNow(int buildIndex) {
   store_->flushInBackground();
   sceneIndex_ = buildIndex;
   ++scenesLoaded_;
+  if (beforeSceneBuild) beforeSceneBuild(*this, buildIndex);
   ++buildDepth_;
   scenes_[buildIndex].build(*this);
   --buildDepth_;
@@ -592,6 +593,18 @@ void Engine::saveReplay() {
   } else {
     log::info("no replay is being recorded in this run, so none was saved");
   }
+}
+
+void Engine::shareReplay() {
+  if (replaySharer) {
+    replaySharer();
+  } else {
+    log::info("no replay is being recorded in this run, so there is nothing to share");
+  }
+}
+
+void Engine::codeResult(CodeDone done) {
+  if (resultCoder) resultCoder(std::move(done));
 }
 
 void Engine::notifyAppPause(bool paused) {

@@ -173,6 +173,19 @@ class Engine {
   // Unset (headless, or a replay playing) it does nothing but say so.
   std::function<void()> replaySaver;
   void saveReplay();
+  // Set by the app while it records the run: hands the run so far, as a link, to the
+  // player to pass on. Unset, it does nothing but say so.
+  std::function<void()> replaySharer;
+  void shareReplay();
+  // Set by the app: `done` gets the code of a match that has just ended (its score and
+  // the state hash where a replay of the run ends, at the start of the next frame), so
+  // that anyone can check it by playing that replay. Unset, `done` is never called.
+  using CodeDone = std::function<void(const std::string& code)>;
+  std::function<void(CodeDone done)> resultCoder;
+  void codeResult(CodeDone done);
+  // Called just before a scene is built, with its build index: a watcher keeps the random
+  // numbers a shared match started from, to fly against it from the same start.
+  std::function<void(Engine&, int buildIndex)> beforeSceneBuild;
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

@@ -20,6 +20,8 @@ inline constexpr const char* kThreadTexture = "ThreadTexture";
 inline constexpr const char* kUnlockedLevel = "UnlockedLevel";
 inline constexpr const char* kSelectedLevel = "SelectedLevel";
 inline constexpr const char* kGameMode = "GameMode";  // 0 career level, 1 timed match
+// The timed match is that day's daily sky (20270104); 0 or absent: an ordinary one.
+inline constexpr const char* kDailySkyDay = "DailySkyDay";
 inline constexpr const char* kTutorialWatched = "TutorialWatched";
 inline constexpr const char* kFailedTimes = "FailedTimes";
 inline constexpr const char* kTotalKiteCut = "TotalKiteCut";

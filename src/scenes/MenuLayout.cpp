@@ -78,7 +78,7 @@ void layoutMainMenu(GameObject* main) {
       place(video, {at.x + 240 + 12, at.y}, {140, eng::kFingerUnits});
       video->get<eng::Widget>()->anchor = eng::Anchor::kLeft;
     }
-  column(main, kW - 40 - 240, {"ShopPress", "ShowAchievements", "ShowLeaderboard"},
+  column(main, kW - 40 - 240, {"ShopPress", "ShowAchievements", "ShowLeaderboard", "DailySky"},
          eng::Anchor::kRight);
 
   // The maker's other games between the columns, under the timed match.

@@ -177,6 +177,15 @@ void buildMainPanel(Engine& e, MenuParts& m) {
             e, p, "StartOnlineMatch", "TIMED MATCH", {470, 320}, {340, 86},
             [menu] { menu->StartOnlineMatch(); }, palette::kButtonAlt, 36),
         "menu_timed_match");
+  // Today's daily sky; plays offline too. The menu's click, looked up when pressed.
+  auto& daily = keyed(bigButton(
+                          e, p, "DailySky", "DAILY SKY", {kW - 40 - 210, 408}, {210, 76},
+                          [menu] { menu->StartDailySky(); }, palette::kButtonAlt, 26),
+                      "menu_daily_sky");
+  daily.onClick.subscribe([&e] {
+    if (GameObject* sounds = e.findByPath("MenuSounds"))
+      if (auto* click = sounds->get<eng::AudioSource>()) click->play();
+  });
 
   // Left column: the gift (MenuRewards) and the links.
   constexpr float kSideW = 210, kSideH = 76;

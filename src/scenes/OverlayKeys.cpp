@@ -55,6 +55,11 @@ void addOverlayTranslator(eng::Engine& engine) {
   }
   t.phrases.push_back(
       {"GameServiceScreens", eng::gameservice::textKey(GameServiceIds::leaderboard_highest_score)});
+  // The leaderboard's columns and its daily skies.
+  for (const char* k : {"board_rank", "board_player", "board_coins", "board_date", "board_points",
+                        "board_code", "board_show_daily", "board_show_bests", "board_daily_title",
+                        "board_daily_none", "board_daily_note"})
+    t.phrases.push_back({"GameServiceScreens", k});
 }
 
 }  // namespace kites

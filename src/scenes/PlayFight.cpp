@@ -30,6 +30,7 @@
 #include "scenes/Languages.h"
 #include "scenes/Palette.h"
 #include "scenes/PlayRealFight.h"
+#include "scenes/PlayReplayButton.h"
 #include "scenes/PlayScene.h"
 #include "scenes/PlayWorldLayout.h"
 #include "scenes/Shapes.h"
@@ -292,6 +293,11 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
       &ui::label(e, panel, "ScoreText", "0 : 0", {280, 210}, {200, 56}, 44, Align::kCenter, kGold);
   r.CoinsText = &ui::label(e, panel, "CoinsText", "Coins earned: 0", {0, 390}, {w, 40}, 28,
                            Align::kCenter, kGold);
+  r.DailyText = &ui::label(e, panel, "DailyText", "", {0, 390}, {w, 40}, 26, Align::kCenter, kGold);
+  r.DailyText->gameObject().setActive(false);
+  r.GhostText = &ui::label(e, panel, "GhostText", "", {0, 390}, {w, 40}, 26, Align::kCenter, kGold);
+  r.GhostText->gameObject().setActive(false);
+  addShareButton(e, panel);
   r.PlayerWinImg = outcome("PlayerWinImg", "You win!", "play_you_win", kGreen);
   r.OpponenWinImg = outcome("OpponenWinImg", "You lose!", "play_you_lose", kRed);
   r.MatchTieText = outcome("MatchTieText", "It's a tie!", "play_tie", palette::kText);

@@ -195,7 +195,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     skip.fontSize = 28;
   }
   {
-    float w = 640, h = 470;  // room for the title between the two corner switches
+    float w = 640, h = 560;  // room for the title between the two corner switches, four rows
     m.PauseMenu = card(engine, canvas, "PauseMenu", w, h);
     keyed(title(engine, m.PauseMenu, "Paused", w), "play_paused");
     keyed(cardButton(engine, m.PauseMenu, "ResumePress", "Resume", w, 130, 0,
@@ -208,6 +208,10 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
                      call(m, &SPGameManager::MenuPress), palette::kButtonAlt),
           "play_menu");
     addSaveReplayButton(engine, m.PauseMenu, w);
+    keyed(cardButton(
+              engine, m.PauseMenu, "Share", "Share", w, 130, 3, [&engine] { engine.shareReplay(); },
+              palette::kButtonAlt),
+          "play_share");
   }
   {
     float w = 600, h = 430;

@@ -17,4 +17,13 @@ void addSaveReplayButton(eng::Engine& e, eng::GameObject* pauseCard, float cardW
   b.onClick.subscribe([&e] { e.saveReplay(); });  // the scene gives it its click
 }
 
+void addShareButton(eng::Engine& e, eng::GameObject* card) {
+  constexpr float w = 140, h = 60, margin = 12;
+  auto& b =
+      ui::button(e, card, "Share", "Share", {margin, margin}, {w, h}, {}, palette::kButtonAlt);
+  b.fontSize = 22;
+  keyed(b, "play_share");
+  b.onClick.subscribe([&e] { e.shareReplay(); });  // the scene gives it its click
+}
+
 }  // namespace kites

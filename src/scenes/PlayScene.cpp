@@ -19,6 +19,7 @@ void buildPlayScene(eng::Engine& engine) {
   parts.manager->Cameras = parts.cameras;
   buildPlayFight(engine, parts);
   buildPlayGuide(engine, parts);
+  buildPlayGhost(engine, parts);
   buildPlaySounds(engine, parts);
   Setting::applyStoredEffectsVolume(engine);
   if (eng::GameObject* canvas = engine.findByPath("Canvas")) eng::growForFingers(*canvas);

@@ -43,6 +43,8 @@ void buildPlayWorld(eng::Engine& engine, PlaySceneParts& parts);
 // The player's string and the fight: cut button, health, crash zones, falling kites,
 // result panel, chat, camera followers and birds.
 void buildPlayFight(eng::Engine& engine, PlaySceneParts& parts);
+// The shared match's kite on its recorded path, when the player flies against it.
+void buildPlayGhost(eng::Engine& engine, PlaySceneParts& parts);
 // What guides a new player: the tag on their kite and the arrow to it off screen, the
 // first level's steps, the tags on falling kites.
 void buildPlayGuide(eng::Engine& engine, PlaySceneParts& parts);

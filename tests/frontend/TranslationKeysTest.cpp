@@ -315,7 +315,7 @@ TEST(TranslationKeys, NoLabelStaysEnglishInAnotherLanguageUnlessTheWordIsTheSame
   const Keys keys = keysTheGameAsksFor();
   const std::set<std::string> everywhere = {"ok", "x", "kite", "fight"};  // x: as in x2
   const std::map<std::string, std::set<std::string>> sameWords = {
-      {"fra", {"menu", "vibration", "pause", "chat", "date", "champion"}},
+      {"fra", {"menu", "vibration", "pause", "chat", "date", "champion", "points", "code"}},
       {"ind", {"menu", "video"}},
       {"por", {"menu", "chat"}},
       {"spa", {"chat", "no"}},

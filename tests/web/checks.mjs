@@ -8,8 +8,11 @@
 //   back     the browser's Back is the game's back key and never leaves the page
 //   resolution  at 3x the 3D view is drawn in a pixel budget and scaled up
 //   offline  installable, and a second visit without a network starts the game
+//   share    links made on the desktop (a timed match, a daily sky) watched on a phone
+//            end in the desktop's final hash; fly against the match; screenshots
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
 //                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
+//                        [--share-links DIR]
 // --throttle slows Chromium's CPU down RATE times, as a slow machine or phone would be.
 import {chromium} from "playwright-core";
 import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
@@ -512,6 +515,67 @@ async function checkOffline() {
   await context.close();
 }
 
+
+// ---- shared matches ----
+// --share-links DIR holds, for each NAME, NAME-link.txt (a link made on the desktop) and
+// NAME-hash.txt (the line the desktop's window logged when it had watched it to its end).
+const PHONE3 = {...PHONE, deviceScaleFactor: 3};
+const WATCH_SPEED = {x: 648, y: 656};  // the watch bar; at the end its offer beside the result:
+const WATCH_FLY = {x: 1148, y: 296};
+
+async function waitForLine(log, text, timeoutMs) {
+  for (const end = Date.now() + timeoutMs; Date.now() < end; await new Promise((r) => setTimeout(r, 200)))
+    if (log.some((l) => l.includes(text))) return true;
+  console.log(`  (timed out waiting for "${text}")`);
+  return false;
+}
+
+async function watchSharedMatch(name, shots) {
+  const dir = opt["share-links"];
+  const link = readFileSync(join(dir, `${name}-link.txt`), "utf8").trim();
+  const want = readFileSync(join(dir, `${name}-hash.txt`), "utf8").trim();
+  const context = await browser.newContext(PHONE3);
+  const page = await context.newPage();
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("page error: " + e.message));
+  await page.addInitScript(() => { window.Module = {kitesFiles: {}}; });
+  // The page's own address with the part of the link after '#'.
+  await page.goto(base + link.slice(link.indexOf("#")));
+  check(`share ${name}: the page starts watching`, await waitFrames(page, 90),
+        log.filter((l) => /error|kites:/i.test(l)).slice(0, 3).join(" | "));
+  if (shots.watch) await page.screenshot({path: join(out, shots.watch)});
+  await tap(page, WATCH_SPEED.x, WATCH_SPEED.y);  // x2
+  await tap(page, WATCH_SPEED.x, WATCH_SPEED.y);  // x4
+  const ended = await waitForLine(log, "watched to the end: ", 300000);
+  const line = (log.find((l) => l.includes("watched to the end: ")) || "").replace(/^.*watched to the end: /, "");
+  check(`share ${name}: watched to the same final hash as on the desktop`, ended && line === want,
+        `browser "${line}", desktop "${want}"`);
+  // A daily sky draws its day, opponent and name from the UTC date alone, on both.
+  const dailyLine = (lines) => (lines.find((l) => /daily sky \d{4}-\d\d-\d\d against /.test(l)) || "")
+                                   .replace(/^.*daily sky/, "daily sky");
+  const desktopDaily = dailyLine(readFileSync(join(dir, `${name}-desktop.log`), "utf8").split("\n"));
+  if (desktopDaily)
+    check(`share ${name}: the same day and opponent as on the desktop`, dailyLine(log) === desktopDaily,
+          `browser "${dailyLine(log)}", desktop "${desktopDaily}"`);
+  await page.waitForTimeout(500);
+  if (shots.end) await page.screenshot({path: join(out, shots.end)});
+  if (shots.ghost) {
+    await tap(page, WATCH_FLY.x, WATCH_FLY.y);
+    const flying = await waitForLine(log, "flying against ", 30000);
+    await waitFrames(page, 400);
+    await page.screenshot({path: join(out, shots.ghost)});
+    check(`share ${name}: fly against it starts the ghost match`, flying, "");
+  }
+  await context.close();
+}
+
+async function checkShare() {
+  if (!opt["share-links"]) return console.log("skip share: no --share-links");
+  await watchSharedMatch("timed", {watch: "share-watch.png", ghost: "share-ghost.png"});
+  await watchSharedMatch("daily", {end: "share-daily-result.png"});
+}
+
 const only = opt.only;
 try {
   if (!only || only === "replay") await checkReplayAndPicture();
@@ -522,6 +586,7 @@ try {
   if (!only || only === "back") await checkBack();
   if (!only || only === "resolution") await checkResolution();
   if (!only || only === "offline") await checkOffline();
+  if (!only || only === "share") await checkShare();
 } finally {
   await browser.close();
   server.close();

@@ -45,6 +45,18 @@ void GameServiceScreens::build() {
       {"board_you", "You"},
       {"board_best_on", "Best reported on {0}"},
       {"board_how_to_report", "Sign in and open the menu to report your coins."},
+      {"board_rank", "RANK"},
+      {"board_player", "PLAYER"},
+      {"board_coins", "COINS"},
+      {"board_date", "DATE"},
+      {"board_points", "POINTS"},
+      {"board_code", "CODE"},
+      {"board_show_daily", "DAILY SKY"},
+      {"board_show_bests", "BEST COINS"},
+      {"board_daily_title", "Daily sky"},
+      {"board_daily_none",
+       "Fly the daily sky from the menu: each result is kept here with its code."},
+      {"board_daily_note", "Anyone can check a code against the match's shared replay."},
   };
   AudioSource* click = click_;
   auto closeButton = [&](GameObject* parent) {
@@ -88,14 +100,26 @@ void GameServiceScreens::build() {
   overlay::label(e, leaderboard_, "Title", "LEADERBOARD", {0, 14}, {kW, 56}, 40, Align::kCenter,
                  kGold);
   closeButton(leaderboard_);
+  // Between the bests and the daily skies; the back key still closes the screen.
+  auto& toggle = overlay::button(e, leaderboard_, "DailyToggle", "DAILY SKY", {24, 16}, {236, 56},
+                                 kBlue, [this, click] {
+                                   click->play();
+                                   showDaily_ = !showDaily_;
+                                 });
+  toggle.fontSize = 22;
+  toggleButton_ = &toggle;
   boardTitle_ =
       &overlay::label(e, leaderboard_, "Board", "", {0, 90}, {kW, 44}, 30, Align::kCenter, kMuted);
   GameObject* header =
       &overlay::panel(e, leaderboard_, "Header", {190, 150}, {900, 56}, kRowColor).gameObject();
-  overlay::label(e, header, "Rank", "RANK", {20, 8}, {90, 40}, 24, Align::kLeft, kMuted);
-  overlay::label(e, header, "Player", "PLAYER", {120, 8}, {300, 40}, 24, Align::kLeft, kMuted);
-  overlay::label(e, header, "Coins", "COINS", {430, 8}, {200, 40}, 24, Align::kRight, kMuted);
-  overlay::label(e, header, "Date", "DATE", {670, 8}, {210, 40}, 24, Align::kRight, kMuted);
+  headRank_ =
+      &overlay::label(e, header, "Rank", "RANK", {20, 8}, {90, 40}, 24, Align::kLeft, kMuted);
+  headPlayer_ =
+      &overlay::label(e, header, "Player", "PLAYER", {120, 8}, {300, 40}, 24, Align::kLeft, kMuted);
+  headScore_ =
+      &overlay::label(e, header, "Coins", "COINS", {430, 8}, {200, 40}, 24, Align::kRight, kMuted);
+  headDate_ =
+      &overlay::label(e, header, "Date", "DATE", {670, 8}, {210, 40}, 24, Align::kRight, kMuted);
   // One row per best the player set, the highest first.
   for (int i = 0; i < kBoardRows; ++i) {
     GameObject* entry = &overlay::panel(e, leaderboard_, "Entry" + std::to_string(i),
@@ -141,7 +165,40 @@ void GameServiceScreens::fillAchievements() {
       phrases_->say("gs_unlocked_count", {std::to_string(unlocked), std::to_string(rows.size())});
 }
 
+void GameServiceScreens::fillDaily() {
+  const auto results = gameObject().engine().services().localGameService().dailyResults();
+  boardTitle_->text = phrases_->say("board_daily_title");
+  headPlayer_->text = phrases_->say("board_date");
+  headScore_->text = phrases_->say("board_points");
+  headDate_->text = phrases_->say("board_code");
+  for (size_t i = 0; i < boardRows_.size(); ++i) {
+    const BoardRow& cells = boardRows_[i];
+    const bool has = i < results.size();
+    GameObject* row = cells.rank->gameObject().parent();
+    if (row->activeSelf() != has) row->setActive(has);
+    if (!has) continue;
+    cells.player->text = results[i].date;
+    cells.score->text = std::to_string(results[i].score);
+    cells.date->text = results[i].code;
+  }
+  if (results.empty()) {
+    boardDate_->text = phrases_->say("board_daily_none");
+  } else {
+    boardDate_->text = phrases_->say("board_daily_note");
+  }
+}
+
 void GameServiceScreens::fillLeaderboard() {
+  headRank_->text = phrases_->say("board_rank");
+  if (showDaily_) {
+    toggleButton_->caption = phrases_->say("board_show_bests");
+  } else {
+    toggleButton_->caption = phrases_->say("board_show_daily");
+  }
+  if (showDaily_) return fillDaily();
+  headPlayer_->text = phrases_->say("board_player");
+  headScore_->text = phrases_->say("board_coins");
+  headDate_->text = phrases_->say("board_date");
   auto boards = gameObject().engine().services().localGameService().leaderboards();
   if (boards.empty()) return;
   const gameservice::LeaderboardRow& b = boards.front();

@@ -8,6 +8,7 @@
 
 namespace eng {
 class AudioSource;
+class Button;
 class Engine;
 class GameObject;
 class Label;
@@ -44,6 +45,14 @@ class GameServiceScreens : public Component {
   };
   std::vector<BoardRow> boardRows_;
   Label* boardDate_ = nullptr;
+  // The header's columns, which say what the rows hold: the bests or the daily skies.
+  Label* headRank_ = nullptr;
+  Label* headPlayer_ = nullptr;
+  Label* headScore_ = nullptr;
+  Label* headDate_ = nullptr;
+  Button* toggleButton_ = nullptr;  // between the two
+  bool showDaily_ = false;
+  void fillDaily();
   AudioSource* click_ = nullptr;
   Phrases* phrases_ = nullptr;
 };

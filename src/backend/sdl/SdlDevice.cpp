@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cctype>
+#include <cstdio>
 
 #include "platform/Log.h"
 
@@ -38,6 +39,18 @@ bool SdlDevice::allowedUrl(const std::string& url) {
   for (const char* scheme : {"https://", "http://", "market://"})
     if (low.rfind(scheme, 0) == 0) return url.find_first_of(" \t\r\n\"'`") == std::string::npos;
   return false;
+}
+
+bool SdlDevice::shareText(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    log::error(std::string("could not copy to the clipboard: ") + SDL_GetError() +
+               "; copy the line printed on the terminal instead");
+    return false;
+  }
+  log::info("copied to the clipboard: " + text);
+  return true;
 }
 
 void SdlDevice::openUrl(const std::string& url) {

@@ -23,6 +23,9 @@ class SdlDevice : public DeviceServices {
   // Web and store links only; anything else is refused with an error line.
   void openUrl(const std::string& url) override;
 
+  // Onto the clipboard, and printed on stdout for a terminal to copy.
+  bool shareText(const std::string& text) override;
+
   static bool allowedUrl(const std::string& url);
   void advanceFrame(double realSeconds) override { clock_.advance(realSeconds); }
 

@@ -22,6 +22,20 @@ EM_JS(int, jsOpenTab, (const char* url), {
   var tab = window.open(UTF8ToString(url), "_blank", "noopener");
   return tab === null ? 0 : 1;
 });
+// The link is made against the page's own address, wherever the game is served from.
+EM_JS(int, jsShareLink, (const char* fragment), {
+  var link = location.href.split("#")[0] + "#" + UTF8ToString(fragment);
+  window.kitesLastShared = link;
+  if (navigator.share) {
+    navigator.share({title: document.title, url: link}).catch(function() {});
+    return 1;
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(link).catch(function() {});
+    return 2;
+  }
+  return 0;
+});
 // clang-format on
 
 }  // namespace
@@ -31,6 +45,19 @@ void WebDevice::vibrate() {
 }
 
 bool WebDevice::networkReachable() const { return !offline_ && jsOnline(); }
+
+bool WebDevice::shareText(const std::string& text) {
+  const size_t hash = text.find('#');
+  const std::string fragment = hash == std::string::npos ? text : text.substr(hash + 1);
+  const int how = jsShareLink(fragment.c_str());
+  if (how == 0) {
+    log::error("this browser can neither share nor copy; the link: " + text);
+    return false;
+  }
+  log::info(std::string(how == 1 ? "handed to the share sheet: " : "copied to the clipboard: ") +
+            fragment);
+  return true;
+}
 
 void WebDevice::openUrl(const std::string& url) {
   if (!SdlDevice::allowedUrl(url)) {

@@ -15,6 +15,9 @@ class WebDevice : public DeviceServices {
   bool networkReachable() const override;
   // Web and store links only, as on the desktop.
   void openUrl(const std::string& url) override;
+  // The page's own address with the text's part after '#': to the phone's share sheet
+  // where the browser has one, else to the clipboard.
+  bool shareText(const std::string& text) override;
 
  protected:
   uint64_t deviceClockTicks() const override { return systemLocalClockTicks(); }

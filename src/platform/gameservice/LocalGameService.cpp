@@ -13,6 +13,8 @@ namespace eng::gameservice {
 namespace {
 const std::string kAchievementKey = "achievement.";
 const std::string kScoreKey = "leaderboard.";
+const std::string kDailyKey = "daily.results";  // "date score code" lines, newest first
+constexpr size_t kKeptDailies = 20;
 }  // namespace
 
 std::string dateFromTicks(uint64_t ticks) {
@@ -182,6 +184,34 @@ std::vector<AchievementRow> LocalGameService::achievements() const {
   for (AchievementRow& r : out) {
     r.date = store_->getString(kAchievementKey + r.id);
     r.unlocked = !r.date.empty();
+  }
+  return out;
+}
+
+void LocalGameService::recordDaily(const DailyResult& r) {
+  std::string lines = r.date + " " + std::to_string(r.score) + " " + r.code;
+  std::istringstream older(store_->getString(kDailyKey));
+  std::string line;
+  for (size_t kept = 1; kept < kKeptDailies && std::getline(older, line);)
+    if (!line.empty()) {
+      lines += "\n" + line;
+      ++kept;
+    }
+  store_->setString(kDailyKey, lines);
+  store_->flush();
+  note("daily sky " + r.date + ": " + std::to_string(r.score) + ", code " + r.code);
+}
+
+std::vector<DailyResult> LocalGameService::dailyResults() const {
+  std::vector<DailyResult> out;
+  std::istringstream in(store_->getString(kDailyKey));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    DailyResult r;
+    std::string score;
+    // A line that does not read is left out: the record is the device's own.
+    if (words >> r.date >> score >> r.code && parseScore(score, r.score)) out.push_back(r);
   }
   return out;
 }

@@ -47,6 +47,13 @@ struct LeaderboardRow {
   std::vector<Entry> bests;
 };
 
+// One daily-sky match the player finished on this device.
+struct DailyResult {
+  std::string date;  // of the day's sky, "2027-01-04"
+  int64_t score = 0;
+  std::string code;  // that anyone can check against the match's replay
+};
+
 class LocalGameService : public GameService, public SocialPlatform {
  public:
   enum class Screen { kNone, kAchievements, kLeaderboards };
@@ -99,6 +106,9 @@ class LocalGameService : public GameService, public SocialPlatform {
   void closeScreen() { screen_ = Screen::kNone; }
   std::vector<AchievementRow> achievements() const;
   std::vector<LeaderboardRow> leaderboards() const;
+  // Kept on this device whether signed in or not; the newest first, the last 20.
+  void recordDaily(const DailyResult& result);
+  std::vector<DailyResult> dailyResults() const;
 
  private:
   void note(const std::string& line) const;
