@@ -8,6 +8,7 @@
 //   back     the browser's Back is the game's back key and never leaves the page
 //   resolution  at 3x the 3D view is drawn in a pixel budget and scaled up
 //   offline  installable, and a second visit without a network starts the game
+//   later-files  the menu runs before the match's files arrive; a match waits for them
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
 //                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
 // --throttle slows Chromium's CPU down RATE times, as a slow machine or phone would be.
@@ -484,7 +485,8 @@ async function checkOffline() {
       navigator.serviceWorker.ready.then(() => true)`, 30000);
   ok = ok && await waitFor(page, "the files kept", `(async () => {
       const names = (await (await caches.open("kites-game")).keys()).map((r) => new URL(r.url).pathname);
-      return ["/kites.js", "/kites.wasm", "/kites.data", "/index.html"].every((f) => names.includes(f));
+      return ["/kites.js", "/kites.wasm", "/kites.data", "/kites-later.js", "/kites-later.data", "/index.html"]
+          .every((f) => names.includes(f));
     })()`, 60000);
   await context.setOffline(true);
   await page.reload().catch(() => {});
@@ -492,6 +494,53 @@ async function checkOffline() {
   await page.screenshot({path: join(out, "phone-offline.png")});
   check("offline: a second visit without a network starts the game", started,
         started ? "" : log.slice(-3).join(" | "));
+  await context.close();
+}
+
+// The match's files come in a second package: the menu runs before it arrives, and a
+// match asked for meanwhile waits behind the page's loading screen, then starts once the
+// files are in. The package is held back here until the match has been asked for.
+async function checkLaterFiles() {
+  // Without the service worker, whose own requests the route would not see.
+  const context = await browser.newContext({...PHONE, serviceWorkers: "block"});
+  const page = await context.newPage();
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  let release, asked = false;
+  const held = new Promise((r) => { release = r; });
+  await context.route(/kites-later\.data/, async (route) => {
+    asked = true;
+    await held;
+    await route.continue();
+  });
+  const end = 240;
+  const script = "0 type PlayerInputText Kiran\n1 click StartGame\n90 click GamePlayPress\n" +
+                 `92 click SelectLevel(0)\n${end} dump later.json\n`;
+  await page.addInitScript((f) => { window.Module = {kitesFiles: f}; }, {"/replay/later.txt": script});
+  await page.goto(base + "?args=" + encodeURIComponent(`--seed 7 --frames ${end + 1} --script /replay/later.txt`));
+  const menu = await waitFor(page, "the menu", "(Module.kitesFrames || 0) >= 30");
+  await page.screenshot({path: join(out, "phone-menu-before-match-files.png")});
+  const loading = 'getComputedStyle(document.getElementById("loading")).display !== "none"';
+  const waiting = await waitFor(page, "the match's loading screen", loading, 20000);
+  const stoppedAt = await frames(page);
+  await page.waitForTimeout(500);
+  const stillAt = await frames(page);
+  const status = await page.evaluate(() => document.getElementById("status").textContent);
+  await page.screenshot({path: join(out, "phone-match-loading.png")});
+  const missing = log.filter((l) => /not found/.test(l));
+  check("later files: the menu runs before the match's files are in", menu && asked && !missing.length,
+        `${stoppedAt} frames run, the package ${asked ? "asked for and held back" : "never asked for"}` +
+        (missing.length ? "; " + missing[0] : ""));
+  check("later files: a match asked for meanwhile waits behind the loading screen",
+        waiting && stillAt === stoppedAt && /Loading the match/.test(status),
+        `frames ${stoppedAt} then ${stillAt}; "${status}"`);
+  release();
+  const ended = await waitFor(page, "the run's end", "Module.kitesExitStatus !== undefined");
+  const d = ended ? JSON.parse(await readText(page, "/replay/later.json")) : null;
+  const hidden = !(await page.evaluate(loading));
+  check("later files: once they are in, the match starts", d && d.scene.name === "GamePlay" && hidden &&
+        log.some((l) => /match's files are in/.test(l)),
+        d ? `scene ${d.scene.name}, loading screen ${hidden ? "gone" : "still up"}` : "no dump");
   await context.close();
 }
 
@@ -505,6 +554,7 @@ try {
   if (!only || only === "back") await checkBack();
   if (!only || only === "resolution") await checkResolution();
   if (!only || only === "offline") await checkOffline();
+  if (!only || only === "later-files") await checkLaterFiles();
 } finally {
   await browser.close();
   server.close();

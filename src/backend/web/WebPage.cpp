@@ -84,6 +84,10 @@ EM_JS(void, jsFramesRun, (double frames), {
   if (Module.kitesFirstFrameMs === undefined) Module.kitesFirstFrameMs = performance.now();
 });
 
+EM_JS(int, jsLaterFilesReady, (), {
+  return !Module.kitesLaterFiles || Module.kitesLaterFiles() ? 1 : 0;
+});
+
 EM_JS(void, jsRunEnded, (int status), {
   Module.kitesExitStatus = status;
   if (Module.onKitesEnded) Module.onKitesEnded(status);
@@ -147,6 +151,8 @@ void pumpKeyboard() {
 void interfaceFrame() { gKeySeen = true; }
 
 void framesRun(int64_t frames) { jsFramesRun(static_cast<double>(frames)); }
+
+bool laterFilesReady() { return jsLaterFilesReady() != 0; }
 
 void runEnded(int status) {
   log::info("run ended with status " + std::to_string(status));

@@ -27,6 +27,7 @@ class WebWindow : public SdlWindow {
   int runFrames(std::function<bool()> frame, std::function<int()> finish) override;
   void storeCommitted() override;
   void framesRun(int64_t frames) override;
+  bool laterFilesReady() override;
 
  private:
   WebWindow() = default;
