@@ -30,6 +30,9 @@ const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, hasTou
 const DESKTOP = {viewport: {width: 1280, height: 720}, deviceScaleFactor: 1};
 
 const server = await serve(opt.build || "build-web");
+const sockets = new Set();
+server.on("connection", (socket) => sockets.add(socket));
+const bytesSent = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
 const base = `http://127.0.0.1:${server.address().port}/index.html`;
 const chromiumPath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 // Playwright starts Chromium on a fresh profile of its own each time.
@@ -461,14 +464,18 @@ async function checkOffline() {
   try {
     const page = own.pages()[0] || await own.newPage();
     const cdp = await own.newCDPSession(page);
-    let bytes = 0;
-    cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
-    await cdp.send("Network.enable");
+    // What the server sent (gzipped where it was), the service worker's requests included:
+    // by the first frame (the match's files may be partly on their way), and once they are in.
+    const start = bytesSent();
     await page.goto(base);
+    await waitFor(page, "the first frame", "(Module.kitesFrames || 0) > 0");
+    const before = bytesSent() - start;
     await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
     const first = await page.evaluate(() => Module.kitesFirstFrameMs);
+    await waitFor(page, "the match's files", "Module.kitesLaterFilesIn === true", 30000);
     console.log(`  first visit: first frame ${first.toFixed(0)} ms after the page began loading, ` +
-                `${(bytes / 1e6).toFixed(2)} MB over the network`);
+                `${(before / 1e6).toFixed(2)} MB over the network by then, ` +
+                `${((bytesSent() - start) / 1e6).toFixed(2)} MB once the match's files are in`);
     await waitFor(page, "the service worker", "navigator.serviceWorker.ready.then(() => true)", 30000);
     const {installabilityErrors: errors} = await cdp.send("Page.getInstallabilityErrors");
     check("offline: Chromium finds the game installable", errors.length === 0,

@@ -81,7 +81,9 @@ EM_JS(void, jsShowKeyboard, (int show), {
 
 EM_JS(void, jsFramesRun, (double frames), {
   Module.kitesFrames = frames;
-  if (Module.kitesFirstFrameMs === undefined) Module.kitesFirstFrameMs = performance.now();
+  if (Module.kitesFirstFrameMs !== undefined) return;
+  Module.kitesFirstFrameMs = performance.now();
+  if (Module.onKitesFirstFrame) setTimeout(Module.onKitesFirstFrame, 0);
 });
 
 EM_JS(int, jsLaterFilesReady, (), {
