@@ -16,8 +16,8 @@ cmake --preset web -DKITES_WEB_PREFIX="$deps/prefix" >/dev/null
 cmake --build --preset web --target kites
 # Gzipped beside each big file, for a static host that sends those when the browser takes
 # gzip (serve.mjs does).
-for f in kites.js kites.wasm kites.data; do gzip -9 -k -f -n "build-web/$f"; done
-echo "build-web: $(du -h build-web/kites.wasm | cut -f1) of code, $(du -h build-web/kites.data | cut -f1) of data in build-web/ ($(cat build-web/kites.{js,wasm,data}.gz | wc -c) bytes gzipped)"
+for f in kites.js kites.wasm kites.data kites-later.js kites-later.data; do gzip -9 -k -f -n "build-web/$f"; done
+echo "build-web: $(du -h build-web/kites.wasm | cut -f1) of code, $(du -h build-web/kites.data | cut -f1) of data in build-web/ ($(cat build-web/kites.{js,wasm,data}.gz | wc -c) bytes gzipped to start, the match's $(cat build-web/kites-later.{js,data}.gz | wc -c) after)"
 if [ "${1:-}" = "--serve" ]; then
   exec node tests/web/serve.mjs build-web "${2:-8080}"
 fi

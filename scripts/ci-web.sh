@@ -26,8 +26,8 @@ ctest --preset web-tests
 echo "== browser: the game"
 cmake --preset web -DKITES_WEB_PREFIX="$deps/prefix" >/dev/null
 cmake --build --preset web --target kites
-for f in kites.js kites.wasm kites.data; do gzip -9 -k -f -n "build-web/$f"; done
-echo "kites.wasm $(stat -c %s build-web/kites.wasm) bytes ($(stat -c %s build-web/kites.wasm.gz) gzipped), kites.data $(stat -c %s build-web/kites.data) bytes ($(stat -c %s build-web/kites.data.gz) gzipped)"
+for f in kites.js kites.wasm kites.data kites-later.js kites-later.data; do gzip -9 -k -f -n "build-web/$f"; done
+echo "kites.wasm $(stat -c %s build-web/kites.wasm) bytes ($(stat -c %s build-web/kites.wasm.gz) gzipped), kites.data $(stat -c %s build-web/kites.data) bytes ($(stat -c %s build-web/kites.data.gz) gzipped), kites-later.data $(stat -c %s build-web/kites-later.data) bytes ($(stat -c %s build-web/kites-later.data.gz) gzipped)"
 
 echo "== browser: desktop references"
 if [ ! -x "$desktop/kites" ]; then

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and runs the tests.
 # Usage: scripts/test.sh [preset]   (default, ci or asan; under CI=true the default is ci,
-# which treats warnings as errors)
+# which treats warnings as errors; asan builds with clang, and the fuzz targets too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${CI:-}" = "true" ]; then preset="${1:-ci}"; else preset="${1:-default}"; fi
-bash scripts/install-deps.sh
+if [ "$preset" = asan ]; then bash scripts/install-deps.sh fuzz; else bash scripts/install-deps.sh; fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 cmake --preset "$preset" >/dev/null

@@ -2,8 +2,8 @@
 // comes from the network when there is one (so a new build is never mixed with an old
 // one) and is kept; without a network it comes from what was kept.
 var CACHE = "kites-game";
-var FILES = ["./", "index.html", "kites.js", "kites.wasm", "kites.data", "manifest.webmanifest",
-             "icon-32.png", "icon-192.png", "icon-512.png"];
+var FILES = ["./", "index.html", "kites.js", "kites.wasm", "kites.data", "kites-later.js",
+             "kites-later.data", "manifest.webmanifest", "icon-32.png", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); })

@@ -331,6 +331,14 @@ bool runOneFrame(Loop& l) {
     l.paceFrame = l.frame;
     return true;
   }
+  // A scene whose files are still on their way loads, and the frames go on, once they are
+  // in; the page shows that it is loading them meanwhile.
+  if (!engine.loadHeldScene()) {
+    w.window->waitForEvent(100);
+    l.paceStart = std::chrono::steady_clock::now();
+    l.paceFrame = l.frame;
+    return true;
+  }
   int steps = 1;
   const int watch = opts.watchSpeed ? opts.watchSpeed() : -1;
   if (watch == 0) return watchPaused(l);
@@ -367,6 +375,7 @@ bool runOneFrame(Loop& l) {
     lastFrame = l.total > 0 && l.frame + 1 >= l.total;
     ++l.frame;
     if (lastFrame || engine.quitRequested()) running = false;
+    if (engine.sceneLoadHeld()) break;  // no frame of the old scene after it
   }
   l.drawThisFrame = true;
   if (engine.store().commits() != l.savedCommits) {
@@ -432,6 +441,7 @@ int closeWindow(Loop& l) {
   headless->setUtcOffset(engine.device().utcOffsetSeconds());
   engine.setDevice(std::move(headless));
   w.window->onBackground = nullptr;
+  engine.sceneLoadGate = nullptr;
   w.window->stopInterfaceInput();
   w.renderer.reset();
   engine.input().setStickAxis("Horizontal", 0);
@@ -555,6 +565,10 @@ int runWindowed(Engine& engine, const WindowOptions& opts, const WindowBackends&
     w.window->newInterfaceFrame();
     w.renderer->drawInterface(e, w.router, w.mouse, size, pixels);
     if (loop->previousDraw) loop->previousDraw(e);
+  };
+  // The first scene came with the files it needs; a page may still be fetching the rest.
+  engine.sceneLoadGate = [loop, first = engine.sceneName()](const std::string& scene) {
+    return scene == first || loop->w.window->laterFilesReady();
   };
   // A page's hidden tab runs no frames until it is shown again: it goes to the
   // background at once, not at the next frame.

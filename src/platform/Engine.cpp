@@ -428,12 +428,24 @@ void Engine::unloadScene() {
   applyDestroys();
 }
 
+bool Engine::loadHeldScene() {
+  if (!heldScene_) return true;
+  if (pendingScene_ < 0) {
+    heldScene_ = false;
+    return true;
+  }
+  if (sceneLoadGate && !sceneLoadGate(scenes_[pendingScene_].name)) return false;
+  loadSceneNow(pendingScene_);
+  return true;
+}
+
 void Engine::loadSceneNow(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
     log::error("scene build index " + std::to_string(buildIndex) + " does not exist");
     return;
   }
   pendingScene_ = -1;
+  heldScene_ = false;
   unloadScene();
   store_->flushInBackground();
   sceneIndex_ = buildIndex;
@@ -571,7 +583,10 @@ void Engine::runFrame(double realDt) {
   runHook(kLateUpdate, [](Component& c) { c.onLateUpdate(); });
   applyDestroys();
 
-  if (pendingScene_ >= 0) {
+  if (pendingScene_ >= 0 && sceneLoadGate && !sceneLoadGate(scenes_[pendingScene_].name)) {
+    heldScene_ = true;
+    store_->flush();  // as the load would have
+  } else if (pendingScene_ >= 0) {
     loadSceneNow(pendingScene_);  // commits the store itself
   } else if (store_->hasPending()) {
     int64_t now = wallClockNs ? wallClockNs()

@@ -99,6 +99,13 @@ class Engine {
   uint64_t scenesLoaded() const { return scenesLoaded_; }
   std::string sceneName() const;
   bool sceneLoadPending() const { return pendingScene_ >= 0; }
+  // Whether a scene may load now (a page may still be fetching the files of the scenes
+  // after the first). A load it refuses at a frame's end is held: the frame ends without
+  // it, and loadHeldScene() makes it between frames once the gate lets it through.
+  std::function<bool(const std::string& scene)> sceneLoadGate;
+  bool sceneLoadHeld() const { return heldScene_; }
+  // Makes the held load if the gate now lets it through; true when no load is held.
+  bool loadHeldScene();
 
   // ---- time ----
   // Runs one frame of realDt seconds (1/60 in headless runs); a device with no clock of
@@ -255,6 +262,7 @@ class Engine {
   int sceneIndex_ = -1;
   uint64_t scenesLoaded_ = 0;
   int pendingScene_ = -1;
+  bool heldScene_ = false;
 
   float timeScale_ = 1;
   float viewAspect_ = 16.0f / 9.0f;

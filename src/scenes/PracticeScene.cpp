@@ -39,7 +39,6 @@ using eng::GameObject;
 using eng::Vec3;
 
 constexpr float kW = eng::kCanvasWidth;
-constexpr float kH = eng::kCanvasHeight;
 using palette::kGreen;
 using palette::kRed;
 

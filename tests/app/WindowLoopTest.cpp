@@ -37,9 +37,11 @@ class PageWindow : public Window {
     return 0;
   }
   void storeCommitted() override { ++*commitsHeard; }
+  bool laterFilesReady() override { return !laterReady || *laterReady; }
 
   int* presented;
   int* commitsHeard;
+  const bool* laterReady = nullptr;
   std::function<bool()>* frameFn;
   std::function<int()>* finishFn;
 };
@@ -59,6 +61,12 @@ class CountingRenderer : public WindowRenderer {
   void frameSubmitted() override {}
 
   int* scenes;
+};
+
+class UpdateCounter : public Component {
+ public:
+  int* updates;
+  void onUpdate() override { ++*updates; }
 };
 
 }  // namespace
@@ -142,4 +150,65 @@ TEST(WindowLoop, APageRunsItsFramesAfterTheStartAndTheEndIsHeardOnce) {
   EXPECT_EQ(runWindowed(e, o, none), kNoWindowExitCode + 40);
   EXPECT_EQ(ends, (std::vector<int>{0, kNoWindowExitCode}));
   EXPECT_EQ(audios, 1) << "no sound device opens without a window";
+}
+
+// A scene after the first whose files a page is still fetching: its load is held, no
+// frame runs, and once the files are in the load is made between two frames, so the run
+// plays the same frames in the same scenes as one that never waited.
+TEST(WindowLoop, ASceneWhoseFilesAreOnTheirWayLoadsOnceTheyAreIn) {
+  for (bool waits : {false, true}) {
+    SCOPED_TRACE(waits ? "the files come late" : "the files are in");
+    int presented = 0, commitsHeard = 0, scenes = 0, matchUpdates = 0;
+    bool ready = !waits;
+    std::function<bool()> frame;
+    std::function<int()> finish;
+    WindowBackends page;
+    page.open = [&](Engine&, const WindowRequest&, std::unique_ptr<Window>& w,
+                    std::unique_ptr<WindowRenderer>& r) {
+      auto pw = std::make_unique<PageWindow>();
+      pw->presented = &presented;
+      pw->commitsHeard = &commitsHeard;
+      pw->frameFn = &frame;
+      pw->finishFn = &finish;
+      pw->laterReady = &ready;
+      auto cr = std::make_unique<CountingRenderer>();
+      cr->scenes = &scenes;
+      w = std::move(pw);
+      r = std::move(cr);
+      return true;
+    };
+    page.audio = [](const std::string&) { return std::make_unique<NullAudio>(); };
+    page.device = [](bool) { return std::make_unique<HeadlessDevice>(); };
+
+    Engine e;
+    e.addScene("menu", [](Engine& en) { en.create("Menu"); });
+    e.addScene("match", [&](Engine& en) {
+      en.create("Match")->add<UpdateCounter>().updates = &matchUpdates;
+    });
+    e.loadSceneNow(0);
+    WindowOptions o;
+    o.frames = 6;
+    o.fixedStep = true;
+    o.perFrame = [](Engine& en, int64_t f) {
+      if (f == 2) en.loadScene("match");
+    };
+    o.onFinished = [](int status) { return status; };
+    ASSERT_EQ(runWindowed(e, o, page), 0);
+    ASSERT_TRUE(frame);
+    if (waits) {
+      for (int i = 0; i < 4; ++i) ASSERT_TRUE(frame());
+      EXPECT_EQ(e.frameCount(), 3) << "no frame runs while the files are on their way";
+      EXPECT_EQ(e.sceneName(), "menu");
+      EXPECT_TRUE(e.sceneLoadHeld());
+      ready = true;
+    }
+    while (frame()) {
+    }
+    EXPECT_EQ(e.frameCount(), 6);
+    EXPECT_EQ(e.sceneName(), "match");
+    EXPECT_FALSE(e.sceneLoadHeld());
+    EXPECT_EQ(matchUpdates, 3) << "the three frames after the load run in the match";
+    finish();
+    EXPECT_FALSE(e.sceneLoadGate) << "the gate goes with the window";
+  }
 }

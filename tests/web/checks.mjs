@@ -10,6 +10,7 @@
 //   offline  installable, and a second visit without a network starts the game
 //   share    links made on the desktop (a timed match, a daily sky) watched on a phone
 //            end in the desktop's final hash; fly against the match; screenshots
+//   later-files  the menu runs before the match's files arrive; a match waits for them
 // Usage: node checks.mjs --build DIR --desktop-dump FILE --desktop-shot FILE.png
 //                        --replay FILE --shot-frame N --out DIR [--only NAME] [--throttle RATE]
 //                        [--share-links DIR]
@@ -32,6 +33,9 @@ const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, hasTou
 const DESKTOP = {viewport: {width: 1280, height: 720}, deviceScaleFactor: 1};
 
 const server = await serve(opt.build || "build-web");
+const sockets = new Set();
+server.on("connection", (socket) => sockets.add(socket));
+const bytesSent = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
 const base = `http://127.0.0.1:${server.address().port}/index.html`;
 const chromiumPath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 // Playwright starts Chromium on a fresh profile of its own each time.
@@ -480,14 +484,18 @@ async function checkOffline() {
   try {
     const page = own.pages()[0] || await own.newPage();
     const cdp = await own.newCDPSession(page);
-    let bytes = 0;
-    cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
-    await cdp.send("Network.enable");
+    // What the server sent (gzipped where it was), the service worker's requests included:
+    // by the first frame (the match's files may be partly on their way), and once they are in.
+    const start = bytesSent();
     await page.goto(base);
+    await waitFor(page, "the first frame", "(Module.kitesFrames || 0) > 0");
+    const before = bytesSent() - start;
     await waitFor(page, "the first frames", "(Module.kitesFrames || 0) > 30");
     const first = await page.evaluate(() => Module.kitesFirstFrameMs);
+    await waitFor(page, "the match's files", "Module.kitesLaterFilesIn === true", 30000);
     console.log(`  first visit: first frame ${first.toFixed(0)} ms after the page began loading, ` +
-                `${(bytes / 1e6).toFixed(2)} MB over the network`);
+                `${(before / 1e6).toFixed(2)} MB over the network by then, ` +
+                `${((bytesSent() - start) / 1e6).toFixed(2)} MB once the match's files are in`);
     await waitFor(page, "the service worker", "navigator.serviceWorker.ready.then(() => true)", 30000);
     const {installabilityErrors: errors} = await cdp.send("Page.getInstallabilityErrors");
     check("offline: Chromium finds the game installable", errors.length === 0,
@@ -504,7 +512,8 @@ async function checkOffline() {
       navigator.serviceWorker.ready.then(() => true)`, 30000);
   ok = ok && await waitFor(page, "the files kept", `(async () => {
       const names = (await (await caches.open("kites-game")).keys()).map((r) => new URL(r.url).pathname);
-      return ["/kites.js", "/kites.wasm", "/kites.data", "/index.html"].every((f) => names.includes(f));
+      return ["/kites.js", "/kites.wasm", "/kites.data", "/kites-later.js", "/kites-later.data", "/index.html"]
+          .every((f) => names.includes(f));
     })()`, 60000);
   await context.setOffline(true);
   await page.reload().catch(() => {});
@@ -576,6 +585,53 @@ async function checkShare() {
   await watchSharedMatch("daily", {end: "share-daily-result.png"});
 }
 
+// The match's files come in a second package: the menu runs before it arrives, and a
+// match asked for meanwhile waits behind the page's loading screen, then starts once the
+// files are in. The package is held back here until the match has been asked for.
+async function checkLaterFiles() {
+  // Without the service worker, whose own requests the route would not see.
+  const context = await browser.newContext({...PHONE, serviceWorkers: "block"});
+  const page = await context.newPage();
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  let release, asked = false;
+  const held = new Promise((r) => { release = r; });
+  await context.route(/kites-later\.data/, async (route) => {
+    asked = true;
+    await held;
+    await route.continue();
+  });
+  const end = 240;
+  const script = "0 type PlayerInputText Kiran\n1 click StartGame\n90 click GamePlayPress\n" +
+                 `92 click SelectLevel(0)\n${end} dump later.json\n`;
+  await page.addInitScript((f) => { window.Module = {kitesFiles: f}; }, {"/replay/later.txt": script});
+  await page.goto(base + "?args=" + encodeURIComponent(`--seed 7 --frames ${end + 1} --script /replay/later.txt`));
+  const menu = await waitFor(page, "the menu", "(Module.kitesFrames || 0) >= 30");
+  await page.screenshot({path: join(out, "phone-menu-before-match-files.png")});
+  const loading = 'getComputedStyle(document.getElementById("loading")).display !== "none"';
+  const waiting = await waitFor(page, "the match's loading screen", loading, 20000);
+  const stoppedAt = await frames(page);
+  await page.waitForTimeout(500);
+  const stillAt = await frames(page);
+  const status = await page.evaluate(() => document.getElementById("status").textContent);
+  await page.screenshot({path: join(out, "phone-match-loading.png")});
+  const missing = log.filter((l) => /not found/.test(l));
+  check("later files: the menu runs before the match's files are in", menu && asked && !missing.length,
+        `${stoppedAt} frames run, the package ${asked ? "asked for and held back" : "never asked for"}` +
+        (missing.length ? "; " + missing[0] : ""));
+  check("later files: a match asked for meanwhile waits behind the loading screen",
+        waiting && stillAt === stoppedAt && /Loading the match/.test(status),
+        `frames ${stoppedAt} then ${stillAt}; "${status}"`);
+  release();
+  const ended = await waitFor(page, "the run's end", "Module.kitesExitStatus !== undefined");
+  const d = ended ? JSON.parse(await readText(page, "/replay/later.json")) : null;
+  const hidden = !(await page.evaluate(loading));
+  check("later files: once they are in, the match starts", d && d.scene.name === "GamePlay" && hidden &&
+        log.some((l) => /match's files are in/.test(l)),
+        d ? `scene ${d.scene.name}, loading screen ${hidden ? "gone" : "still up"}` : "no dump");
+  await context.close();
+}
+
 const only = opt.only;
 try {
   if (!only || only === "replay") await checkReplayAndPicture();
@@ -587,6 +643,7 @@ try {
   if (!only || only === "resolution") await checkResolution();
   if (!only || only === "offline") await checkOffline();
   if (!only || only === "share") await checkShare();
+  if (!only || only === "later-files") await checkLaterFiles();
 } finally {
   await browser.close();
   server.close();

@@ -97,7 +97,13 @@ EM_JS(void, jsSafeArea, (float* out), {
 
 EM_JS(void, jsFramesRun, (double frames), {
   Module.kitesFrames = frames;
-  if (Module.kitesFirstFrameMs === undefined) Module.kitesFirstFrameMs = performance.now();
+  if (Module.kitesFirstFrameMs !== undefined) return;
+  Module.kitesFirstFrameMs = performance.now();
+  if (Module.onKitesFirstFrame) setTimeout(Module.onKitesFirstFrame, 0);
+});
+
+EM_JS(int, jsLaterFilesReady, (), {
+  return !Module.kitesLaterFiles || Module.kitesLaterFiles() ? 1 : 0;
 });
 
 EM_JS(void, jsRunEnded, (int status), {
@@ -172,6 +178,8 @@ void pumpKeyboard() {
 void interfaceFrame() { gKeySeen = true; }
 
 void framesRun(int64_t frames) { jsFramesRun(static_cast<double>(frames)); }
+
+bool laterFilesReady() { return jsLaterFilesReady() != 0; }
 
 void runEnded(int status) {
   log::info("run ended with status " + std::to_string(status));

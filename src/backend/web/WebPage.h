@@ -26,6 +26,9 @@ void showKeyboard(bool show);
 void pumpKeyboard();
 // The interface has started a frame: it has read the keys handed to it so far.
 void interfaceFrame();
+// Whether the files the page fetches after the start (what the match needs) are in; while
+// they are not, the page shows that the game is loading them.
+bool laterFilesReady();
 // The page learns how many frames have run (tests wait for a frame).
 void framesRun(int64_t frames);
 // The page learns that the run is over and with which exit status.

@@ -97,4 +97,6 @@ void WebWindow::storeCommitted() { web::saveFiles(); }
 
 void WebWindow::framesRun(int64_t frames) { web::framesRun(frames); }
 
+bool WebWindow::laterFilesReady() { return web::laterFilesReady(); }
+
 }  // namespace eng

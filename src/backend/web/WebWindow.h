@@ -29,6 +29,7 @@ class WebWindow : public SdlWindow {
   SafeArea safeArea() const override;
   void storeCommitted() override;
   void framesRun(int64_t frames) override;
+  bool laterFilesReady() override;
 
  private:
   WebWindow() = default;

@@ -94,6 +94,10 @@ class Window {
   virtual void storeCommitted() {}
   // After every run of frames, with the number run so far (tests of a page wait on it).
   virtual void framesRun(int64_t frames) {}
+  // Whether the files of a scene after the first have arrived: a page starts with what
+  // the menu needs and fetches the rest while it runs. Until they are in, the scene's load
+  // waits and the page says so.
+  virtual bool laterFilesReady() { return true; }
   // Called at once when the app goes to the background (true) or comes back, where
   // that is not an event of the queue (a page's tab hidden or shown).
   std::function<void(bool background)> onBackground;
