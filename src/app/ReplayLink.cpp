@@ -499,8 +499,14 @@ std::string replayLinkText(const ReplayScript& script) {
   return kReplayLinkPrefix + toLetters(body);
 }
 
+#ifndef KITES_GAME_ADDRESS
+#define KITES_GAME_ADDRESS ""
+#endif
+const char* gameAddress() { return KITES_GAME_ADDRESS; }
+
 std::string replayLink(const ReplayScript& script) {
-  return std::string(kGameAddress) + "#" + replayLinkText(script);
+  const std::string address = gameAddress();
+  return address.empty() ? replayLinkText(script) : address + "#" + replayLinkText(script);
 }
 
 bool looksLikeReplayLink(const std::string& s) {

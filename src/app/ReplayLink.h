@@ -10,14 +10,17 @@
 namespace kites::app {
 
 inline constexpr const char* kReplayLinkPrefix = "R1.";
-// Where the browser build is played; the desktop writes its links against it.
-inline constexpr const char* kGameAddress = "https://kitefight.example/play/";
+// Where the browser build is played, set when the game is built (KITES_GAME_ADDRESS);
+// the desktop writes its links against it. Empty when no page is published: a link is
+// then the compact text alone, which --watch and the page (after its '#') both take.
+const char* gameAddress();
 
 // The compact text (without any address). Dump and screenshot lines write files, which
 // a link never does: they are left out. A link always plays on a fresh store in memory.
 std::string replayLinkText(const ReplayScript& script);
 
-// The link to open: kGameAddress, '#', the compact text.
+// The link to open: gameAddress(), '#', the compact text; the compact text alone when
+// no address is set.
 std::string replayLink(const ReplayScript& script);
 
 // True when `s` is a compact text or a link carrying one (after its '#').

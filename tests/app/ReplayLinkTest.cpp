@@ -81,12 +81,14 @@ TEST(ReplayLink, EveryShippedReplayPlaysFromItsLinkToTheSameFinalState) {
                     {"--frames", std::to_string(row.frames), "--store",
                      (tmp.path() / "p.db").string(), "--script", file.string(), "--clock", kClock});
     const std::string link = replayLink(selfContained(file, row.frames));
-    EXPECT_EQ(link.rfind(std::string(kGameAddress) + "#" + kReplayLinkPrefix, 0), 0u);
+    const std::string address = gameAddress();
+    EXPECT_EQ(
+        link.rfind(address.empty() ? kReplayLinkPrefix : address + "#" + kReplayLinkPrefix, 0), 0u);
     const std::string want = finalHash(fromFile, row.frames);
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(finalHash({"--script", link}, row.frames), want);
     if (std::string(row.file) == "timed_match.txt") {
-      EXPECT_LE(link.size() - std::string(kGameAddress).size() - 1, 2000u)
+      EXPECT_LE(link.size() - link.find(kReplayLinkPrefix), 2000u)
           << "a two-minute match fits in a link";
     }
   }

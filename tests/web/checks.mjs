@@ -549,8 +549,9 @@ async function watchSharedMatch(name, shots) {
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   await page.addInitScript(() => { window.Module = {kitesFiles: {}}; });
-  // The page's own address with the part of the link after '#'.
-  await page.goto(base + link.slice(link.indexOf("#")));
+  // The page's own address with the part of the link after '#' (a desktop built with no
+  // published address writes the compact text alone).
+  await page.goto(base + (link.includes("#") ? link.slice(link.indexOf("#")) : "#" + link));
   check(`share ${name}: the page starts watching`, await waitFrames(page, 90),
         log.filter((l) => /error|kites:/i.test(l)).slice(0, 3).join(" | "));
   if (shots.watch) await page.screenshot({path: join(out, shots.watch)});
