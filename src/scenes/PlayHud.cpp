@@ -195,21 +195,27 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
     skip.fontSize = 28;
   }
   {
-    float w = 640, h = 560;  // room for the title between the two corner switches, four rows
+    // Retry and Menu share a row, so Share fits above the health bar.
+    float w = 640, h = 470;  // room for the title between the two corner switches
     m.PauseMenu = card(engine, canvas, "PauseMenu", w, h);
     keyed(title(engine, m.PauseMenu, "Paused", w), "play_paused");
     keyed(cardButton(engine, m.PauseMenu, "ResumePress", "Resume", w, 130, 0,
                      call(m, &SPGameManager::ResumePress), kGreen),
           "play_resume");
-    keyed(cardButton(engine, m.PauseMenu, "RetryPress", "Retry", w, 130, 1,
-                     call(m, &SPGameManager::RetryPress)),
-          "play_retry");
-    keyed(cardButton(engine, m.PauseMenu, "MenuPress", "Menu", w, 130, 2,
-                     call(m, &SPGameManager::MenuPress), palette::kButtonAlt),
-          "play_menu");
+    auto& retry = cardButton(engine, m.PauseMenu, "RetryPress", "Retry", w, 130, 1,
+                             call(m, &SPGameManager::RetryPress));
+    auto& menu = cardButton(engine, m.PauseMenu, "MenuPress", "Menu", w, 130, 1,
+                            call(m, &SPGameManager::MenuPress), palette::kButtonAlt);
+    constexpr float kHalfGap = 18;
+    for (eng::Button* b : {&retry, &menu}) {
+      b->size.x = (b->size.x - kHalfGap) / 2;
+      if (b == &menu) b->pos.x += b->size.x + kHalfGap;
+    }
+    keyed(retry, "play_retry");
+    keyed(menu, "play_menu");
     addSaveReplayButton(engine, m.PauseMenu, w);
     keyed(cardButton(
-              engine, m.PauseMenu, "Share", "Share", w, 130, 3, [&engine] { engine.shareReplay(); },
+              engine, m.PauseMenu, "Share", "Share", w, 130, 2, [&engine] { engine.shareReplay(); },
               palette::kButtonAlt),
           "play_share");
   }
