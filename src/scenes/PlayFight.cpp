@@ -276,26 +276,26 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
         "play_time_s_up");
   auto& r = panel->add<WinResults>();
   r.manager = m;
-  r.playerImg = &ui::image(e, panel, "playerImg", {}, {110, 100}, {160, 160});
-  r.OpImg = &ui::image(e, panel, "OpImg", {}, {490, 100}, {160, 160});
-  ui::label(e, panel, "Versus", "vs", {330, 150}, {100, 60}, 44);
-  r.PlayerName = &ui::label(e, panel, "PlayerName", "", {40, 268}, {300, 50}, 32);
-  r.OpName = &ui::label(e, panel, "OpName", "", {420, 268}, {300, 50}, 32);
+  r.playerImg = &ui::image(e, panel, "playerImg", {}, {115, 90}, {150, 150});
+  r.OpImg = &ui::image(e, panel, "OpImg", {}, {495, 90}, {150, 150});
+  ui::label(e, panel, "Versus", "vs", {330, 130}, {100, 60}, 44);
+  r.PlayerName = &ui::label(e, panel, "PlayerName", "", {40, 242}, {300, 48}, 32);
+  r.OpName = &ui::label(e, panel, "OpName", "", {420, 242}, {300, 48}, 32);
   auto outcome = [&](const std::string& name, const std::string& text, const std::string& key,
                      Color color) {
     GameObject* o =
-        &keyed(ui::label(e, panel, name, text, {0, 322}, {w, 64}, 50, Align::kCenter, color), key)
+        &keyed(ui::label(e, panel, name, text, {0, 292}, {w, 64}, 50, Align::kCenter, color), key)
              .gameObject();
     o->setActive(false);
     return o;
   };
   r.ScoreText =
-      &ui::label(e, panel, "ScoreText", "0 : 0", {280, 210}, {200, 56}, 44, Align::kCenter, kGold);
-  r.CoinsText = &ui::label(e, panel, "CoinsText", "Coins earned: 0", {0, 390}, {w, 40}, 28,
+      &ui::label(e, panel, "ScoreText", "0 : 0", {280, 190}, {200, 56}, 44, Align::kCenter, kGold);
+  r.CoinsText = &ui::label(e, panel, "CoinsText", "Coins earned: 0", {0, 356}, {w, 40}, 28,
                            Align::kCenter, kGold);
-  r.DailyText = &ui::label(e, panel, "DailyText", "", {0, 390}, {w, 40}, 26, Align::kCenter, kGold);
+  r.DailyText = &ui::label(e, panel, "DailyText", "", {0, 356}, {w, 40}, 26, Align::kCenter, kGold);
   r.DailyText->gameObject().setActive(false);
-  r.GhostText = &ui::label(e, panel, "GhostText", "", {0, 390}, {w, 40}, 26, Align::kCenter, kGold);
+  r.GhostText = &ui::label(e, panel, "GhostText", "", {0, 356}, {w, 40}, 26, Align::kCenter, kGold);
   r.GhostText->gameObject().setActive(false);
   addShareButton(e, panel);
   r.PlayerWinImg = outcome("PlayerWinImg", "You win!", "play_you_win", kGreen);
@@ -303,12 +303,12 @@ void buildResultPanel(eng::Engine& e, PlaySceneParts& parts) {
   r.MatchTieText = outcome("MatchTieText", "It's a tie!", "play_tie", palette::kText);
   WinResults* results = &r;
   keyed(ui::button(
-            e, panel, "ReMatch", "Rematch", {110, 440}, {250, 88},
+            e, panel, "ReMatch", "Rematch", {110, 404}, {250, 88},
             [results] { results->ReMatch(); }, kGreen),
         "play_rematch")
       .fontSize = 36;
   keyed(ui::button(
-            e, panel, "MainMenu", "Menu", {400, 440}, {250, 88}, [results] { results->MainMenu(); },
+            e, panel, "MainMenu", "Menu", {400, 404}, {250, 88}, [results] { results->MainMenu(); },
             palette::kButtonAlt),
         "play_menu")
       .fontSize = 36;

@@ -279,7 +279,8 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
           "play_menu");
   }
   // The timed match's result; its content comes with the fight.
-  m.OnlineWinPanel = card(engine, canvas, "OnlineWinPanel", 760, 560);
+  // Ends above the health bar, which stays in sight under it.
+  m.OnlineWinPanel = card(engine, canvas, "OnlineWinPanel", 760, 504);
   buildNoVideoCard(engine, canvas);
 
   // Menus and results are modal: the match's own controls wait under them.
