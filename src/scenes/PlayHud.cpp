@@ -233,8 +233,9 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
           "play_menu");
   }
   {
-    // The level result: the coins earned and the offer to double them.
-    float w = 700, h = 540;
+    // The level result: the coins earned and the offer to double them. It ends above the
+    // health bar, which stays in sight under it.
+    float w = 700, h = 490;
     m.PlayResultPanel = card(engine, canvas, "PlayResultPanel", w, h);
     keyed(title(engine, m.PlayResultPanel, "Level Complete!", w), "play_level_complete");
     keyed(ui::label(engine, m.PlayResultPanel, "Caption", "Coins earned", {0, 110}, {w, 40}, 30),
@@ -257,7 +258,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
                {"MenuPress", "Menu", "play_menu", &SPGameManager::MenuPress}};
     for (int i = 0; i < 3; ++i) {
       keyed(ui::button(engine, m.PlayResultPanel, row[i].name, row[i].caption,
-                       {left + i * (bw + gap), 420}, {bw, bh}, call(m, row[i].op),
+                       {left + i * (bw + gap), 372}, {bw, bh}, call(m, row[i].op),
                        i == 0 ? palette::kButton : palette::kButtonAlt),
             row[i].key)
           .fontSize = kButtonText;
