@@ -237,12 +237,15 @@ void UiRenderer::rebuildFonts(float scale) {
   std::string why;
   // The asset program's atlas where its letters are this scale's; rasterised otherwise.
   bool loaded = false;
+  // The page is not sent the atlas (it seldom fits a page's size).
+#ifndef __EMSCRIPTEN__
   if (sameFontPixels(scale)) {
     loaded = loadFontAtlasFile(*io.Fonts, data, scale, set, pixels, why);
     if (!loaded)
       log::info(fontAtlasFile(data) + " is not used (" + why +
                 "); rasterising the fonts instead (the assets target writes it anew)");
   }
+#endif
   if (!loaded && !bakeFonts(*io.Fonts, data, scale, set, pixels, why))
     log::error(why + "; drawing with the built-in font");
   regular_ = std::move(set.regular);
