@@ -1,11 +1,14 @@
 // A shared match's kite, flown again on its recorded path when the player flies against
 // it: only when a GhostFlight waits, so every other match is built as it always was.
+#include "frontend/WatchControls.h"
 #include "match/GhostKite.h"
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Phrases.h"
 #include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
+#include "progress/DailySky.h"
+#include "progress/Prefs.h"
 #include "scenes/Content.h"
 #include "scenes/Palette.h"
 #include "scenes/PlayScene.h"
@@ -16,6 +19,14 @@ namespace kites {
 
 void buildPlayGhost(eng::Engine& e, PlaySceneParts& parts) {
   const GhostFlight* flight = e.findObjectOfType<GhostFlight>();
+  // The daily sky says so under the clock, with its day; a watched match has its
+  // sharer's name there instead.
+  if (const int32_t day = prefs::getInt(prefs::key::kDailySkyDay);
+      !flight && day != 0 && parts.canvas && !e.findObjectOfType<WatchControls>())
+    ui::label(e, parts.canvas, "DailyName",
+              eng::fillMarks(eng::Translations::getOr("play_daily_name", "Daily sky {0}"),
+                             {daily::dateText(day)}),
+              {390, 118}, {640, 36}, 26, eng::Align::kCenter, palette::kGold);
   if (!flight) return;
   constexpr float kKiteSize = 4.5f;  // as the player's kite
   eng::GameObject* kite = e.create("GhostKite");
