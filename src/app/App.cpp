@@ -225,6 +225,13 @@ int runWithEngine(const AppOptions& opts, std::optional<ReplayScript> script,
   std::optional<eng::Random> matchStart;
   if (watch)
     engine.beforeSceneBuild = [&](eng::Engine& e, int index) {
+      // Past the shared match, the menu would be one on a store in memory, whose coins
+      // and kites vanish at the end: the player's own game opens instead.
+      if (index == kMenuScene && !watching) {
+        eng::log::info("the shared match is over: opening your own game");
+        if (!e.device().openOwnGame()) e.quit();
+        return;
+      }
       if (index != kPlayScene) return;
       if (watching) matchStart = e.random();
       if (restoreStart && matchStart) e.random() = *matchStart;

@@ -34,6 +34,11 @@ class DeviceServices {
   // Says in the log what became of it; false when nothing could take it.
   virtual bool shareText(const std::string& text) = 0;
 
+  // Opens the player's own game once a shared match has been watched (and flown
+  // against): true where the platform does so itself (a page loads again without the
+  // link); false where the run should end instead.
+  virtual bool openOwnGame() { return false; }
+
  protected:
   virtual uint64_t deviceClockTicks() const = 0;
 

@@ -580,10 +580,32 @@ async function watchSharedMatch(name, shots) {
   await context.close();
 }
 
+// BACK on the watch bar leaves the link for the player's own game: the page loads again
+// without it, on the saved store, never on the store in memory the watched match used.
+const WATCH_BACK = {x: 809, y: 656};
+async function leaveSharedMatch(name) {
+  const link = readFileSync(join(opt["share-links"], `${name}-link.txt`), "utf8").trim();
+  const context = await browser.newContext(PHONE3);
+  const page = await context.newPage();
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  await page.addInitScript(() => { window.Module = {kitesFiles: {}}; });
+  await page.goto(base + (link.includes("#") ? link.slice(link.indexOf("#")) : "#" + link));
+  await waitFrames(page, 60);
+  await tap(page, WATCH_BACK.x, WATCH_BACK.y);
+  const left = await waitForLine(log, "the shared match is over: opening your own game", 30000);
+  await page.waitForURL((u) => !u.hash, {timeout: 30000}).catch(() => {});
+  const own = await waitFrames(page, 60);
+  check(`share ${name}: BACK opens the player's own game`, left && !new URL(page.url()).hash && own,
+        `page now ${new URL(page.url()).pathname}${new URL(page.url()).hash}`);
+  await context.close();
+}
+
 async function checkShare() {
   if (!opt["share-links"]) return console.log("skip share: no --share-links");
   await watchSharedMatch("timed", {watch: "share-watch.png", ghost: "share-ghost.png"});
   await watchSharedMatch("daily", {end: "share-daily-result.png"});
+  await leaveSharedMatch("daily");
 }
 
 // The match's files come in a second package: the menu runs before it arrives, and a

@@ -36,6 +36,10 @@ EM_JS(int, jsShareLink, (const char* fragment), {
   }
   return 0;
 });
+// Replaced, not added: Back then leads where it led before the link was opened.
+EM_JS(void, jsOpenOwnGame, (), {
+  location.replace(location.href.split("#")[0]);
+});
 // clang-format on
 
 }  // namespace
@@ -56,6 +60,11 @@ bool WebDevice::shareText(const std::string& text) {
   }
   log::info(std::string(how == 1 ? "handed to the share sheet: " : "copied to the clipboard: ") +
             fragment);
+  return true;
+}
+
+bool WebDevice::openOwnGame() {
+  jsOpenOwnGame();
   return true;
 }
 

@@ -18,6 +18,8 @@ class WebDevice : public DeviceServices {
   // The page's own address with the text's part after '#': to the phone's share sheet
   // where the browser has one, else to the clipboard.
   bool shareText(const std::string& text) override;
+  // The page's own address without the link: the player's game on their saved store.
+  bool openOwnGame() override;
 
  protected:
   uint64_t deviceClockTicks() const override { return systemLocalClockTicks(); }
