@@ -552,7 +552,10 @@ async function watchSharedMatch(name, shots) {
   // The page's own address with the part of the link after '#' (a desktop built with no
   // published address writes the compact text alone).
   await page.goto(base + (link.includes("#") ? link.slice(link.indexOf("#")) : "#" + link));
-  check(`share ${name}: the page starts watching`, await waitFrames(page, 90),
+  // A link may begin in the match: its pictures and sounds must be there from the start.
+  const started = await waitFrames(page, 90);
+  check(`share ${name}: the page starts watching, every file there`,
+        started && !log.some((l) => /not found/.test(l)),
         log.filter((l) => /error|kites:/i.test(l)).slice(0, 3).join(" | "));
   if (shots.watch) await page.screenshot({path: join(out, shots.watch)});
   await tap(page, WATCH_SPEED.x, WATCH_SPEED.y);  // x2
