@@ -175,7 +175,10 @@ class LockHolder : public eng::Component {
     e.store().setInt("Frames", lastValue);
     if (frames_ == 5) {
       sqlite3_open(path.c_str(), &other_);
-      sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+      // The store's writer may be in the middle of a commit: wait for it, then hold on.
+      sqlite3_busy_timeout(other_, 5000);
+      if (sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << "the other program did not get its lock: " << sqlite3_errmsg(other_);
       heldSince_ = now;
     } else if (other_ && now - heldSince_ > std::chrono::seconds(6)) {
       sqlite3_exec(other_, "COMMIT", nullptr, nullptr, nullptr);
