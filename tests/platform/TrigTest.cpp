@@ -75,13 +75,14 @@ TEST(Trig, EdgesMatchTheCLibrary) {
   EXPECT_TRUE(std::signbit(trig::sin(-0.0f)));
   EXPECT_EQ(trig::cos(0.0f), 1.0f);
   // atan2's quadrants and signed zeros
-  const float pi = static_cast<float>(M_PI), halfPi = static_cast<float>(M_PI / 2);
+  constexpr double kPiD = 3.14159265358979323846;
+  const float pi = static_cast<float>(kPiD), halfPi = static_cast<float>(kPiD / 2);
   EXPECT_EQ(trig::atan2(0.0f, -1.0f), pi);
   EXPECT_EQ(trig::atan2(-0.0f, -1.0f), -pi);
   EXPECT_TRUE(std::signbit(trig::atan2(-0.0f, 1.0f)));
   EXPECT_EQ(trig::atan2(1.0f, 0.0f), halfPi);
   EXPECT_EQ(trig::atan2(-1.0f, -0.0f), -halfPi);
-  EXPECT_EQ(trig::atan2(inf, -inf), static_cast<float>(3 * M_PI / 4));
+  EXPECT_EQ(trig::atan2(inf, -inf), static_cast<float>(3 * kPiD / 4));
   EXPECT_EQ(trig::atan(-inf), -halfPi);
   // Out of range inputs to acos and asin clamp: a dot product of unit vectors can
   // round just past 1.
