@@ -1,5 +1,6 @@
 #include "platform/Trig.h"
 
+#include <cfloat>
 #include <cmath>
 
 // Every step here must round the same everywhere: no fused multiply-add (the build turns
@@ -149,7 +150,8 @@ float acos(float x) {
 float hypot(float x, float y) {
   if (std::isinf(x) || std::isinf(y)) return INFINITY;
   const double a = x, b = y;  // a float's square is exact in double: no overflow, one rounding
-  return static_cast<float>(std::sqrt(a * a + b * b));
+  const double r = std::sqrt(a * a + b * b);
+  return r > FLT_MAX ? INFINITY : static_cast<float>(r);  // beyond a float: as the C library
 }
 
 }  // namespace eng::trig

@@ -90,4 +90,5 @@ TEST(Trig, EdgesMatchTheCLibrary) {
   EXPECT_EQ(trig::acos(-1.5f), pi);
   EXPECT_EQ(trig::asin(2.0f), halfPi);
   EXPECT_EQ(trig::hypot(-inf, NAN), inf);
+  EXPECT_EQ(trig::hypot(3e38f, -3e38f), inf);
 }
