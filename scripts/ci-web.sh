@@ -2,7 +2,8 @@
 # CI for the browser version: builds it (libraries cached in KITES_WEB_DEPS, default
 # ~/.cache/kites-web), runs the headless tests under node, then checks the game in
 # headless Chromium against the desktop build: a replay's final dump, a picture of the
-# match, a name that survives a reload, taps and a two-finger hold.
+# match, a name that survives a reload, taps and a two-finger hold, and shared matches that
+# end in the desktop's final hash.
 # The desktop game for the references is build-ci/kites (KITES_DESKTOP_BUILD=DIR for
 # another build); it is built here when it is not there.
 # Usage: scripts/ci-web.sh [OUT_DIR]   (screenshots and dumps land there)
@@ -50,9 +51,9 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop/kites" --seed "$seed" 
   2>>"$out/desktop.log"
 
 share_args=()
-if [ "${KITES_WEB_SHARE:-0}" = 1 ]; then
-  # Shared matches (KITES_WEB_SHARE=1): the desktop and the browser part ways a few frames
-  # into a match today, so their final hashes differ and this check fails until they agree.
+if [ "${KITES_WEB_SHARE:-1}" = 1 ]; then
+  # Shared matches (KITES_WEB_SHARE=0 leaves them out): a link plays to the same last bit
+  # on the desktop and in the browser, so their final hashes must agree.
   echo "== browser: shared matches, links made on the desktop"
   # A timed match and a daily sky as links, and the hash the desktop's window ends on when
   # it watches each (at the phone's shape) for the browser to match.

@@ -12,8 +12,8 @@ namespace kites::app {
 inline constexpr int kReplayFormat = 1;
 // This build of the game ("@build"). A change that makes a recorded run play out
 // differently gives the game a new build; replays of the builds below play the same here.
-inline constexpr const char* kGameBuild = "0.1";
-inline constexpr const char* kBuildsThatPlayAlike[] = {"0.1"};
+inline constexpr const char* kGameBuild = "0.2";
+inline constexpr const char* kBuildsThatPlayAlike[] = {"0.2"};
 
 enum class ReplayVerb {
   kClick,

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Trig.h"
+
 void WheelWords::place() {
   if (!wheel || segments.empty()) return;
   const float step = 360.0f / static_cast<float>(segments.size());
@@ -15,7 +17,7 @@ void WheelWords::place() {
     // clockwise from the top.
     const float at = static_cast<float>(k) * step - wheel->rotation;
     const float rad = at * 3.14159265f / 180.0f;
-    const eng::Vec2 out(std::sin(rad), -std::cos(rad));
+    const eng::Vec2 out(eng::trig::sin(rad), -eng::trig::cos(rad));
     const eng::Color ink = off ? eng::greyedOut(s.ink) : s.ink;
     for (auto [label, radius] : {std::pair{s.big, bigRadius}, std::pair{s.small, smallRadius}}) {
       if (!label) continue;

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Transform.h"
+#include "platform/Trig.h"
 
 namespace {
 constexpr float kStepSeconds = 0.05f;  // the path is looked at this often ahead
@@ -29,7 +30,7 @@ void CrashForecast::onTick() {
   const eng::Vec3 r = anchor->position();
   const eng::Vec3 p = transform().position();
   const eng::Vec2 rel{p.x - r.x, p.y - r.y};
-  const float angle = std::atan2(rel.y, rel.x), length = glm::length(rel);
+  const float angle = eng::trig::atan2(rel.y, rel.x), length = glm::length(rel);
   const float dt = gameObject().engine().fixedDeltaTime();
   if (!hasLast_ || dt <= 0) {
     hasLast_ = true;
@@ -47,7 +48,7 @@ void CrashForecast::onTick() {
   const float until = still ? 0 : kLookAheadSeconds + 1e-4f;
   for (float t = 0; t <= until; t += kStepSeconds) {
     const float a = angle + turn * t, l = std::max(0.0f, length + stretch * t);
-    if (inZone({r.x + l * std::cos(a), r.y + l * std::sin(a), p.z})) {
+    if (inZone({r.x + l * eng::trig::cos(a), r.y + l * eng::trig::sin(a), p.z})) {
       heading_ = true;
       secondsToZone_ = t;
       return;

@@ -6,6 +6,7 @@
 #include "match/RopeLayout.h"
 #include "platform/Engine.h"
 #include "platform/Transform.h"
+#include "platform/Trig.h"
 #include "platform/physics/Physics.h"
 
 eng::Vec3 CutKiteFall::at(double t) const {
@@ -33,9 +34,10 @@ void CutKiteFall::plan(eng::Vec3 cutAt, eng::Vec3 anchor, eng::Vec3 end, float c
                        double lifeSeconds) {
   from = cutAt;
   const eng::Vec2 string{end.x - anchor.x, end.y - anchor.y};
-  const float stringAngle = std::atan2(string.y, string.x);
+  const float stringAngle = eng::trig::atan2(string.y, string.x);
   const float length = std::max(1.0f, glm::length(string));
-  const float reach = std::clamp(std::hypot(cutAt.x - anchor.x, cutAt.y - anchor.y), 11.0f, 22.0f);
+  const float reach =
+      std::clamp(eng::trig::hypot(cutAt.x - anchor.x, cutAt.y - anchor.y), 11.0f, 22.0f);
   // At the depth the string has that far out: a kite flown round out of its first plane
   // still sweeps through it.
   const float depth = anchor.z + (end.z - anchor.z) * std::min(1.0f, reach / length);
@@ -44,9 +46,9 @@ void CutKiteFall::plan(eng::Vec3 cutAt, eng::Vec3 anchor, eng::Vec3 end, float c
   const float side = stringAngle < eng::kPi / 2 ? 1.0f : -1.0f;
   for (float degrees = 12; degrees <= 90; degrees += 3) {
     const float a = stringAngle + side * degrees * eng::kDeg2Rad;
-    start = {anchor.x + reach * std::cos(a), anchor.y + reach * std::sin(a), depth};
-    drift =
-        eng::Vec3(-std::sin(a), std::cos(a), 0) * (side * kDriftAcross) + eng::Vec3(0, -kSink, 0);
+    start = {anchor.x + reach * eng::trig::cos(a), anchor.y + reach * eng::trig::sin(a), depth};
+    drift = eng::Vec3(-eng::trig::sin(a), eng::trig::cos(a), 0) * (side * kDriftAcross) +
+            eng::Vec3(0, -kSink, 0);
     if (clearOf(anchor, end, clearance, lifeSeconds)) return;
   }
 }
@@ -65,13 +67,13 @@ void CutKiteFall::onTick() {
   eng::Vec3 p = at(age_);
   if (age_ > kGlideSeconds && stringStart && stringEnd) {
     const eng::Vec3 a = stringStart->position(), b = stringEnd->position();
-    const float length = std::max(1.0f, std::hypot(b.x - a.x, b.y - a.y));
-    const float along = std::min(1.0f, std::hypot(p.x - a.x, p.y - a.y) / length);
+    const float length = std::max(1.0f, eng::trig::hypot(b.x - a.x, b.y - a.y));
+    const float along = std::min(1.0f, eng::trig::hypot(p.x - a.x, p.y - a.y) / length);
     const float want = a.z + (b.z - a.z) * along - p.z;
     depthOffset_ += std::clamp(want - depthOffset_, -kDepthFollow * dt, kDepthFollow * dt);
   }
   p.z += depthOffset_;
   transform().setPosition(p);
-  const float swing = flutter * std::sin(static_cast<float>(age_) * 2.6f);
+  const float swing = flutter * eng::trig::sin(static_cast<float>(age_) * 2.6f);
   transform().setRotation(eng::angleAxis(swing, eng::kForward));
 }

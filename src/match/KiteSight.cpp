@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Trig.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/CanvasFit.h"
 #include "platform/ui/Widgets.h"
@@ -83,7 +84,7 @@ void KiteSight::onLateUpdate() {
       std::min(inset / std::max(std::abs(dir.x), 1e-4f), inset / std::max(std::abs(dir.y), 1e-4f));
   place(edgeArrow, eng::CanvasFit::viewToCanvas(dir * reach, aspect));
   // The picture points right at 0 degrees; widgets turn counter-clockwise on screen.
-  edgeArrow->rotation = std::atan2(dir.y, dir.x) * eng::kRad2Deg;
+  edgeArrow->rotation = eng::trig::atan2(dir.y, dir.x) * eng::kRad2Deg;
 }
 
 void KiteSight::facts(std::vector<eng::Fact>& out) const {

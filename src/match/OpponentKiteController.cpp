@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Trig.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderers.h"
 
@@ -47,7 +48,7 @@ eng::Vec3 OpponentKiteController::ChangeDirection(eng::Vec3 currentPosition) {
     } else {
       const float a = random.range(-eng::kPi, eng::kPi);
       const float b = random.range(-eng::kPi / 4, eng::kPi / 4);
-      d = {std::cos(a), std::sin(b), std::sin(a)};
+      d = {eng::trig::cos(a), eng::trig::sin(b), eng::trig::sin(a)};
     }
   }
   return eng::normalizedOrZero(d, 1e-5f);

@@ -9,6 +9,7 @@
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Transform.h"
+#include "platform/Trig.h"
 #include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 
@@ -67,7 +68,7 @@ eng::Button* TutorialSteps::control(const char* name) const {
 bool TutorialSteps::aligned(float& error) const {
   if (!flight || !flight->RopePoint || !flight->KitePoint) return false;
   const eng::Vec3 r = flight->RopePoint->position(), k = flight->KitePoint->position();
-  const float kiteAngle = std::atan2(k.y - r.y, k.x - r.x) * eng::kRad2Deg;
+  const float kiteAngle = eng::trig::atan2(k.y - r.y, k.x - r.x) * eng::kRad2Deg;
   const float turn = flight->climbTurn();
   bool found = false;
   float best = 1e9f;
@@ -77,9 +78,9 @@ bool TutorialSteps::aligned(float& error) const {
     const eng::Vec3 a = enemy->RopePoint->position(), b = enemy->transform().position();
     if ((a.z - r.z) * (b.z - r.z) > 0 || a.z == b.z) continue;
     const eng::Vec3 x = a + (b - a) * ((r.z - a.z) / (b.z - a.z));
-    const float reach = std::hypot(x.x - r.x, x.y - r.y);
+    const float reach = eng::trig::hypot(x.x - r.x, x.y - r.y);
     if (reach > flight->MaxRopeDistance || x.y < flight->floorY + kSafeCrossingAbove) continue;
-    const float e = wrapDegrees(std::atan2(x.y - r.y, x.x - r.x) * eng::kRad2Deg - kiteAngle);
+    const float e = wrapDegrees(eng::trig::atan2(x.y - r.y, x.x - r.x) * eng::kRad2Deg - kiteAngle);
     // A crossing the kite has to turn over for costs the couple of seconds that takes.
     const float cost = std::abs(e) + ((e > 0) == (turn > 0) ? 0 : kTurnOverDegrees);
     if (cost < best) {
@@ -185,7 +186,7 @@ void TutorialSteps::point(const Step& s) {
   // Beside a thumb button on the right (clear of what is over it), over one on the left,
   // under one at the top. The arrow points right at 0 degrees.
   const eng::Vec2 at = target->canvasPos(), size = target->size, mid = at + size * 0.5f;
-  const float bounce = 8 * std::sin(bob_ * 2 * eng::kPi * 1.5f);
+  const float bounce = 8 * eng::trig::sin(bob_ * 2 * eng::kPi * 1.5f);
   eng::Vec2 centre;
   if (mid.y < eng::kCanvasHeight / 2) {
     centre = {mid.x, at.y + size.y + kPointerGap + bounce};

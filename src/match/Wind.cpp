@@ -5,12 +5,13 @@
 
 #include "platform/Engine.h"
 #include "platform/Transform.h"
+#include "platform/Trig.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Translations.h"
 #include "platform/ui/Widgets.h"
 #include "progress/Prefs.h"
 
-eng::Vec3 Wind::direction() const { return {std::cos(angle_), 0, std::sin(angle_)}; }
+eng::Vec3 Wind::direction() const { return {eng::trig::cos(angle_), 0, eng::trig::sin(angle_)}; }
 
 float Wind::along(eng::Vec3 from, eng::Vec3 to) const {
   eng::Vec3 d = to - from;

@@ -4,10 +4,11 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Trig.h"
 #include "platform/physics/Physics.h"
 
 float fly::stringLength(eng::Vec3 kite, eng::Vec3 anchor) {
-  return std::hypot(kite.x - anchor.x, kite.y - anchor.y);
+  return eng::trig::hypot(kite.x - anchor.x, kite.y - anchor.y);
 }
 
 void fly::onStart() {

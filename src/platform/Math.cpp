@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Trig.h"
+
 namespace eng {
 
 Quat angleAxis(float degrees, Vec3 axis) {
   float len = glm::length(axis);
   if (len < 1e-12f) return identityQuat();
-  return glm::angleAxis(degrees * kDeg2Rad, axis / len);
+  const float half = degrees * kDeg2Rad * 0.5f;
+  const Vec3 v = axis / len * trig::sin(half);
+  return Quat(trig::cos(half), v.x, v.y, v.z);
 }
 
 Quat euler(float xDeg, float yDeg, float zDeg) {
@@ -34,7 +38,7 @@ float dot(const Quat& a, const Quat& b) { return a.w * b.w + a.x * b.x + a.y * b
 
 float angle(const Quat& a, const Quat& b) {
   float c = std::min(std::abs(dot(a, b)), 1.0f);
-  return c > 0.999999f ? 0.0f : std::acos(c) * 2.0f * kRad2Deg;
+  return c > 0.999999f ? 0.0f : trig::acos(c) * 2.0f * kRad2Deg;
 }
 
 Quat slerpUnclamped(const Quat& a, const Quat& b0, float t) {
@@ -49,10 +53,10 @@ Quat slerpUnclamped(const Quat& a, const Quat& b0, float t) {
     r = Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
              a.z + (b.z - a.z) * t);
   } else {
-    float th = std::acos(std::min(cosT, 1.0f));
-    float s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s;
-    float wb = std::sin(t * th) / s;
+    float th = trig::acos(std::min(cosT, 1.0f));
+    float s = trig::sin(th);
+    float wa = trig::sin((1 - t) * th) / s;
+    float wb = trig::sin(t * th) / s;
     r = Quat(a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb);
   }
   return glm::normalize(r);
@@ -63,14 +67,14 @@ Quat slerp(const Quat& a, const Quat& b, float t) { return slerpUnclamped(a, b, 
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   float c = std::min(std::abs(dot(from, to)), 1.0f);
   if (c > 0.999999f) return to;
-  float ang = std::acos(c) * 2.0f * kRad2Deg;
+  float ang = trig::acos(c) * 2.0f * kRad2Deg;
   return slerpUnclamped(from, to, std::min(1.0f, maxDegrees / ang));
 }
 
 float angleBetween(Vec3 a, Vec3 b) {
   float m = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
   if (m < 1e-15f) return 0.0f;
-  return std::acos(std::clamp(glm::dot(a, b) / m, -1.0f, 1.0f)) * kRad2Deg;
+  return trig::acos(std::clamp(glm::dot(a, b) / m, -1.0f, 1.0f)) * kRad2Deg;
 }
 
 float signedAngle(Vec3 a, Vec3 b, Vec3 n) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Trig.h"
 #include "platform/ui/Widgets.h"
 
 void AttentionPulse::onEnable() {
@@ -17,7 +18,7 @@ void AttentionPulse::onEnable() {
 void AttentionPulse::onUpdate() {
   if (!widget_ || period <= 0) return;
   double t = gameObject().engine().realTime() - startedAt_;
-  float grow = amount * 0.5f * (1 - std::cos(static_cast<float>(t / period) * 6.2831853f));
+  float grow = amount * 0.5f * (1 - eng::trig::cos(static_cast<float>(t / period) * 6.2831853f));
   eng::Vec2 extra = baseSize_ * grow;
   widget_->size = baseSize_ + extra;
   widget_->pos = basePos_ - extra * 0.5f;

@@ -15,6 +15,7 @@
 #include "match/RandomKites.h"
 #include "match/SPGameManager.h"
 #include "platform/Engine.h"
+#include "platform/Trig.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderers.h"
 #include "scenes/Content.h"
@@ -205,7 +206,7 @@ HelicopterController& buildPlayerKite(eng::Engine& e, PlaySceneParts& parts, Hou
       buildAnchor(e, house, "RopePoint", eng::makeMaterial("flyer", palette::kFlyer));
 
   const float a = world::kStartAngle * eng::kDeg2Rad;
-  const Vec3 along{std::cos(a), std::sin(a), 0};  // from the anchor to the kite
+  const Vec3 along{eng::trig::cos(a), eng::trig::sin(a), 0};  // from the anchor to the kite
   GameObject* kite = e.create("PlayerKite");
   kite->setLayer(world::kPlayerKiteLayer);
   kite->transform().setPosition(world::kPlayerAnchor +
@@ -364,7 +365,7 @@ GameObject* buildOpponent(eng::Engine& e, int i, const OpponentDesign& d, House&
     GameObject* p = e.create("String Point " + std::to_string(k), kite);
     if (k > 0) {
       float a = 2 * eng::kPi * static_cast<float>(k - 1) / (kStringPoints - 1);
-      p->transform().setLocalPosition({0.9f * std::cos(a), -0.3f, 0.9f * std::sin(a)});
+      p->transform().setLocalPosition({0.9f * eng::trig::cos(a), -0.3f, 0.9f * eng::trig::sin(a)});
     }
     points.push_back(p);
   }

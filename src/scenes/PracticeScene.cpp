@@ -17,6 +17,7 @@
 #include "match/SinglePlayerController.h"
 #include "match/fly.h"
 #include "platform/Engine.h"
+#include "platform/Trig.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderers.h"
@@ -113,7 +114,7 @@ void buildPracticeScene(eng::Engine& engine) {
   // The kite faces its anchor; its picture stands in the plane of its up and forward
   // axes, top away from the string, so the view always sees its face.
   const float a = kStartAngle * eng::kDeg2Rad;
-  const Vec3 start = kAnchor + Vec3(std::cos(a), std::sin(a), 0) * kStartLength;
+  const Vec3 start = kAnchor + Vec3(eng::trig::cos(a), eng::trig::sin(a), 0) * kStartLength;
   const eng::Quat startTurn = eng::lookRotation(kAnchor - start, eng::kUp);
   GameObject* kite = engine.create("PracticeKite");
   kite->transform().setPositionAndRotation(start, startTurn);

@@ -124,15 +124,16 @@ TEST(ReplayLink, AChangedOrCutLinkIsRefusedNeverPlayed) {
 TEST(ReplayLink, AReplayOfAnotherBuildOrANewerFormatIsRefusedWithALineNamingIt) {
   ReplayScript s;
   std::string why;
-  EXPECT_TRUE(parseReplayScript("@format 1\n@build 0.1\n@seed 3\n", "r.txt", s, why)) << why;
-  EXPECT_EQ(s.start.build, "0.1");
+  EXPECT_TRUE(parseReplayScript("@format 1\n@build 0.2\n@seed 3\n", "r.txt", s, why)) << why;
+  EXPECT_EQ(s.start.build, "0.2");
   EXPECT_TRUE(parseReplayScript("@seed 3\n0 click A\n", "r.txt", s, why)) << "unstamped";
   EXPECT_FALSE(parseReplayScript("@format 2\n@seed 3\n", "r.txt", s, why));
   EXPECT_EQ(why,
-            "r.txt:1: this replay is format 2, newer than this build (0.1) reads (format 1 or "
+            "r.txt:1: this replay is format 2, newer than this build (0.2) reads (format 1 or "
             "older); play it with the build that saved it");
-  EXPECT_FALSE(parseReplayScript("@format 1\n@build 0.0-old\n", "r.txt", s, why));
+  // 0.1 took its sines from the C library, which the browser's rounds differently.
+  EXPECT_FALSE(parseReplayScript("@format 1\n@build 0.1\n", "r.txt", s, why));
   EXPECT_EQ(why,
-            "r.txt:2: this replay was saved by build 0.0-old, which plays differently from this "
-            "build (0.1); play it with build 0.0-old");
+            "r.txt:2: this replay was saved by build 0.1, which plays differently from this "
+            "build (0.2); play it with build 0.1");
 }

@@ -657,6 +657,36 @@ TEST(Physics, SameInputsGiveTheSameResults) {
   EXPECT_EQ(a.first, b.first);
   EXPECT_EQ(a.second, b.second);
   EXPECT_FALSE(a.second.empty());
+  // And the same bits in the browser build (these tests run under node too): a shared
+  // match replays there.
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : a.first) h = (h ^ c) * 1099511628211ull;
+  EXPECT_EQ(h, 5005038259169593785ull) << a.first;
+}
+
+TEST(Physics, SpinTurnsByTheAngularVelocityAndAngularDragSlowsIt) {
+  Engine e;
+  e.addScene("s", [&](Engine& en) {
+    addBody(boxObject(en, "slow", Vec3(0), Vec3(1), false), false).angularDrag = 0;
+    addBody(boxObject(en, "fast", Vec3(10, 0, 0), Vec3(1), false), false).angularDrag = 0;
+    RigidBody& damped = addBody(boxObject(en, "damped", Vec3(20, 0, 0), Vec3(1), false), false);
+    damped.angularDrag = 3;
+  });
+  e.loadSceneNow(0);
+  e.findByPath("slow")->get<RigidBody>()->setAngularVelocity(Vec3(0, 1.2f, 0));
+  e.findByPath("fast")->get<RigidBody>()->setAngularVelocity(Vec3(0, 0, 400));
+  e.findByPath("damped")->get<RigidBody>()->setAngularVelocity(Vec3(0, 1, 0));
+  runTicks(e, 10);
+  const Quat slow = e.findByPath("slow")->transform().rotation();
+  EXPECT_NEAR(angle(slow, identityQuat()), 1.2f * 10 / 60 * kRad2Deg, 1e-3f);
+  EXPECT_NEAR(std::abs(slow.y), std::sin(0.1f), 1e-5f);  // about +y only
+  EXPECT_NEAR(std::abs(slow.w), std::cos(0.1f), 1e-5f);
+  // 400 rad/s is over a turn a step: the turn is limited and stays a rotation.
+  const Quat fast = e.findByPath("fast")->transform().rotation();
+  EXPECT_NEAR(glm::length(fast), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::abs(fast.z), std::sqrt(1 - fast.w * fast.w), 1e-5f);
+  EXPECT_NEAR(glm::length(e.findByPath("damped")->get<RigidBody>()->angularVelocity()),
+              std::pow(1 / (1 + 3 / 60.0f), 10), 1e-4f);
 }
 
 TEST(Physics, SceneLoadEmptiesTheWorld) {

@@ -20,6 +20,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Trig.h"
 
 namespace eng {
 
@@ -46,10 +47,32 @@ void setHalfExtents(btBoxShape& box, Vec3 h) {
   box.setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
 }
 
-// Bullet scales velocity by (1 - d)^dt each step; ours shrinks it by 1 / (1 + drag dt).
-btScalar dampingFor(float drag, float dt) {
-  if (!(drag > 0)) return 0;
-  return 1 - std::pow(1 / (1 + drag * dt), 1 / dt);
+// Drag shrinks velocity by 1 / (1 + drag dt) each step. Bullet's own damping would take
+// a power from the C library, which rounds differently in the browser.
+btScalar dragFactor(float drag, float dt) { return drag > 0 ? 1 / (1 + drag * dt) : 1; }
+
+// Bullet's largest turn in one step, which keeps a fast spin from flipping the body.
+constexpr float kMaxTurnPerStep = 0.25f * 3.14159265358979f;
+
+// A rotation turned by angular velocity w for dt, the way Bullet integrates it but with
+// sin and cos that round the same everywhere; Bullet's own step takes them from the C
+// library, so its rotations are replaced with these after every step.
+Quat integrateRotation(Quat start, Vec3 w, float dt) {
+  const float length2 = glm::dot(w, w);
+  float angle = length2 > 1.1920929e-07f ? std::sqrt(length2) : 0;
+  if (angle * dt > kMaxTurnPerStep) angle = kMaxTurnPerStep / dt;
+  Vec3 axis;
+  if (angle < 0.001f) {
+    // sin(x) / x near zero, from its series
+    axis = w * (0.5f * dt - (dt * dt * dt) * 0.020833333333f * angle * angle);
+  } else {
+    axis = w * (trig::sin(0.5f * angle * dt) / angle);
+  }
+  const Quat turn(trig::cos(angle * dt * 0.5f), axis.x, axis.y, axis.z);
+  const Quat q = turn * start;
+  const float len = std::sqrt(dot(q, q));
+  if (!(len > 1.1920929e-07f)) return start;
+  return Quat(q.w / len, q.x / len, q.y / len, q.z / len);
 }
 
 }  // namespace
@@ -133,6 +156,7 @@ struct BodyRec {
   float massUsed = -1;
   bool warnedMass = false;  // each error line once per body
   bool warnedPose = false;
+  Quat stepStart{1, 0, 0, 0};  // Bullet's rotation before this step
 };
 
 }  // namespace physics_detail
@@ -589,11 +613,14 @@ struct PhysicsWorld::Impl {
       return;
     }
     if (rb.mass != b.massUsed) applyMass(b);
-    b.rb->setDamping(dampingFor(rb.drag, dt), dampingFor(rb.angularDrag, dt));
+    b.rb->setDamping(0, 0);
     b.rb->setGravity(rb.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
     if (rb.velocityDirty_ && finite(rb.velocity_)) b.rb->setLinearVelocity(toBt(rb.velocity_));
     if (rb.angularDirty_ && finite(rb.angularVelocity_))
       b.rb->setAngularVelocity(toBt(rb.angularVelocity_));
+    // Damped before the step's forces, where Bullet would damp them.
+    b.rb->setLinearVelocity(b.rb->getLinearVelocity() * dragFactor(rb.drag, dt));
+    b.rb->setAngularVelocity(b.rb->getAngularVelocity() * dragFactor(rb.angularDrag, dt));
     if (rb.pendingTorque_ != Vec3(0) && finite(rb.pendingTorque_))
       b.rb->applyTorque(
           quatRotate(b.rb->getWorldTransform().getRotation(), toBt(rb.pendingTorque_)));
@@ -630,6 +657,24 @@ struct PhysicsWorld::Impl {
       if ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
           btCollisionObject::CF_NO_CONTACT_RESPONSE)
         m->clearManifold();
+    }
+  }
+
+  void rememberRotations() {
+    for (auto& up : bodies) {
+      BodyRec& b = *up;
+      if (b.comp && b.inWorld && !b.kinematic)
+        b.stepStart = toQuat(b.rb->getWorldTransform().getRotation());
+    }
+  }
+
+  void integrateRotations(float dt) {
+    for (auto& up : bodies) {
+      BodyRec& b = *up;
+      if (!b.comp || !b.inWorld || b.kinematic) continue;
+      btTransform t = b.rb->getWorldTransform();
+      t.setRotation(toBt(integrateRotation(b.stepStart, toVec(b.rb->getAngularVelocity()), dt)));
+      b.rb->setCenterOfMassTransform(t);
     }
   }
 
@@ -761,7 +806,9 @@ void PhysicsWorld::step(float dt) {
   w.rebuildBodies(dt, gravity);
   w.purge();
   w.clearTriggerManifolds();
+  w.rememberRotations();
   w.world.stepSimulation(dt, 0);  // exactly one step of dt
+  w.integrateRotations(dt);
   w.writeBack();
   w.collectContacts();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Transform.h"
+#include "platform/Trig.h"
 
 namespace eng {
 
@@ -28,7 +29,8 @@ ViewPoint viewPoint(const Camera& cam, Vec3 world, float aspect) {
   v.depth = local.z;
   v.inFront = local.z > std::max(cam.nearClip, 0.01f);
   if (!v.inFront) return v;
-  const float halfHeight = std::tan(0.5f * std::clamp(cam.fieldOfView, 1.0f, 170.0f) * kDeg2Rad);
+  const float halfHeight =
+      eng::trig::tan(0.5f * std::clamp(cam.fieldOfView, 1.0f, 170.0f) * kDeg2Rad);
   v.ndc = {local.x / (local.z * halfHeight * aspect), local.y / (local.z * halfHeight)};
   return v;
 }
