@@ -444,6 +444,8 @@ async function matchFrame(scale, shot) {
   const ratio = () => page.evaluate(() => window.devicePixelRatio);
   let ms = 0, before = 0;
   for (let tries = 0; tries < 6; ++tries) {
+    // The page has judged a whole window of frames at this ratio and kept it.
+    await waitFor(page, "the canvas's ratio to settle", "window.kitesResolutionKept >= 1", 60000);
     before = await ratio();
     ms = await median();
     if (await ratio() === before) break;
