@@ -114,6 +114,8 @@ std::string parseStartLine(const std::string& raw, ReplayStart& start) {
     v.key = kv.substr(0, eq);
     v.isString = true;
     if (v.key.find_first_of(" \t") != std::string::npos) return "key '" + v.key + "' has a blank";
+    // Read anywhere else in a script, such a key would start a comment.
+    if (v.key[0] == '#') return "key '" + v.key + "' starts with '#'";
     if (!unescapeText(kv.substr(eq + 1), v.text))
       return "text of " + v.key + " has a '\\' that is not \\\\, \\n, \\r or \\t";
     start.store.push_back(std::move(v));
