@@ -9,4 +9,6 @@ void HudLock::onLateUpdate() {
     if (p && p->activeInHierarchy()) locked = true;
   for (eng::Button* b : controls)
     if (b) b->interactable = !locked;
+  for (eng::GameObject* o : hidden)
+    if (o && o->activeSelf() == locked) o->setActive(!locked);
 }
