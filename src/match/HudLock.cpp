@@ -1,7 +1,21 @@
 #include "match/HudLock.h"
 
 #include "platform/GameObject.h"
+#include "platform/Transform.h"
 #include "platform/ui/Widgets.h"
+
+namespace {
+
+void undraw(eng::GameObject& o, std::vector<eng::Ref<eng::Widget>>& out) {
+  for (eng::Widget* w : o.getAll<eng::Widget>())
+    if (w->enabled()) {
+      w->setEnabled(false);
+      out.emplace_back(w);
+    }
+  for (eng::Transform* child : o.transform().children()) undraw(child->gameObject(), out);
+}
+
+}  // namespace
 
 void HudLock::onLateUpdate() {
   bool locked = false;
@@ -9,6 +23,12 @@ void HudLock::onLateUpdate() {
     if (p && p->activeInHierarchy()) locked = true;
   for (eng::Button* b : controls)
     if (b) b->interactable = !locked;
-  for (eng::GameObject* o : hidden)
-    if (o && o->activeSelf() == locked) o->setActive(!locked);
+  if (locked && undrawn_.empty()) {
+    for (eng::GameObject* o : hidden)
+      if (o) undraw(*o, undrawn_);
+  } else if (!locked) {
+    for (const eng::Ref<eng::Widget>& w : undrawn_)
+      if (w) w->setEnabled(true);
+    undrawn_.clear();
+  }
 }

@@ -293,7 +293,7 @@ void buildPlayHud(eng::Engine& engine, PlaySceneParts& parts) {
   // The first level's steps wait under a card too.
   if (GameObject* skip = m.Tutorial ? m.Tutorial->findChild("SkipTurorial") : nullptr)
     lock.controls.push_back(skip->get<eng::Button>());
-  lock.hidden = {parts.markers};
+  lock.hidden = {parts.markers, m.Tutorial};
 
   // Banner controls for checking the ad placements by hand; hidden in play.
   {

@@ -178,28 +178,29 @@ TEST_F(PlaySceneTest, MenusAndResultsLockTheMatchControlsUnderThem) {
     GameObject* o = obj(path);
     return o && o->get<eng::Button>()->interactable;
   };
-  // The tags that follow kites (a falling kite's "+10" over the result card's edge).
-  GameObject* tags = obj("Markers");
-  ASSERT_NE(tags, nullptr);
+  // The tag over the player's kite, and a falling kite's "+10", would draw over a card.
+  GameObject* tag = obj("Markers/PlayerKiteTag");
+  ASSERT_NE(tag, nullptr);
+  auto drawn = [&] { return tag->get<eng::Widget>()->enabled(); };
   EXPECT_TRUE(interactable("Canvas/PausePress"));
   EXPECT_TRUE(interactable("Canvas/MoveCheck"));
-  EXPECT_TRUE(tags->activeSelf());
+  EXPECT_TRUE(drawn());
   ASSERT_TRUE(click("Canvas/PausePress"));
   frames(1);
   // Paused: pausing again, the camera and flying wait until the match resumes.
   for (const char* p : {"Canvas/PausePress", "Canvas/CameraToggle", "Canvas/MoveCheck",
                         "Canvas/Dheel", "Canvas/Kheench"})
     EXPECT_FALSE(interactable(p)) << p;
-  EXPECT_FALSE(tags->activeSelf());
+  EXPECT_FALSE(drawn());
   ASSERT_TRUE(click("PauseMenu/ResumePress"));
   frames(1);
   EXPECT_TRUE(interactable("Canvas/PausePress"));
-  EXPECT_TRUE(tags->activeSelf());
+  EXPECT_TRUE(drawn());
   // The level result holds the time scale at 0: no pause-and-resume behind it.
   e.findObjectOfType<SPGameManager>()->GameComplete();
   frames(100);  // the last kite falls a moment before the result covers it
   EXPECT_FALSE(interactable("Canvas/PausePress"));
-  EXPECT_FALSE(tags->activeSelf());
+  EXPECT_FALSE(drawn());
   EXPECT_EQ(e.timeScale(), 0.0f);
 }
 
