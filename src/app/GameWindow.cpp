@@ -8,6 +8,7 @@
 #ifdef __EMSCRIPTEN__
 #include "backend/web/WebDevice.h"
 #include "backend/web/WebPage.h"
+#include "backend/web/WebSceneCanvas.h"
 #include "backend/web/WebWindow.h"
 #else
 #include "backend/sdl/SdlDevice.h"
@@ -36,9 +37,11 @@ WindowBackends makeGameWindow() {
     auto gl = std::make_unique<GlRenderer>(engine.resources().dataDir(), w->esContext());
 #ifdef __EMSCRIPTEN__
     // A phone's page has three times the pixels a side; a browser without the GPU draws
-    // the 3D view in software. Drawn at 1280x720's count at most and scaled up, the view
-    // costs what it does at 1x; the interface keeps its sharpness.
+    // the 3D view in software. Drawn at 1280x720's count at most, fewer while frames are
+    // slow, in a canvas of its own that the browser scales up, the view costs what it does
+    // at 1x; the interface keeps every pixel of the screen.
     gl->setScenePixelBudget(1280 * 720);
+    gl->setSceneContext(WebSceneCanvas::open());
 #endif
     renderer = std::move(gl);
     window = std::move(w);

@@ -1,7 +1,8 @@
 #pragma once
 // A window's drawing on OpenGL 3.3 / OpenGL ES 3.0: the scene and interface renderers
 // over one picture cache, frame read-back, and at most one frame queued on the GPU. It
-// draws into whatever context is current and knows nothing of the window around it.
+// draws into whatever context is current and knows nothing of the window around it; a
+// window may give the 3D view a context of its own under the interface's.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,27 @@ namespace eng {
 class PictureCache;
 class SceneRenderer;
 class UiRenderer;
+
+// A second context, under the window's, that the 3D view alone is drawn into: a page's
+// canvas of its own, fewer pixels than the screen's that the browser spreads over the
+// window, while the window's context keeps every pixel for the interface, drawn over a
+// clear background.
+class SceneContext {
+ public:
+  virtual ~SceneContext() = default;
+  // Makes the 3D view's context current; false while it is lost (nothing is drawn).
+  virtual bool enter() = 0;
+  // Makes the window's context current again.
+  virtual void leave() = 0;
+  // Its drawing buffer's size in pixels.
+  virtual void setSize(int width, int height) = 0;
+  // Hidden, it costs nothing: the menu shows no 3D view.
+  virtual void setShown(bool shown) = 0;
+  // The most pixels a side per point it may draw in now: lower while frames are slow.
+  virtual double pixelsPerPoint() = 0;
+  // True once after the context came back from a loss: every object in it is gone.
+  virtual bool takeRestored() = 0;
+};
 
 class GlRenderer : public WindowRenderer {
  public:
@@ -29,6 +51,9 @@ class GlRenderer : public WindowRenderer {
   // The 3D view is drawn in at most this many pixels and scaled up to the window; the
   // interface keeps the window's own. 0: the window's pixels, however many.
   void setScenePixelBudget(int pixels) { sceneBudget_ = pixels; }
+  // The 3D view in a context of its own (within the budget too); the window's context
+  // is current and stays so between frames.
+  void setSceneContext(std::unique_ptr<SceneContext> context);
 
   void drawScene(Engine& engine, Vec2 window, Vec2 pixels) override;
   void drawInterface(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window,
@@ -46,6 +71,15 @@ class GlRenderer : public WindowRenderer {
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<SceneRenderer> scene_;  // built when a frame first shows the 3D view
   std::unique_ptr<UiRenderer> ui_;
+  // With a context of its own the 3D view has its own pictures: objects belong to one
+  // context. Null: it shares the interface's.
+  std::unique_ptr<SceneContext> sceneContext_;
+  std::unique_ptr<PictureCache> scenePictures_;
+  bool sceneContextShown_ = false;
+  uint64_t shownSceneKey_ = 0, shownUiKey_ = 0;  // of what each context shows
+  void dropSceneObjects();
+  bool splitFrame(uint64_t uiKey, int width, int height);
+  bool readSplitFrame(int width, int height, std::string& png);
   int sceneBudget_ = 0;
   // The smaller picture of the 3D view, when the window has more pixels than the budget.
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, upscale_ = 0, upscaleVao_ = 0;

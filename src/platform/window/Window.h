@@ -52,6 +52,8 @@ struct WindowRequest {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  // The window's pixels keep their alpha: what the page holds under it shows through.
+  bool seeThrough = false;
 };
 
 class Window {
