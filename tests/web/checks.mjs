@@ -457,7 +457,7 @@ async function matchFrame(scale, shot) {
   }
   if (shot) await page.screenshot({path: join(out, shot)});
   const sizes = await canvasSizes(page);
-  const steps = log.filter((l) => /it now draws at/.test(l));
+  const steps = log.filter((l) => /it now draws at|the interface now draws/.test(l));
   return {context, page, log, ms, steps, ...sizes};
 }
 async function checkResolution() {

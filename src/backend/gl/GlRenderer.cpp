@@ -254,7 +254,11 @@ bool GlRenderer::splitFrame(uint64_t uiKey, int width, int height) {
   key.add(height);
   key.add(sceneShown_);  // over the 3D view the interface's background is clear
   const uint64_t ui = key.value();
-  const bool drawUi = ui != shownUiKey_ || redrawNext_;
+  // A slow page may draw the interface's changes only every few frames: a screen's worth
+  // of pixels a frame is what it cannot keep up with.
+  ++uiWaited_;
+  const bool drawUi =
+      (ui != shownUiKey_ && uiWaited_ >= sceneContext_->interfaceStride()) || redrawNext_;
   const bool drawView = sceneShown_ && (sceneKey_ != shownSceneKey_ || sceneMoved_ || redrawNext_);
   if (sceneShown_ != sceneContextShown_) {
     sceneContext_->setShown(sceneShown_);
@@ -271,9 +275,10 @@ bool GlRenderer::splitFrame(uint64_t uiKey, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, sceneShown_ ? 0.0f : 1.0f);
-    glClear(gl::kClearFrame);
+    glClear(GL_COLOR_BUFFER_BIT);  // the interface tests no depth
     ui_->render(Vec2{static_cast<float>(width), static_cast<float>(height)});
     shownUiKey_ = ui;
+    uiWaited_ = 0;
   }
   return drawUi || drawView;
 }

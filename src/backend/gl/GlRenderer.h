@@ -32,6 +32,9 @@ class SceneContext {
   virtual void setShown(bool shown) = 0;
   // The most pixels a side per point it may draw in now: lower while frames are slow.
   virtual double pixelsPerPoint() = 0;
+  // The interface's changes are drawn every this many frames (1: each), the 3D view's
+  // every frame: a page that cannot keep up with a screen's worth of pixels a frame.
+  virtual int interfaceStride() { return 1; }
   // True once after the context came back from a loss: every object in it is gone.
   virtual bool takeRestored() = 0;
 };
@@ -77,6 +80,7 @@ class GlRenderer : public WindowRenderer {
   std::unique_ptr<PictureCache> scenePictures_;
   bool sceneContextShown_ = false;
   uint64_t shownSceneKey_ = 0, shownUiKey_ = 0;  // of what each context shows
+  int uiWaited_ = 0;                             // frames since the interface was drawn
   void dropSceneObjects();
   bool splitFrame(uint64_t uiKey, int width, int height);
   bool readSplitFrame(int width, int height, std::string& png);

@@ -112,6 +112,10 @@ double WebSceneCanvas::pixelsPerPoint() {
   return EM_ASM_DOUBLE({ return Module.kitesSceneRatio || 1e9; });
 }
 
+int WebSceneCanvas::interfaceStride() {
+  return EM_ASM_INT({ return Module.kitesInterfaceStride || 1; });
+}
+
 bool WebSceneCanvas::takeRestored() {
   const bool was = restored_;
   restored_ = false;

@@ -22,6 +22,7 @@ class WebSceneCanvas : public SceneContext {
   void setShown(bool shown) override;
   // As the page allows: it lowers it while frames are slow.
   double pixelsPerPoint() override;
+  int interfaceStride() override;
   bool takeRestored() override;
   // From the canvas's events: the browser took the context, or gave it back.
   void lost() { lost_ = true; }
