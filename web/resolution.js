@@ -3,11 +3,13 @@
 // 3D view has a canvas of its own under the interface's, which keeps every pixel of the
 // screen. The page watches the match's frames; while their median misses 60 frames a
 // second the view's pixels per point step down (2, 1.5, 1), the browser scaling its
-// canvas up, and after those the interface's changes are drawn every second frame (the
-// view still every frame). It never steps back up within a visit. The game reads the
+// canvas up, and after those the interface's changes are drawn every second, third,
+// then fourth frame (the view still every frame): in software compositing each new frame
+// of a canvas is read back whole, and the interface's has every pixel of the screen. It never steps back up within a visit. The game reads the
 // caps as Module.kitesSceneRatio and Module.kitesInterfaceStride.
 (function () {
   var kSteps = [2, 1.5, 1];
+  var kMaxStride = 4;      // the interface's changes at 15 a second at the least
   var kFrames = 60;        // frames a median is taken over
   var kSlowFactor = 1.25;  // a median this much over 60 frames a second is too slow
   var times = [];
@@ -31,8 +33,8 @@
     // is slow, that would be slow too and the view would stay too large.
     var median = d[d.length >> 1], now = c.width / c.clientWidth;
     var next = kSteps.filter(function (s) { return s < now - 0.01; })[0];
-    var slow = median > (1000 / 60) * kSlowFactor;
-    if (!slow || (next === undefined && Module.kitesInterfaceStride > 1)) {
+    var stride = Module.kitesInterfaceStride || 1;
+    if (median <= (1000 / 60) * kSlowFactor || (next === undefined && stride >= kMaxStride)) {
       ++window.kitesResolutionKept;
       return;
     }
@@ -42,8 +44,8 @@
       Module.kitesSceneRatio = next;
       console.log(took + "it now draws at " + next + "x");
     } else {
-      Module.kitesInterfaceStride = 2;
-      console.log(took + "the interface now draws its changes every second frame");
+      Module.kitesInterfaceStride = stride + 1;
+      console.log(took + "the interface now draws its changes every " + (stride + 1) + " frames");
     }
   }
   requestAnimationFrame(tick);

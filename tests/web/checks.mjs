@@ -439,26 +439,26 @@ async function matchFrame(scale, shot) {
       if (times.length < 181) requestAnimationFrame(tick);
       else {
         const d = times.slice(1).map((x, i) => x - times[i]).sort((a, b) => a - b);
-        done(d[d.length >> 1]);
+        done({median: d[d.length >> 1], mean: d.reduce((sum, x) => sum + x, 0) / d.length});
       }
     }
     requestAnimationFrame(tick);
   }));
-  // The view's size may step down while the frames are slow: the frames are measured again
-  // until a whole measurement ran at one size.
-  const viewSize = () => page.evaluate(() => document.getElementById("kites-scene").width);
-  let ms = 0, before = 0;
-  for (let tries = 0; tries < 6; ++tries) {
+  // The view's size, then the interface's pace, may step down while the frames are slow:
+  // the frames are measured again until a whole measurement ran at one setting.
+  let ms = 0, mean = 0, before = 0;
+  for (let tries = 0; tries < 8; ++tries) {
     // The page has judged a whole window of frames at this size and kept it.
     await waitFor(page, "the 3D view's size to settle", "window.kitesResolutionKept >= 1", 60000);
-    before = await viewSize();
-    ms = await median();
-    if (await viewSize() === before) break;
+    before = await page.evaluate(() => [document.getElementById("kites-scene").width, Module.kitesInterfaceStride].join());
+    ({median: ms, mean} = await median());
+    if (await page.evaluate(() => [document.getElementById("kites-scene").width, Module.kitesInterfaceStride].join()) === before) break;
   }
+  const stride = await page.evaluate(() => Module.kitesInterfaceStride || 1);
   if (shot) await page.screenshot({path: join(out, shot)});
   const sizes = await canvasSizes(page);
   const steps = log.filter((l) => /it now draws at|the interface now draws/.test(l));
-  return {context, page, log, ms, steps, ...sizes};
+  return {context, page, log, ms, mean, stride, steps, ...sizes};
 }
 async function checkResolution() {
   const one = await matchFrame(1);
@@ -474,7 +474,8 @@ async function checkResolution() {
   for (const s of three.steps) console.log(`  ${s}`);
   check("resolution: the match's frame at 3x within 1.5 times the frame at 1x", three.ms <= 1.5 * one.ms,
         `${one.ms.toFixed(1)} ms at 1x, ${three.ms.toFixed(1)} ms at 3x (${(three.ms / one.ms).toFixed(2)} times), ` +
-        `the 3D view ${three.view.join("x")}`);
+        `the 3D view ${three.view.join("x")}, the interface's changes every ${three.stride} frames; ` +
+        `mean ${one.mean.toFixed(1)} and ${three.mean.toFixed(1)} ms`);
   await three.context.close();
 }
 

@@ -52,7 +52,8 @@ struct WindowRequest {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  // The window's pixels keep their alpha: what the page holds under it shows through.
+  // The window's pixels keep their alpha, so that what the page holds under it shows
+  // through; it draws only the interface, which needs no depth.
   bool seeThrough = false;
 };
 
