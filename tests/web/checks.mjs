@@ -472,6 +472,22 @@ async function checkResolution() {
   check("resolution: at 1x the 3D view has every pixel", one.view.join() === one.canvas.join(),
         `interface ${one.canvas.join("x")}, 3D view ${one.view.join("x")}`);
   for (const s of three.steps) console.log(`  ${s}`);
+  // The view's context lost and given back: the match goes on, and the view is made anew.
+  const lose = await three.page.evaluate(() => {
+    const gl = document.getElementById("kites-scene").getContext("webgl2");
+    const ext = gl && gl.getExtension("WEBGL_lose_context");
+    if (!ext) return false;
+    ext.loseContext();
+    setTimeout(() => ext.restoreContext(), 500);
+    return true;
+  });
+  const lostAt = await frames(three.page);
+  const back = lose && await waitFor(three.page, "the view back", `(Module.kitesFrames || 0) > ${lostAt + 60} &&
+      document.getElementById("kites-scene").style.visibility === "visible"`, 30000);
+  await three.page.screenshot({path: join(out, "phone3x-match-view-back.png")});
+  check("resolution: a lost 3D view comes back, made anew, and the match goes on",
+        back && three.log.some((l) => /its context was lost/.test(l)) && three.log.some((l) => /its context is back/.test(l)),
+        three.log.filter((l) => /3D view:|3D drawing/.test(l)).join(" | "));
   check("resolution: the match's frame at 3x within 1.5 times the frame at 1x", three.ms <= 1.5 * one.ms,
         `${one.ms.toFixed(1)} ms at 1x, ${three.ms.toFixed(1)} ms at 3x (${(three.ms / one.ms).toFixed(2)} times), ` +
         `the 3D view ${three.view.join("x")}, the interface's changes every ${three.stride} frames; ` +
