@@ -28,6 +28,10 @@ namespace {
 class SecondContext : public SceneContext {
  public:
   SecondContext() {
+    // Opaque, with the depth the view needs; the game's window has neither.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     window_ = SDL_CreateWindow("view", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window_) make();
   }
@@ -111,7 +115,7 @@ void buildFixture(Engine& e) {
   button.color = Color::rgb(0x20c040);
 }
 
-struct Run {
+struct FixtureRun {
   int rc = 0;
   PixelImage shot;
   std::vector<std::string> lines;
@@ -122,18 +126,21 @@ struct Run {
 
 // The fixture for a few frames; with `own`, the view in a second context within a quarter
 // of the window's pixels. perFrame acts on the second context.
-Run run(bool own, const std::function<void(SecondContext&, int64_t)>& perFrame = {}) {
+FixtureRun run(bool own, const std::function<void(SecondContext&, int64_t)>& perFrame = {}) {
   TempFolder tmp;
   Engine e;
   e.setResources(TextResources(tmp.path().string()));
   e.addScene("fixture", buildFixture);
   e.loadSceneNow(0);
-  Run r;
+  FixtureRun r;
   log::setSink([&](log::Level, const std::string& line) { r.lines.push_back(line); });
   WindowBackends b = gameWindow();
   b.open = [&](Engine& en, const WindowRequest& request, std::unique_ptr<Window>& window,
                std::unique_ptr<WindowRenderer>& renderer) {
-    if (!gameWindow().open(en, request, window, renderer)) return false;
+    // As a page's: see-through over the view's own context.
+    WindowRequest asked = request;
+    asked.seeThrough = own;
+    if (!gameWindow().open(en, asked, window, renderer)) return false;
     if (!own) return true;
     auto view = std::make_unique<SecondContext>();
     if (!view->ok()) return false;
@@ -184,7 +191,7 @@ int count(const std::vector<std::string>& lines, const std::string& part) {
 }  // namespace
 
 TEST(SceneContext, TheViewInItsOwnContextIsComposedUnderASharpInterface) {
-  const Run one = run(false), two = run(true);
+  const FixtureRun one = run(false), two = run(true);
   SKIP_WITHOUT_WINDOW(one);
   ASSERT_EQ(one.rc, 0);
   ASSERT_EQ(two.rc, 0);
@@ -212,7 +219,7 @@ TEST(SceneContext, TheViewInItsOwnContextIsComposedUnderASharpInterface) {
 }
 
 TEST(SceneContext, ALostViewLeavesTheInterfaceAndComesBackMadeAnew) {
-  const Run lost = run(true, [](SecondContext& c, int64_t frame) { c.lost = frame >= 3; });
+  const FixtureRun lost = run(true, [](SecondContext& c, int64_t frame) { c.lost = frame >= 3; });
   SKIP_WITHOUT_WINDOW(lost);
   ASSERT_EQ(lost.rc, 0);
   const Rgb sky = at(lost.shot, 640, 4);
@@ -221,7 +228,7 @@ TEST(SceneContext, ALostViewLeavesTheInterfaceAndComesBackMadeAnew) {
   EXPECT_GT(whiteLetters(lost.shot), 200) << "the interface goes on";
 
   // Back with nothing in it: its pictures, meshes and programs are made again.
-  const Run back = run(true, [](SecondContext& c, int64_t frame) {
+  const FixtureRun back = run(true, [](SecondContext& c, int64_t frame) {
     c.lost = frame == 3;
     c.comeBack = frame == 4;
   });
