@@ -4,7 +4,7 @@
 // the screen for the interface and shows the view through its clear background.
 #include <memory>
 
-#include "backend/gl/GlRenderer.h"
+#include "platform/window/SceneContext.h"
 
 namespace eng {
 
