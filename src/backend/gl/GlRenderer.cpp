@@ -254,13 +254,15 @@ bool GlRenderer::splitFrame(uint64_t uiKey, int width, int height) {
   key.add(height);
   key.add(sceneShown_);  // over the 3D view the interface's background is clear
   const uint64_t ui = key.value();
-  // A slow page may draw the interface's changes only every few frames: a screen's worth
-  // of pixels a frame is what it cannot keep up with.
+  // A slow page may draw the interface's changes over the view only every few frames: a
+  // screen's worth of pixels a frame is what it cannot keep up with. Alone, or when the
+  // view comes or goes (its background changes), the interface is drawn at once.
   ++uiWaited_;
-  const bool drawUi =
-      (ui != shownUiKey_ && uiWaited_ >= sceneContext_->interfaceStride()) || redrawNext_;
+  const bool turned = sceneShown_ != sceneContextShown_;
+  const bool due = !sceneShown_ || turned || uiWaited_ >= sceneContext_->interfaceStride();
+  const bool drawUi = (ui != shownUiKey_ && due) || redrawNext_;
   const bool drawView = sceneShown_ && (sceneKey_ != shownSceneKey_ || sceneMoved_ || redrawNext_);
-  if (sceneShown_ != sceneContextShown_) {
+  if (turned) {
     sceneContext_->setShown(sceneShown_);
     sceneContextShown_ = sceneShown_;
     if (!sceneShown_) shownSceneKey_ = 0;  // shown again, it is drawn again
