@@ -219,13 +219,17 @@ TEST(SceneContext, TheViewInItsOwnContextIsComposedUnderASharpInterface) {
 }
 
 TEST(SceneContext, ALostViewLeavesTheInterfaceAndComesBackMadeAnew) {
-  const FixtureRun lost = run(true, [](SecondContext& c, int64_t frame) { c.lost = frame >= 3; });
-  SKIP_WITHOUT_WINDOW(lost);
-  ASSERT_EQ(lost.rc, 0);
-  const Rgb sky = at(lost.shot, 640, 4);
-  EXPECT_LT(sky.r + sky.g + sky.b, 30) << "no view: black under the interface";
-  EXPECT_FALSE(lost.viewShown);
-  EXPECT_GT(whiteLetters(lost.shot), 200) << "the interface goes on";
+  // Lost before its first frame, and after a few.
+  for (const int from : {0, 3}) {
+    const FixtureRun lost =
+        run(true, [from](SecondContext& c, int64_t frame) { c.lost = frame >= from; });
+    SKIP_WITHOUT_WINDOW(lost);
+    ASSERT_EQ(lost.rc, 0) << "lost from frame " << from;
+    const Rgb sky = at(lost.shot, 640, 4);
+    EXPECT_LT(sky.r + sky.g + sky.b, 30) << "no view: black under the interface; from " << from;
+    EXPECT_FALSE(lost.viewShown);
+    EXPECT_GT(whiteLetters(lost.shot), 200) << "the interface goes on; from " << from;
+  }
 
   // Back with nothing in it: its pictures, meshes and programs are made again.
   const FixtureRun back = run(true, [](SecondContext& c, int64_t frame) {

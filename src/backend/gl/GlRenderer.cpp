@@ -103,8 +103,8 @@ void GlRenderer::drawScene(Engine& engine, Vec2 window, Vec2 pixels) {
   key.add(height);
   sceneShown_ = !ui_->coversWindow(engine, window);
   // A lost context draws nothing until it is back: the interface goes on over black.
-  const bool own = sceneContext_ && sceneShown_;
-  if (own && !sceneContext_->enter()) sceneShown_ = false;
+  const bool own = sceneContext_ && sceneShown_ && sceneContext_->enter();
+  if (sceneContext_ && !own) sceneShown_ = false;
   key.add(sceneShown_);
   if (sceneShown_) {
     if (own && sceneContext_->takeRestored()) {
