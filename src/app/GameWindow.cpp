@@ -8,6 +8,7 @@
 #ifdef __EMSCRIPTEN__
 #include "backend/web/WebDevice.h"
 #include "backend/web/WebPage.h"
+#include "backend/web/WebSceneCanvas.h"
 #include "backend/web/WebWindow.h"
 #else
 #include "backend/sdl/SdlDevice.h"
@@ -31,14 +32,25 @@ WindowBackends makeGameWindow() {
   b.open = [](Engine& engine, const WindowRequest& request, std::unique_ptr<Window>& window,
               std::unique_ptr<WindowRenderer>& renderer) {
     GlRenderer::keepDriverBuffersInHeap();
+#ifdef __EMSCRIPTEN__
+    // The 3D view's own canvas, where the page gives one: the window's then draws the
+    // interface alone, over it, and needs no depth.
+    std::unique_ptr<WebSceneCanvas> view = WebSceneCanvas::open();
+    WindowRequest page = request;
+    page.seeThrough = view != nullptr;
+    std::unique_ptr<PlatformWindow> w = PlatformWindow::open(page);
+#else
     std::unique_ptr<PlatformWindow> w = PlatformWindow::open(request);
+#endif
     if (!w) return false;
     auto gl = std::make_unique<GlRenderer>(engine.resources().dataDir(), w->esContext());
 #ifdef __EMSCRIPTEN__
     // A phone's page has three times the pixels a side; a browser without the GPU draws
-    // the 3D view in software. Drawn at 1280x720's count at most and scaled up, the view
-    // costs what it does at 1x; the interface keeps its sharpness.
+    // the 3D view in software. Drawn at 1280x720's count at most, fewer while frames are
+    // slow, in a canvas of its own that the browser scales up, the view costs what it does
+    // at 1x; the interface keeps every pixel of the screen.
     gl->setScenePixelBudget(1280 * 720);
+    gl->setSceneContext(std::move(view));
 #endif
     renderer = std::move(gl);
     window = std::move(w);

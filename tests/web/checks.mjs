@@ -416,16 +416,21 @@ async function checkBack() {
   }
 }
 
-// At a phone's 3x the 3D view is drawn in a pixel budget and scaled up, the interface at
-// every pixel the canvas has; a page whose frames miss the screen's pace draws its canvas
-// at a lower pixel ratio, which the browser scales up. The frame times (the median time
-// between the page's animation frames in the match, once the ratio has settled) at 3x
-// stay within 1.5 times those at 1x.
+// At a phone's 3x the 3D view has a canvas of its own, drawn in a pixel budget (fewer
+// while the page's frames miss the screen's pace) and scaled up by the browser, under the
+// interface's canvas at every pixel of the screen. The frame times (the median time
+// between the page's animation frames in the match, once the view's size has settled) at
+// 3x stay within 1.5 times those at 1x.
+const MATCH = "0 type PlayerInputText Kiran\n1 click StartGame\n3 click GamePlayPress\n" +
+              "5 click SelectLevel(0)\n7 click SkipTurorial\n";
+const canvasSizes = (page) => page.evaluate(() => {
+  const view = document.getElementById("kites-scene");
+  return {canvas: [Module.canvas.width, Module.canvas.height], view: [view.width, view.height],
+          viewShown: view.style.visibility === "visible"};
+});
 async function matchFrame(scale, shot) {
-  const script = "0 type PlayerInputText Kiran\n1 click StartGame\n3 click GamePlayPress\n" +
-                 "5 click SelectLevel(0)\n7 click SkipTurorial\n";
   const {context, page, log} = await openGame({...PHONE, deviceScaleFactor: scale}, "--seed 7 --script /replay/r.txt",
-                                              {"/replay/r.txt": script});
+                                              {"/replay/r.txt": MATCH});
   await waitFor(page, "the match", "(Module.kitesFrames || 0) >= 90");
   const median = () => page.evaluate(() => new Promise((done) => {
     const times = [];
@@ -434,46 +439,60 @@ async function matchFrame(scale, shot) {
       if (times.length < 181) requestAnimationFrame(tick);
       else {
         const d = times.slice(1).map((x, i) => x - times[i]).sort((a, b) => a - b);
-        done(d[d.length >> 1]);
+        done({median: d[d.length >> 1], mean: d.reduce((sum, x) => sum + x, 0) / d.length});
       }
     }
     requestAnimationFrame(tick);
   }));
-  // The canvas's pixel ratio, and its size, may step down while the frames are slow: the
-  // frames are measured again until a whole measurement ran at one ratio.
-  const ratio = () => page.evaluate(() => window.devicePixelRatio);
-  let ms = 0, before = 0;
-  for (let tries = 0; tries < 6; ++tries) {
-    // The page has judged a whole window of frames at this ratio and kept it.
-    await waitFor(page, "the canvas's ratio to settle", "window.kitesResolutionKept >= 1", 60000);
-    before = await ratio();
-    ms = await median();
-    if (await ratio() === before) break;
+  // The view's size, then the interface's pace, may step down while the frames are slow:
+  // the frames are measured again until a whole measurement ran at one setting.
+  let ms = 0, mean = 0, before = 0;
+  for (let tries = 0; tries < 8; ++tries) {
+    // The page has judged a whole window of frames at this size and kept it.
+    await waitFor(page, "the 3D view's size to settle", "window.kitesResolutionKept >= 1", 60000);
+    before = await page.evaluate(() => [document.getElementById("kites-scene").width, Module.kitesInterfaceStride].join());
+    ({median: ms, mean} = await median());
+    if (await page.evaluate(() => [document.getElementById("kites-scene").width, Module.kitesInterfaceStride].join()) === before) break;
   }
+  const stride = await page.evaluate(() => Module.kitesInterfaceStride || 1);
   if (shot) await page.screenshot({path: join(out, shot)});
-  const [canvas, now] = await page.evaluate(() => [[Module.canvas.width, Module.canvas.height], window.devicePixelRatio]);
-  const views = log.map((l) => /3D view drawn at (\d+)x(\d+)/.exec(l)).filter((m) => m);
-  const last = views.length ? views[views.length - 1] : null;
-  // A canvas within the budget has the 3D view at every pixel.
-  const view = canvas[0] * canvas[1] <= 1280 * 720 || !last ? canvas : [Number(last[1]), Number(last[2])];
-  const steps = log.filter((l) => /the canvas now draws at/.test(l));
-  await context.close();
-  return {ms, canvas, ratio: now, measuredAt: before, steps, view};
+  const sizes = await canvasSizes(page);
+  const steps = log.filter((l) => /it now draws at|the interface now draws/.test(l));
+  return {context, page, log, ms, mean, stride, steps, ...sizes};
 }
 async function checkResolution() {
-  const one = await matchFrame(1), three = await matchFrame(3, "phone3x-match-frame.png");
+  const one = await matchFrame(1);
+  await one.context.close();
+  const three = await matchFrame(3, "phone3x-match-frame.png");
   const budget = 1280 * 720;
-  const wide = Math.round(844 * three.ratio);
-  check("resolution: at 3x the 3D view is drawn in its budget and the canvas at the page's pixel ratio",
-        three.view[0] * three.view[1] <= budget && three.canvas[0] === wide && three.ratio <= 3 &&
+  check("resolution: at 3x the interface has every pixel and the 3D view its budget",
+        three.canvas.join() === "2532,1170" && three.viewShown && three.view[0] * three.view[1] <= budget &&
         Math.abs(three.view[0] / three.view[1] - three.canvas[0] / three.canvas[1]) < 0.01,
-        `canvas ${three.canvas.join("x")} at ${three.ratio}x, 3D view ${three.view.join("x")}`);
+        `interface ${three.canvas.join("x")}, 3D view ${three.view.join("x")}`);
   check("resolution: at 1x the 3D view has every pixel", one.view.join() === one.canvas.join(),
-        `canvas ${one.canvas.join("x")}, 3D view ${one.view.join("x")}`);
+        `interface ${one.canvas.join("x")}, 3D view ${one.view.join("x")}`);
   for (const s of three.steps) console.log(`  ${s}`);
+  // The view's context lost and given back: the match goes on, and the view is made anew.
+  const lose = await three.page.evaluate(() => {
+    const gl = document.getElementById("kites-scene").getContext("webgl2");
+    const ext = gl && gl.getExtension("WEBGL_lose_context");
+    if (!ext) return false;
+    ext.loseContext();
+    setTimeout(() => ext.restoreContext(), 500);
+    return true;
+  });
+  const lostAt = await frames(three.page);
+  const back = lose && await waitFor(three.page, "the view back", `(Module.kitesFrames || 0) > ${lostAt + 60} &&
+      document.getElementById("kites-scene").style.visibility === "visible"`, 30000);
+  await three.page.screenshot({path: join(out, "phone3x-match-view-back.png")});
+  check("resolution: a lost 3D view comes back, made anew, and the match goes on",
+        back && three.log.some((l) => /its context was lost/.test(l)) && three.log.some((l) => /its context is back/.test(l)),
+        three.log.filter((l) => /3D view:|3D drawing/.test(l)).join(" | "));
   check("resolution: the match's frame at 3x within 1.5 times the frame at 1x", three.ms <= 1.5 * one.ms,
         `${one.ms.toFixed(1)} ms at 1x, ${three.ms.toFixed(1)} ms at 3x (${(three.ms / one.ms).toFixed(2)} times), ` +
-        `the canvas at ${three.measuredAt}x`);
+        `the 3D view ${three.view.join("x")}, the interface's changes every ${three.stride} frames; ` +
+        `mean ${one.mean.toFixed(1)} and ${three.mean.toFixed(1)} ms`);
+  await three.context.close();
 }
 
 // Installable and offline: Chromium finds nothing missing for its install prompt, the

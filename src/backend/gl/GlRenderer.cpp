@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "backend/gl/FrameKey.h"
 #include "backend/gl/Gl.h"
@@ -49,6 +51,10 @@ GlRenderer::GlRenderer(const std::string& dataDir, bool es) {
 
 GlRenderer::~GlRenderer() {
   waitForPreviousFrame();
+  if (sceneContext_ && sceneContext_->enter()) {
+    dropSceneObjects();
+    sceneContext_->leave();
+  }
   if (sceneFbo_) {
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &sceneColor_);
@@ -59,6 +65,20 @@ GlRenderer::~GlRenderer() {
   ui_.reset();
   scene_.reset();
   pictures_.reset();
+}
+
+void GlRenderer::setSceneContext(std::unique_ptr<SceneContext> context) {
+  sceneContext_ = std::move(context);
+  if (sceneContext_) sceneContext_->setShown(false);
+}
+
+// With the 3D view's context current: what was made in it goes (a lost context took it
+// already) and is made again when the view next shows.
+void GlRenderer::dropSceneObjects() {
+  scene_.reset();
+  scenePictures_.reset();
+  sceneW_ = sceneH_ = 0;
+  shownSceneKey_ = 0;
 }
 
 void GlRenderer::keepDriverBuffersInHeap() {
@@ -82,12 +102,21 @@ void GlRenderer::drawScene(Engine& engine, Vec2 window, Vec2 pixels) {
   key.add(width);
   key.add(height);
   sceneShown_ = !ui_->coversWindow(engine, window);
+  // A lost context draws nothing until it is back: the interface goes on over black.
+  const bool own = sceneContext_ && sceneShown_ && sceneContext_->enter();
+  if (sceneContext_ && !own) sceneShown_ = false;
   key.add(sceneShown_);
   if (sceneShown_) {
+    if (own && sceneContext_->takeRestored()) {
+      log::info("3D view: its context is back; its drawing is made again");
+      dropSceneObjects();
+    }
+    if (own && !scenePictures_)
+      scenePictures_ = std::make_unique<PictureCache>(pictures_->folder());
     // Built at the first frame that shows the scene: the menu never does.
     if (!scene_) {
       auto start = std::chrono::steady_clock::now();
-      scene_ = std::make_unique<SceneRenderer>(*pictures_);
+      scene_ = std::make_unique<SceneRenderer>(own ? *scenePictures_ : *pictures_);
       char line[64];
       std::snprintf(
           line, sizeof line, "3D drawing set up in %.0f ms",
@@ -95,18 +124,32 @@ void GlRenderer::drawScene(Engine& engine, Vec2 window, Vec2 pixels) {
       log::info(line);
     }
     const double have = static_cast<double>(width) * height;
-    sceneScaled_ = sceneBudget_ > 0 && have > sceneBudget_;
-    if (sceneScaled_) {
-      // The same shape in fewer pixels, scaled up when it is copied to the window.
-      const double scale = std::sqrt(sceneBudget_ / have);
-      sceneScaled_ = sceneTarget(std::max(1, static_cast<int>(width * scale)),
-                                 std::max(1, static_cast<int>(height * scale)));
+    // The same shape in fewer pixels, scaled up where it is shown.
+    double scale = sceneBudget_ > 0 && have > sceneBudget_ ? std::sqrt(sceneBudget_ / have) : 1.0;
+    if (own) {
+      scale = std::min(scale, sceneContext_->pixelsPerPoint() * window.x / std::max(1, width));
+      const int w = std::max(1, static_cast<int>(width * scale));
+      const int h = std::max(1, static_cast<int>(height * scale));
+      if (w != sceneW_ || h != sceneH_) {
+        sceneContext_->setSize(w, h);
+        sceneW_ = w;
+        sceneH_ = h;
+        char line[96];
+        std::snprintf(line, sizeof line, "3D view drawn at %dx%d in a canvas of its own", w, h);
+        log::info(line);
+      }
+      sceneScaled_ = false;
+      key.add(scene_->prepare(engine, sceneW_, sceneH_));
+    } else {
+      sceneScaled_ = scale < 1.0 && sceneTarget(std::max(1, static_cast<int>(width * scale)),
+                                                std::max(1, static_cast<int>(height * scale)));
+      key.add(
+          scene_->prepare(engine, sceneScaled_ ? sceneW_ : width, sceneScaled_ ? sceneH_ : height));
     }
-    key.add(
-        scene_->prepare(engine, sceneScaled_ ? sceneW_ : width, sceneScaled_ ? sceneH_ : height));
   }
   sceneKey_ = key.value();
   sceneMoved_ = sceneShown_ && !scene_->sameAsRendered();
+  if (own) sceneContext_->leave();
 }
 
 void GlRenderer::drawSceneNow(int width, int height) {
@@ -183,9 +226,15 @@ bool GlRenderer::sceneTarget(int width, int height) {
 
 void GlRenderer::drawInterface(Engine& engine, PointerRouter& router, Vec2 mouse, Vec2 window,
                                Vec2 pixels) {
+  const uint64_t uiKey = ui_->build(engine, router, mouse, window, pixels);
+  if (sceneContext_) {
+    unchanged_ = !splitFrame(uiKey, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+    redrawNext_ = false;
+    return;
+  }
   FrameKey key;
   key.add(sceneKey_);
-  key.add(ui_->build(engine, router, mouse, window, pixels));
+  key.add(uiKey);
   const uint64_t frame = key.value();
   // What the window already shows needs no drawing: a paused match, a still menu.
   unchanged_ = frame == shownKey_ && !sceneMoved_ && !redrawNext_;
@@ -196,6 +245,46 @@ void GlRenderer::drawInterface(Engine& engine, PointerRouter& router, Vec2 mouse
   ui_->render(pixels);
 }
 
+// Each context draws only when its part changed; one not drawn keeps showing its last.
+// False when neither drew.
+bool GlRenderer::splitFrame(uint64_t uiKey, int width, int height) {
+  FrameKey key;
+  key.add(uiKey);
+  key.add(width);
+  key.add(height);
+  key.add(sceneShown_);  // over the 3D view the interface's background is clear
+  const uint64_t ui = key.value();
+  // A slow page may draw the interface's changes over the view only every few frames: a
+  // screen's worth of pixels a frame is what it cannot keep up with. Alone, or when the
+  // view comes or goes (its background changes), the interface is drawn at once.
+  ++uiWaited_;
+  const bool turned = sceneShown_ != sceneContextShown_;
+  const bool due = !sceneShown_ || turned || uiWaited_ >= sceneContext_->interfaceStride();
+  const bool drawUi = (ui != shownUiKey_ && due) || redrawNext_;
+  const bool drawView = sceneShown_ && (sceneKey_ != shownSceneKey_ || sceneMoved_ || redrawNext_);
+  if (turned) {
+    sceneContext_->setShown(sceneShown_);
+    sceneContextShown_ = sceneShown_;
+    if (!sceneShown_) shownSceneKey_ = 0;  // shown again, it is drawn again
+  }
+  if (drawView && sceneContext_->enter()) {
+    scene_->render();
+    sceneContext_->leave();
+    shownSceneKey_ = sceneKey_;
+  }
+  if (drawUi) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, sceneShown_ ? 0.0f : 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);  // the interface tests no depth
+    ui_->render(Vec2{static_cast<float>(width), static_cast<float>(height)});
+    shownUiKey_ = ui;
+    uiWaited_ = 0;
+  }
+  return drawUi || drawView;
+}
+
 void GlRenderer::setNotice(const std::string& text) { ui_->notice = text; }
 
 std::vector<std::pair<Ref<TextField>, std::string>> GlRenderer::takeEdits() {
@@ -203,7 +292,77 @@ std::vector<std::pair<Ref<TextField>, std::string>> GlRenderer::takeEdits() {
 }
 
 bool GlRenderer::readFrame(Vec2 pixels, std::string& png) {
-  return readFramebufferPng(static_cast<int>(pixels.x), static_cast<int>(pixels.y), png);
+  const int width = static_cast<int>(pixels.x), height = static_cast<int>(pixels.y);
+  if (sceneContext_) return readSplitFrame(width, height, png);
+  return readFramebufferPng(width, height, png);
+}
+
+namespace {
+
+// The bound framebuffer's pixels as GL keeps them: bottom row first, alpha kept.
+std::vector<uint8_t> readRows(int width, int height) {
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  return rows;
+}
+
+// Where each of `to` pixels samples `from` pixels when spread over them: the two
+// neighbours and the weight of the second, in 1/256.
+struct Taps {
+  std::vector<int> a, b, w;
+};
+Taps spread(int from, int to) {
+  Taps t;
+  t.a.resize(to);
+  t.b.resize(to);
+  t.w.resize(to);
+  for (int i = 0; i < to; ++i) {
+    const double at = std::clamp((i + 0.5) * from / to - 0.5, 0.0, from - 1.0);
+    t.a[i] = static_cast<int>(at);
+    t.b[i] = std::min(t.a[i] + 1, from - 1);
+    t.w[i] = static_cast<int>((at - t.a[i]) * 256.0 + 0.5);
+  }
+  return t;
+}
+
+}  // namespace
+
+// The frame as the page shows it: the 3D view spread over the window as the browser
+// does, the interface over it (its colours come premultiplied by its alpha).
+bool GlRenderer::readSplitFrame(int width, int height, std::string& png) {
+  PixelImage img;
+  img.width = width;
+  img.height = height;
+  std::vector<uint8_t> ui = readRows(width, height);
+  if (sceneShown_ && sceneW_ > 0 && sceneContext_->enter()) {
+    const std::vector<uint8_t> view = readRows(sceneW_, sceneH_);
+    sceneContext_->leave();
+    const Taps xs = spread(sceneW_, width), ys = spread(sceneH_, height);
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* r0 = &view[static_cast<size_t>(ys.a[y]) * sceneW_ * 4];
+      const uint8_t* r1 = &view[static_cast<size_t>(ys.b[y]) * sceneW_ * 4];
+      const int wy = ys.w[y];
+      uint8_t* out = &ui[static_cast<size_t>(y) * width * 4];
+      for (int x = 0; x < width; ++x, out += 4) {
+        const int a = xs.a[x] * 4, b = xs.b[x] * 4, wx = xs.w[x];
+        const int keep = 255 - out[3];
+        for (int c = 0; c < 3; ++c) {
+          const int top = r0[a + c] * (256 - wx) + r0[b + c] * wx;
+          const int bottom = r1[a + c] * (256 - wx) + r1[b + c] * wx;
+          const int v = (top * (256 - wy) + bottom * wy + (1 << 15)) >> 16;
+          out[c] = static_cast<uint8_t>(std::min(255, out[c] + (v * keep + 127) / 255));
+        }
+      }
+    }
+  }
+  img.rgba.resize(ui.size());
+  const size_t stride = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)  // GL's rows start at the bottom
+    std::copy_n(&ui[static_cast<size_t>(height - 1 - y) * stride], stride, &img.rgba[y * stride]);
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return encodePng(img, png);
 }
 
 void GlRenderer::finish() { glFinish(); }

@@ -159,8 +159,9 @@ bool SdlWindow::openWindow(const WindowRequest& request) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     log::info(std::string("no gamepad support: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.seeThrough ? 0 : 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.seeThrough ? 0 : 8);
+  if (request.seeThrough) SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -35,6 +35,7 @@ void runPageFrame(void* arg) {
 std::unique_ptr<WebWindow> WebWindow::open(const WindowRequest& request) {
   WindowRequest page = request;
   web::pageSize(page.width, page.height);  // the canvas fills the page
+  page.seeThrough = true;                  // over the 3D view's own canvas
   std::unique_ptr<WebWindow> w(new WebWindow);
   if (!w->openWindow(page)) return nullptr;
   WebWindow* self = w.get();

@@ -52,6 +52,9 @@ struct WindowRequest {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  // The window's pixels keep their alpha, so that what the page holds under it shows
+  // through; it draws only the interface, which needs no depth.
+  bool seeThrough = false;
 };
 
 class Window {
