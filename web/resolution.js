@@ -5,8 +5,9 @@
 // second the view's pixels per point step down (2, 1.5, 1), the browser scaling its
 // canvas up, and after those the interface's changes are drawn every second, third,
 // then fourth frame (the view still every frame): in software compositing each new frame
-// of a canvas is read back whole, and the interface's has every pixel of the screen. It never steps back up within a visit. The game reads the
-// caps as Module.kitesSceneRatio and Module.kitesInterfaceStride.
+// of a canvas is read back whole, and the interface's has every pixel of the screen. It
+// never steps back up within a visit. The game reads the caps as Module.kitesSceneRatio
+// and Module.kitesInterfaceStride.
 (function () {
   var kSteps = [2, 1.5, 1];
   var kMaxStride = 4;      // the interface's changes at 15 a second at the least
