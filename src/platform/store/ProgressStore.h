@@ -47,7 +47,8 @@ class ProgressStore {
   void flush();
   // With background commits on, hands every change so far to the writer and returns at
   // once: the writer commits them in the order they were handed over, each in one
-  // transaction, so a kill loses at most the commit in flight and never half of one. A
+  // transaction (hand-overs that wait for the writer go together in one), so a kill
+  // loses at most the commit in flight and never half of one. A
   // commit that fails is kept and tried again with the next one; its error line comes
   // from the next call here or to flush(). Off (the default, and always in the browser,
   // which has no threads), it is flush().
