@@ -1,12 +1,14 @@
 // What reaches the disk, counted by a file layer under SQLite that passes every call
 // through: a new store's empty table goes in without a sync, every save after it is
-// synced, a save costs one sync once the log is there, and saves that wait for the disk
-// go together.
+// synced, a save costs one sync once the log is there, saves that wait for the disk go
+// together, and the log copied into the file on the writer leaves the close no sync.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -199,5 +201,36 @@ TEST(StoreSync, ASaveIsOneSyncOfTheLogAndSavesThatWaitedGoAsOne) {
   EXPECT_EQ(peek->getInt("Score"), 13);
   EXPECT_EQ(peek->ints().size(), 10u) << "Score and Kite4 to Kite13 but Kite5";
   EXPECT_FALSE(peek->hasKey("Kite5"));
+}
+#endif
+
+#ifndef __EMSCRIPTEN__
+TEST(StoreSync, TheLogCopiedOnTheWriterLeavesTheCloseNothingToSync) {
+  namespace fs = std::filesystem;
+  TempFolder tmp;
+  const std::string path = (tmp.path() / "progress.db").string();
+  CountingLayer layer;
+  auto s = std::make_unique<ProgressStore>();
+  s->setBackgroundCommits(true);
+  ASSERT_TRUE(s->open(path));
+  s->setInt("Score", 7);
+  s->setString("PlayerName", "Ana");
+  s->flushInBackground();
+  s->checkpointInBackground();
+  s->flush();  // waits for the copy too
+  EXPECT_EQ(fs::file_size(path + "-wal"), 0u) << "the log is emptied once copied";
+  const std::string alone = (tmp.path() / "alone.db").string();
+  fs::copy_file(path, alone);
+  {
+    ProgressStore copy;
+    ASSERT_TRUE(copy.open(alone));
+    EXPECT_EQ(copy.getInt("Score"), 7) << "the file alone holds the save";
+    EXPECT_EQ(copy.getString("PlayerName"), "Ana");
+  }
+  const int before = gSyncs;
+  s.reset();
+  EXPECT_EQ(gSyncs, before);
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+  EXPECT_FALSE(fs::exists(path + "-shm"));
 }
 #endif

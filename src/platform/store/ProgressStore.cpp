@@ -220,11 +220,18 @@ struct ProgressStore::Writer {
   }
   void waitIdle() {
     std::unique_lock<std::mutex> l(m);
-    idle.wait(l, [this] { return queue.empty() && !busy; });
+    idle.wait(l, [this] { return queue.empty() && !busy && !checkpoint; });
   }
   bool pending() {
     std::lock_guard<std::mutex> l(m);
     return busy || kept || !queue.empty();
+  }
+  void askCheckpoint() {
+    {
+      std::lock_guard<std::mutex> l(m);
+      checkpoint = true;
+    }
+    wake.notify_one();
   }
   bool keeps() {
     std::lock_guard<std::mutex> l(m);
@@ -237,7 +244,17 @@ struct ProgressStore::Writer {
   void run() {
     std::unique_lock<std::mutex> l(m);
     for (;;) {
-      wake.wait(l, [this] { return stop || !queue.empty(); });
+      wake.wait(l, [this] { return stop || checkpoint || !queue.empty(); });
+      if (queue.empty() && checkpoint) {
+        checkpoint = false;
+        busy = true;
+        l.unlock();
+        store.checkpointNow();
+        l.lock();
+        busy = false;
+        idle.notify_all();
+        continue;
+      }
       if (queue.empty()) return;  // stopped, and everything handed over is done
       // What waited while the last commit synced goes in one transaction: one sync for
       // all of it, and still nothing of it lands without the rest.
@@ -265,6 +282,7 @@ struct ProgressStore::Writer {
   bool busy = false;  // a batch is being committed
   bool kept = false;  // a failed batch waits for the next try
   bool stop = false;
+  bool checkpoint = false;  // copy the log into the file once the queue is done
   std::vector<Line> lines;  // for the store's own thread to log: the log is not shared
   std::thread thread;       // last: it starts once everything above is ready
 };
@@ -345,6 +363,11 @@ struct ProgressStore::Db {
   bool commit(const Batch& b, std::string& why);
   bool setJournal();
   bool syncFile();
+  // The log's commits copied into the file as far as no reader holds them back; a
+  // failure leaves them in the log, as safe, for the close to copy.
+  void checkpoint() {
+    if (log) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
   bool log = false;           // the file keeps a write-ahead log
   bool fileUnsynced = false;  // made here, unsynced: the log's first commit needs it on disk
   // On failure `damaged` tells whether SQLite found the file damaged.
@@ -834,6 +857,12 @@ void ProgressStore::setBackgroundCommits(bool on) {
     reportWriter();
     writer_.reset();
   }
+}
+
+void ProgressStore::checkpointNow() { db_->checkpoint(); }
+
+void ProgressStore::checkpointInBackground() {
+  if (writer_) writer_->askCheckpoint();
 }
 
 bool ProgressStore::hasPending() const {

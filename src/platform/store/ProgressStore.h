@@ -56,6 +56,11 @@ class ProgressStore {
   // Background commits for the game's own frames: off until turned on; turning them off
   // waits for the writer. Threads are not to be had in the browser: there it stays off.
   void setBackgroundCommits(bool on);
+  // With background commits on and a write-ahead log beside the file, has the writer copy
+  // the log's commits into the file once it has committed what it holds, and returns at
+  // once: the close that follows has only the log to remove. Otherwise nothing: the
+  // close copies it.
+  void checkpointInBackground();
   bool backgroundCommits() const { return writer_ != nullptr; }
   // Changes not yet committed: not yet handed over, in flight, or kept after a failure.
   bool hasPending() const;
@@ -81,6 +86,7 @@ class ProgressStore {
   void unlock();
   Batch takeChanges();  // what changed since the last hand-over, copied out
   void commitNow(Batch batch, std::vector<Line>& lines);
+  void checkpointNow();  // on the writer's thread
   void reportWriter();  // logs the writer's lines on the store's own thread
 
   std::unique_ptr<Db> db_;
