@@ -38,5 +38,5 @@ class SaveBlocker {
 
  private:
   std::string path_;
-  sqlite3* db_ = nullptr;
+  [[maybe_unused]] sqlite3* db_ = nullptr;
 };

@@ -2,7 +2,9 @@
 // The persistent key-value store: signed 32-bit integers and strings under
 // case-sensitive keys. Reads come from memory; writes are kept in memory and committed
 // to SQLite in one transaction on flush(), or, with background commits on, by a writer
-// thread of the store's own, in order, while the frames run on.
+// thread of the store's own, in order, while the frames run on. On the desktop the file
+// keeps a write-ahead log beside it ("-wal", with its index "-shm") while it is open; a
+// close copies the log into the file and removes both, so the file alone is the save.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -87,7 +89,7 @@ class ProgressStore {
   Batch takeChanges();  // what changed since the last hand-over, copied out
   void commitNow(Batch batch, std::vector<Line>& lines);
   void checkpointNow();  // on the writer's thread
-  void reportWriter();  // logs the writer's lines on the store's own thread
+  void reportWriter();   // logs the writer's lines on the store's own thread
 
   std::unique_ptr<Db> db_;
   std::unique_ptr<Batch> failed_;   // kept after a failed commit, for the next try
