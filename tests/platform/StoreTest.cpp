@@ -438,7 +438,8 @@ TEST_F(StoreTest, DamagedOrForeignFilesAreMovedAsideUntouchedOthersAreLeftAlone)
 #ifndef __EMSCRIPTEN__
 // The desktop keeps a write-ahead log beside the file: an older build's file (rollback
 // journal) goes over to it with everything in it, commits still in the log when a game
-// is killed are there at the next start, and a close folds them into the file alone.
+// is killed are there at the next start, and a close folds them into the file alone. A
+// log whose file is gone is moved aside, not lost.
 TEST_F(StoreTest, OlderFilesAndCommitsLeftInTheLogOpenWhole) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> origins = {
       {"an older build's file", {kOurTable, kRows}},
@@ -464,6 +465,7 @@ TEST_F(StoreTest, OlderFilesAndCommitsLeftInTheLogOpenWhole) {
       ASSERT_TRUE(fs::exists(path_ + "-wal"));
       fs::copy_file(path_, killed);
       fs::copy_file(path_ + "-wal", killed.string() + "-wal");
+      fs::copy_file(path_ + "-wal", dir_ / "orphan.db-wal");
     }
     EXPECT_FALSE(fs::exists(path_ + "-wal"));
     EXPECT_FALSE(fs::exists(path_ + "-shm"));
@@ -480,6 +482,20 @@ TEST_F(StoreTest, OlderFilesAndCommitsLeftInTheLogOpenWhole) {
     }
     EXPECT_TRUE(log.errors.empty());
     EXPECT_TRUE(movedFiles(dir_).empty());
+
+    const std::string orphanLog = readBytes(dir_ / "orphan.db-wal");
+    LogCapture orphan;
+    ProgressStore s;
+    ASSERT_TRUE(s.open((dir_ / "orphan.db").string()));
+    EXPECT_TRUE(s.ints().empty() && s.strings().empty());
+    EXPECT_EQ(orphan.errors.size(), 1u);
+    int keptLogs = 0;
+    for (auto& e : fs::directory_iterator(dir_)) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("orphan.db.corrupt-", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == "-wal")
+        keptLogs += readBytes(e.path()) == orphanLog;
+    }
+    EXPECT_EQ(keptLogs, 1);
   }
 }
 #endif

@@ -655,6 +655,16 @@ bool ProgressStore::open(const std::string& path, const std::string& label) {
   db->label = label_;
   std::string why;
   bool create = true, movedAside = false;
+  // A log beside an empty (or no) file is not one this store left: its own file holds a
+  // page before any log is written. SQLite would delete it at the first read.
+  struct stat file {
+  }, side{};
+  if (kWriteAheadLog && ::fstat(lockFd_, &file) == 0 && file.st_size == 0 &&
+      ::lstat((path + "-wal").c_str(), &side) == 0 && S_ISREG(side.st_mode) && side.st_size > 0) {
+    if (!setAside("a write-ahead log beside an empty file")) return false;
+    movedAside = true;
+    existed = false;
+  }
   if (existed) {
     Verdict v = db->check(path, ints_, strings_, why);
     if (v == Verdict::kHotJournal) {
