@@ -145,6 +145,11 @@ TEST(StoreSync, ANewFilesTableGoesInUnsyncedAndEverySaveIsSynced) {
   const std::string path = (tmp.path() / "progress.db").string();
   CountingLayer layer;
   {
+    ProgressStore unsaved;
+    ASSERT_TRUE(unsaved.open((tmp.path() / "unsaved.db").string()));
+  }
+  EXPECT_EQ(gSyncs, 0) << "a new file closed without a save";
+  {
     ProgressStore s;
     ASSERT_TRUE(s.open(path));
     EXPECT_EQ(gSyncs, 0) << "the empty table of a new file";

@@ -298,6 +298,11 @@ struct ProgressStore::Db {
       sqlite3_finalize(s->s);
       s->s = nullptr;
     }
+    // A new file that never took a save holds nothing a power cut could lose: the log's
+    // copy into it at the close goes unsynced, as its empty table went in.
+    if (db && log && fileUnsynced)
+      sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    fileUnsynced = false;
     sqlite3_close_v2(db);
     db = nullptr;
   }
