@@ -28,6 +28,10 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+  // Both stores copy their logs into their files on their writers while the scene goes:
+  // closing them then has little left to do.
+  if (store_) store_->checkpointInBackground();
+  services_->localGameService().checkpointInBackground();
   ++buildDepth_;  // nothing wakes up while everything goes
   for (auto& o : objects_)
     if (!o->destroyed_ && !o->parent()) destroy(o.get());

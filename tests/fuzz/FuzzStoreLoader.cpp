@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::ProgressStore s;
     if (!s.open(file.string())) std::abort();  // a regular, writable file always opens
     // Bytes that were moved aside are the original bytes, and the check made no file of
-    // its own beside them.
+    // its own beside them (the open store's own log and its index aside).
     for (const auto& e : fs::directory_iterator(dir)) {
       std::string name = e.path().filename().string();
-      if (name == "p.db") continue;
+      if (name == "p.db" || name == "p.db-wal" || name == "p.db-shm") continue;
       if (name.rfind("p.db.corrupt-", 0) != 0 || readAll(e.path()) != bytes) std::abort();
     }
     s.setInt("Score", 111);

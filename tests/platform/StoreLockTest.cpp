@@ -122,9 +122,11 @@ TEST_F(StoreLock, AKilledGameLeavesNoLockAndKeepsWhatItCommitted) {
   ::kill(a, SIGKILL);
   EXPECT_EQ(wait(a), -SIGKILL);
   up.closeWriting();  // so the read below ends at the child's last byte
-  // Earnings after the 25th may or may not have been committed before the kill.
+  // Earnings after the 25th may or may not have been committed before the kill, and the
+  // one in flight may have landed whole before its game could tell.
   int committed = 25;
   while (up.read() == 'c') ++committed;
+  ++committed;
 
   LogCapture log;
   ProgressStore next;

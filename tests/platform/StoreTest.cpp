@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 #include "support/LogCapture.h"
+#include "support/SaveBlocker.h"
 #include "support/StorePeek.h"
 #include "support/TempFolder.h"
 
@@ -271,8 +272,7 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
   s.flush();
 
   LogCapture log;
-  // A folder where the journal must go makes every write transaction fail.
-  fs::create_directories(path_ + "-journal");
+  SaveBlocker blocked(path_);
   s.setInt("Score", 2);
   s.setString("PlayerName", "Ana");
   EXPECT_FALSE(s.saveFailed());
@@ -286,7 +286,7 @@ TEST_F(StoreTest, FailedCommitKeepsChangesAndRetries) {
   EXPECT_EQ(s.getInt("Score"), 2);
   EXPECT_EQ(s.getString("PlayerName"), "Ana");
 
-  fs::remove(path_ + "-journal");
+  blocked.lift();
   {
     auto peek = peekStore(path_);
     EXPECT_EQ(peek->getInt("Score"), 1);
@@ -361,11 +361,13 @@ TEST_F(StoreTest, DamagedOrForeignFilesAreMovedAsideUntouchedOthersAreLeftAlone)
        {"CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL CHECK(value < 0))"},
        "",
        Outcome::kMovedAside},
-      // Even reading it would make -wal and -shm files beside it.
+#ifdef __EMSCRIPTEN__
+      // Where no log is kept, even reading it would make -wal and -shm files beside it.
       {"write-ahead-log mode",
        {kOurTable, kRows, "PRAGMA journal_mode=WAL"},
        "",
        Outcome::kMovedAside},
+#endif
       {"another program's table",
        {kOurTable, kRows, "CREATE TABLE other(x)"},
        "",
@@ -432,6 +434,71 @@ TEST_F(StoreTest, DamagedOrForeignFilesAreMovedAsideUntouchedOthersAreLeftAlone)
     EXPECT_EQ(again->getInt("Gems"), 3);
   }
 }
+
+#ifndef __EMSCRIPTEN__
+// The desktop keeps a write-ahead log beside the file: an older build's file (rollback
+// journal) goes over to it with everything in it, commits still in the log when a game
+// is killed are there at the next start, and a close folds them into the file alone. A
+// log whose file is gone is moved aside, not lost.
+TEST_F(StoreTest, OlderFilesAndCommitsLeftInTheLogOpenWhole) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> origins = {
+      {"an older build's file", {kOurTable, kRows}},
+      {"a file with a log", {kOurTable, kRows, "PRAGMA journal_mode=WAL"}},
+  };
+  for (const auto& [name, sql] : origins) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    makeDb(path_, sql);
+    const fs::path killed = dir_ / "killed.db";
+    LogCapture log;
+    {
+      ProgressStore s;
+      ASSERT_TRUE(s.open(path_));
+      EXPECT_EQ(s.getInt("Score"), 100);
+      EXPECT_EQ(s.getInt("Gems"), 7);
+      s.setInt("Score", 101);
+      s.flush();
+      s.setString("PlayerName", "Ana");
+      s.flush();
+      // What a kill leaves: the file and its log as they are now.
+      ASSERT_TRUE(fs::exists(path_ + "-wal"));
+      fs::copy_file(path_, killed);
+      fs::copy_file(path_ + "-wal", killed.string() + "-wal");
+      fs::copy_file(path_ + "-wal", dir_ / "orphan.db-wal");
+    }
+    EXPECT_FALSE(fs::exists(path_ + "-wal"));
+    EXPECT_FALSE(fs::exists(path_ + "-shm"));
+    EXPECT_EQ(readBytes(path_).substr(18, 2), "\x02\x02") << "the file says it keeps a log";
+    const fs::path alone = dir_ / "alone.db";  // the file copied without anything beside it
+    fs::copy_file(path_, alone);
+    for (const fs::path& p : {killed, alone}) {
+      SCOPED_TRACE(p.filename().string());
+      ProgressStore s;
+      ASSERT_TRUE(s.open(p.string()));
+      EXPECT_EQ(s.getInt("Score"), 101);
+      EXPECT_EQ(s.getInt("Gems"), 7);
+      EXPECT_EQ(s.getString("PlayerName"), "Ana");
+    }
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(movedFiles(dir_).empty());
+
+    const std::string orphanLog = readBytes(dir_ / "orphan.db-wal");
+    LogCapture orphan;
+    ProgressStore s;
+    ASSERT_TRUE(s.open((dir_ / "orphan.db").string()));
+    EXPECT_TRUE(s.ints().empty() && s.strings().empty());
+    EXPECT_EQ(orphan.errors.size(), 1u);
+    int keptLogs = 0;
+    for (auto& e : fs::directory_iterator(dir_)) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("orphan.db.corrupt-", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == "-wal")
+        keptLogs += readBytes(e.path()) == orphanLog;
+    }
+    EXPECT_EQ(keptLogs, 1);
+  }
+}
+#endif
 
 TEST_F(StoreTest, AFileThatCannotBeUsedForAnotherReasonIsNeverMovedAside) {
   struct Case {

@@ -2,18 +2,17 @@
 // keeps and retries what failed, and only the store's own thread writes log lines.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
+#include "support/SaveBlocker.h"
 #include "support/StorePeek.h"
 #include "support/TempFolder.h"
 
 using namespace eng;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -80,8 +79,7 @@ TEST(StoreWriter, AFailedCommitIsKeptRetriedAndToldOnTheStoresOwnThread) {
   s.setInt("Score", 1);
   s.flush();
 
-  // A folder where the journal must go makes every write transaction fail.
-  fs::create_directories(path + "-journal");
+  SaveBlocker blocked(path);
   s.setInt("Score", 2);
   s.flushInBackground();
   s.setString("PlayerName", "Ana");
@@ -91,7 +89,7 @@ TEST(StoreWriter, AFailedCommitIsKeptRetriedAndToldOnTheStoresOwnThread) {
   EXPECT_TRUE(s.saveFailed());
   EXPECT_TRUE(s.hasPending()) << "the failed changes wait for the next try";
 
-  fs::remove(path + "-journal");
+  blocked.lift();
   s.flushInBackground();  // nothing new: the kept changes are tried again
   s.flush();
   EXPECT_FALSE(s.saveFailed());

@@ -1,6 +1,8 @@
 #pragma once
 // What a store file holds right now, read from a copy: an open store keeps its file to
-// itself, so a test looks through a copy rather than opening it a second time.
+// itself, so a test looks through a copy rather than opening it a second time. The copy
+// takes the write-ahead log beside the file too, which holds the latest commits until
+// the store closes.
 #include <unistd.h>
 
 #include <atomic>
@@ -17,8 +19,12 @@ inline std::unique_ptr<eng::ProgressStore> peekStore(const std::string& path) {
                                                std::to_string(counter++) + ".db");
   std::error_code ec;
   fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
+  const std::string log = copy.string() + "-wal";
+  fs::remove(log, ec);
+  if (fs::exists(path + "-wal")) fs::copy_file(path + "-wal", log, ec);
   auto store = std::make_unique<eng::ProgressStore>();
   store->open(copy.string());
-  fs::remove(copy, ec);  // the open store keeps reading it
+  // The open store keeps reading them.
+  for (const std::string& f : {copy.string(), log, copy.string() + "-shm"}) fs::remove(f, ec);
   return store;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Kills the game at random moments of scripted play and checks the store after each kill.
 
-Half the kills land at random moments, half the moment a save's journal appears. After
+Half the kills land at random moments, half the moment a save begins to write (its
+journal appears, or the write-ahead log beside the store grows). After
 every SIGKILL the store must open again as it is (no file moved aside), pass SQLite's
 integrity check, and hold at least the coins that were committed before the kill: a
 flushed credit is never lost.
@@ -35,6 +36,13 @@ def committed(db, key):
             con.close()
     except sqlite3.Error:
         return None
+
+
+def log_size(db):
+    try:
+        return os.stat(db + "-wal").st_size
+    except OSError:
+        return -1
 
 
 def integrity(db):
@@ -90,6 +98,7 @@ def main():
     duration = max(min(durations[1:]), 0.02)
 
     failures, mid_run, rolled_back, lost, best = 0, 0, 0, 0, committed(db, "Score") or 0
+    logged = 0  # kills that left commits in the log for the next start to take in
     for kill in range(1, args.kills + 1):
         p = subprocess.Popen(run + ["--script", script], stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
@@ -98,10 +107,15 @@ def main():
             time.sleep(rng.uniform(0, duration * 1.1))
             seen = committed(db, "Score")
         else:
-            # Every other kill aims inside a save: the moment its journal appears.
+            # Every other kill aims inside a save: the moment its journal appears or the
+            # log grows.
             until = time.monotonic() + duration * 1.5
+            log = log_size(db)
             while time.monotonic() < until and not os.path.exists(db + "-journal"):
-                pass
+                now = log_size(db)
+                if now > max(log, 0):
+                    break
+                log = now
             time.sleep(rng.uniform(0, 0.003))  # into the sync and the page writes
         if p.poll() is None:
             mid_run += 1
@@ -111,6 +125,7 @@ def main():
             best = max(best, seen)
 
         problems = []
+        logged += log_size(db) > 0
         rc, err = recover()
         rolled_back += "rolled back a save that was cut short" in err
         if rc != 0:
@@ -131,7 +146,8 @@ def main():
             failures += 1
             print(f"kill {kill}: " + "; ".join(problems))
 
-    print(f"crash test: {args.kills} kills ({mid_run} mid-run, {rolled_back} inside a save), "
+    print(f"crash test: {args.kills} kills ({mid_run} mid-run, {rolled_back} inside a save, "
+          f"{logged} leaving commits in the log), "
           f"{failures} failed, "
           f"{lost} with coins lost, coins now {best}, folder {folder}")
     if not args.keep and failures == 0:

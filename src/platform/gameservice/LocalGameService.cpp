@@ -56,6 +56,7 @@ void LocalGameService::open(const std::string& path, bool backgroundCommits) {
 bool LocalGameService::saveFailed() const { return store_->saveFailed(); }
 bool LocalGameService::inUse() const { return store_->inUse(); }
 void LocalGameService::flush() { store_->flush(); }
+void LocalGameService::checkpointInBackground() { store_->checkpointInBackground(); }
 
 void LocalGameService::defineAchievement(const std::string& id, const std::string& title,
                                          const std::string& rule) {

@@ -74,6 +74,8 @@ class LocalGameService : public GameService, public SocialPlatform {
   bool inUse() const;
   // Commits what is pending; records that failed to save are retried by pump() too.
   void flush();
+  // As ProgressStore::checkpointInBackground.
+  void checkpointInBackground();
   // What the service's console knows: the titles and rules shown on its screens.
   void defineAchievement(const std::string& id, const std::string& title, const std::string& rule);
   void defineLeaderboard(const std::string& id, const std::string& title);

@@ -75,7 +75,9 @@ bool isRegular(const std::string& p) {
 
 // Renames the file (and any journal SQLite left beside it) to a free
 // "<path>.corrupt-<time>[-n]" name; returns that name, or empty when the rename failed.
-std::string moveAside(const std::string& path, std::string& why) {
+// An empty log and its index that the check's own read made beside the file go: they
+// hold nothing of the file's.
+std::string moveAside(const std::string& path, bool hadLog, bool hadIndex, std::string& why) {
   std::string base = path + ".corrupt-" + timestamp();
   std::string target = base;
   for (int n = 1; exists(target); ++n) target = base + "-" + std::to_string(n);
@@ -88,6 +90,12 @@ std::string moveAside(const std::string& path, std::string& why) {
   if (ec) {
     why = ec.message();
     return {};
+  }
+  struct stat made {};
+  if (!hadLog && ::lstat((path + "-wal").c_str(), &made) == 0 && S_ISREG(made.st_mode) &&
+      made.st_size == 0) {
+    ::unlink((path + "-wal").c_str());
+    if (!hadIndex && isRegular(path + "-shm")) ::unlink((path + "-shm").c_str());
   }
   for (const char* side : {"-journal", "-wal", "-shm"})
     if (isRegular(path + side)) fs::rename(path + side, target + side, ec);
@@ -135,11 +143,21 @@ bool isDamage(int rc) {
 }
 
 // Threads are not to be had in the browser build: its commits stay on the frame.
+// The desktop keeps a write-ahead log beside the file: a commit is one sync of the log
+// instead of the rollback journal's five (journal twice, folder twice, file), and as
+// durable. The browser keeps the rollback journal: its saves copy the folder's files to
+// IndexedDB, and it has no shared memory for the log's index.
 #ifdef __EMSCRIPTEN__
 constexpr bool kWriterThreads = false;
+constexpr bool kWriteAheadLog = false;
 #else
 constexpr bool kWriterThreads = true;
+constexpr bool kWriteAheadLog = true;
 #endif
+// Pages the log may hold before a commit copies them into the file: the log stays a
+// few hundred kilobytes beside a save of a few pages, and the copy (two syncs) comes
+// once in dozens of commits.
+constexpr int kLogPages = 100;
 
 }  // namespace
 
@@ -202,11 +220,18 @@ struct ProgressStore::Writer {
   }
   void waitIdle() {
     std::unique_lock<std::mutex> l(m);
-    idle.wait(l, [this] { return queue.empty() && !busy; });
+    idle.wait(l, [this] { return queue.empty() && !busy && !checkpoint; });
   }
   bool pending() {
     std::lock_guard<std::mutex> l(m);
     return busy || kept || !queue.empty();
+  }
+  void askCheckpoint() {
+    {
+      std::lock_guard<std::mutex> l(m);
+      checkpoint = true;
+    }
+    wake.notify_one();
   }
   bool keeps() {
     std::lock_guard<std::mutex> l(m);
@@ -219,10 +244,23 @@ struct ProgressStore::Writer {
   void run() {
     std::unique_lock<std::mutex> l(m);
     for (;;) {
-      wake.wait(l, [this] { return stop || !queue.empty(); });
+      wake.wait(l, [this] { return stop || checkpoint || !queue.empty(); });
+      if (queue.empty() && checkpoint) {
+        checkpoint = false;
+        busy = true;
+        l.unlock();
+        store.checkpointNow();
+        l.lock();
+        busy = false;
+        idle.notify_all();
+        continue;
+      }
       if (queue.empty()) return;  // stopped, and everything handed over is done
+      // What waited while the last commit synced goes in one transaction: one sync for
+      // all of it, and still nothing of it lands without the rest.
       Batch b = std::move(queue.front());
       queue.pop_front();
+      for (; !queue.empty(); queue.pop_front()) b.merge(std::move(queue.front()));
       busy = true;
       l.unlock();
       std::vector<Line> out;
@@ -244,6 +282,7 @@ struct ProgressStore::Writer {
   bool busy = false;  // a batch is being committed
   bool kept = false;  // a failed batch waits for the next try
   bool stop = false;
+  bool checkpoint = false;  // copy the log into the file once the queue is done
   std::vector<Line> lines;  // for the store's own thread to log: the log is not shared
   std::thread thread;       // last: it starts once everything above is ready
 };
@@ -259,6 +298,11 @@ struct ProgressStore::Db {
       sqlite3_finalize(s->s);
       s->s = nullptr;
     }
+    // A new file that never took a save holds nothing a power cut could lose: the log's
+    // copy into it at the close goes unsynced, as its empty table went in.
+    if (db && log && fileUnsynced)
+      sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    fileUnsynced = false;
     sqlite3_close_v2(db);
     db = nullptr;
   }
@@ -322,6 +366,15 @@ struct ProgressStore::Db {
                 std::map<std::string, std::string>& strings, std::string& why);
   // One transaction; on failure it is rolled back and `why` says what went wrong.
   bool commit(const Batch& b, std::string& why);
+  bool setJournal();
+  bool syncFile();
+  // The log's commits copied into the file as far as no reader holds them back; a
+  // failure leaves them in the log, as safe, for the close to copy.
+  void checkpoint() {
+    if (log) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
+  bool log = false;           // the file keeps a write-ahead log
+  bool fileUnsynced = false;  // made here, unsynced: the log's first commit needs it on disk
   // On failure `damaged` tells whether SQLite found the file damaged.
   bool openForWriting(const std::string& path, bool create, std::string& why, bool& damaged);
 };
@@ -335,7 +388,10 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
     why = message();
     int rc = code();
     close();
-    if (rc == SQLITE_READONLY_ROLLBACK) return Verdict::kHotJournal;
+    // A commit cut short, or a log whose index must be rebuilt: both need a writer.
+    if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY ||
+        rc == SQLITE_READONLY_CANTINIT)
+      return Verdict::kHotJournal;
     // Reading its own schema only fails with a plain error when the header is nonsense
     // ("unsupported file format").
     return isDamage(rc) || rc == SQLITE_ERROR ? Verdict::kDamaged : Verdict::kUnavailable;
@@ -345,15 +401,17 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
     close();
     return Verdict::kDamaged;
   };
-  // SQLite would make -wal and -shm files beside a file in write-ahead-log mode even to
-  // read it; the game never uses that mode, so such a file is not one of ours.
+  // Format 1 is the rollback journal's, 2 the write-ahead log's. Where the game keeps
+  // no log, SQLite would still make -wal and -shm files beside a file of format 2 even
+  // to read it, so such a file is not one of ours.
   {
     char header[20] = {};
     std::ifstream in(path, std::ios::binary);
     in.read(header, sizeof header);
-    if (in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0 &&
-        (header[18] != 1 || header[19] != 1))
-      return damaged(header[18] == 2 || header[19] == 2
+    const bool ours = (header[18] == 1 && header[19] == 1) ||
+                      (kWriteAheadLog && header[18] == 2 && header[19] == 2);
+    if (in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0 && !ours)
+      return damaged(!kWriteAheadLog && (header[18] == 2 || header[19] == 2)
                          ? "a database in write-ahead-log mode, which the game never uses"
                          : "an unknown database file format version");
   }
@@ -452,23 +510,36 @@ Verdict ProgressStore::Db::check(const std::string& path, std::map<std::string, 
 bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std::string& why,
                                        bool& damaged) {
   damaged = false;
+  fileUnsynced = false;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   bool ok = openFile(path, flags) && sqlite3_db_readonly(db, "main") == 0;
-  ok = ok && exec("PRAGMA journal_mode=DELETE");
+  // Where no log is kept, EXTRA also syncs the folder after the journal goes, so that a
+  // commit survives power loss; with the log, FULL syncs it at every commit, which is
+  // as durable. A file of an older build goes over to the log in a commit as durable.
+  ok = ok && exec("PRAGMA synchronous=EXTRA");
   bool wrote = false;  // a write has been committed here: the trial below would prove no more
   if (ok && create) {
     Stmt count;
     ok = prepare("SELECT count(*) FROM sqlite_schema", count) &&
          note(sqlite3_step(count.s) == SQLITE_ROW);
-    // The empty table goes in unsynced: the journal still undoes a write cut short by a
-    // kill, and a power cut can only damage a file that holds nothing yet (the check then
-    // moves it aside). The first save's syncs take the table to the disk with it.
-    if (ok && sqlite3_column_int(count.s, 0) == 0)
-      ok = wrote = exec("PRAGMA synchronous=OFF") && exec(kCreateSql);
+    // The empty table goes in unsynced: the journal (or the log) still undoes a write cut
+    // short by a kill, and a power cut can only damage a file that holds nothing yet (the
+    // check then moves it aside). The first save syncs the file before its own commit.
+    const bool empty = ok && sqlite3_column_int(count.s, 0) == 0;
+    sqlite3_reset(count.s);  // its read would keep the journal mode from changing
+    if (empty) {
+      ok = wrote = exec("PRAGMA synchronous=OFF") && setJournal() && exec(kCreateSql);
+      fileUnsynced = ok && log;
+    }
   }
-  // EXTRA also syncs the folder after the journal goes, so a commit survives power loss.
-  ok = ok && exec("PRAGMA synchronous=EXTRA");
-  // Rewriting the header's user version needs the journal: a trial that rolls back.
+  if (ok && !wrote) ok = setJournal();
+  ok = ok && exec(log ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA");
+  if (ok && log) {
+    const std::string limit = "PRAGMA wal_autocheckpoint=" + std::to_string(kLogPages);
+    ok = exec(limit.c_str());
+  }
+  // Rewriting the header's user version needs the journal or the log's write lock: a
+  // trial that rolls back.
   ok = ok && (wrote || exec("BEGIN IMMEDIATE"));
   if (ok && !wrote) {
     Stmt version;
@@ -486,6 +557,27 @@ bool ProgressStore::Db::openForWriting(const std::string& path, bool create, std
     close();
   }
   return ok;
+}
+
+// Puts the file in the journal mode of this build; `log` says which it is in now (a
+// file system without the log's shared memory keeps the rollback journal).
+bool ProgressStore::Db::setJournal() {
+  Stmt mode;
+  if (!prepare(kWriteAheadLog ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", mode) ||
+      !note(sqlite3_step(mode.s) == SQLITE_ROW))
+    return false;
+  const unsigned char* m = sqlite3_column_text(mode.s, 0);
+  log = m && std::strcmp(reinterpret_cast<const char*>(m), "wal") == 0;
+  return true;
+}
+
+// The file itself to the disk, through SQLite's own handle of it.
+bool ProgressStore::Db::syncFile() {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return note(false);
+  return note(file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK);
 }
 
 ProgressStore::ProgressStore() = default;
@@ -551,10 +643,11 @@ bool ProgressStore::open(const std::string& path, const std::string& label) {
   };
   if (!relock()) return false;
 
+  const bool hadLog = exists(path + "-wal"), hadIndex = exists(path + "-shm");
   // Moves a damaged file aside and logs both names; false (in memory) when it cannot.
   auto setAside = [&](const std::string& what) {
     std::string moveWhy;
-    std::string moved = moveAside(path, moveWhy);
+    std::string moved = moveAside(path, hadLog, hadIndex, moveWhy);
     if (moved.empty())
       return inMemory("is damaged (" + what + ") and cannot be moved aside (" + moveWhy + ")");
     log::error(label_ + " " + path + " is damaged (" + what + "); moved it to " + moved +
@@ -567,6 +660,16 @@ bool ProgressStore::open(const std::string& path, const std::string& label) {
   db->label = label_;
   std::string why;
   bool create = true, movedAside = false;
+  // A log beside an empty (or no) file is not one this store left: its own file holds a
+  // page before any log is written. SQLite would delete it at the first read.
+  struct stat file {
+  }, side{};
+  if (kWriteAheadLog && ::fstat(lockFd_, &file) == 0 && file.st_size == 0 &&
+      ::lstat((path + "-wal").c_str(), &side) == 0 && S_ISREG(side.st_mode) && side.st_size > 0) {
+    if (!setAside("a write-ahead log beside an empty file")) return false;
+    movedAside = true;
+    existed = false;
+  }
   if (existed) {
     Verdict v = db->check(path, ints_, strings_, why);
     if (v == Verdict::kHotJournal) {
@@ -655,7 +758,10 @@ void ProgressStore::deleteAll() {
 
 bool ProgressStore::Db::commit(const Batch& b, std::string& why) {
   forget();
-  bool ok = exec("BEGIN IMMEDIATE");
+  // The log's commits are synced, the file it rests on must be too, before the first.
+  bool ok = !fileUnsynced || syncFile();
+  if (ok) fileUnsynced = false;
+  ok = ok && exec("BEGIN IMMEDIATE");
   if (ok && b.clearAll) ok = run(eraseAll);
   for (auto it = b.changes.begin(); ok && it != b.changes.end(); ++it) {
     const auto& [key, c] = *it;
@@ -766,6 +872,12 @@ void ProgressStore::setBackgroundCommits(bool on) {
     reportWriter();
     writer_.reset();
   }
+}
+
+void ProgressStore::checkpointNow() { db_->checkpoint(); }
+
+void ProgressStore::checkpointInBackground() {
+  if (writer_) writer_->askCheckpoint();
 }
 
 bool ProgressStore::hasPending() const {

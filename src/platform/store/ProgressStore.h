@@ -2,7 +2,9 @@
 // The persistent key-value store: signed 32-bit integers and strings under
 // case-sensitive keys. Reads come from memory; writes are kept in memory and committed
 // to SQLite in one transaction on flush(), or, with background commits on, by a writer
-// thread of the store's own, in order, while the frames run on.
+// thread of the store's own, in order, while the frames run on. On the desktop the file
+// keeps a write-ahead log beside it ("-wal", with its index "-shm") while it is open; a
+// close copies the log into the file and removes both, so the file alone is the save.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -47,7 +49,8 @@ class ProgressStore {
   void flush();
   // With background commits on, hands every change so far to the writer and returns at
   // once: the writer commits them in the order they were handed over, each in one
-  // transaction, so a kill loses at most the commit in flight and never half of one. A
+  // transaction (hand-overs that wait for the writer go together in one), so a kill
+  // loses at most the commit in flight and never half of one. A
   // commit that fails is kept and tried again with the next one; its error line comes
   // from the next call here or to flush(). Off (the default, and always in the browser,
   // which has no threads), it is flush().
@@ -55,6 +58,11 @@ class ProgressStore {
   // Background commits for the game's own frames: off until turned on; turning them off
   // waits for the writer. Threads are not to be had in the browser: there it stays off.
   void setBackgroundCommits(bool on);
+  // With background commits on and a write-ahead log beside the file, has the writer copy
+  // the log's commits into the file once it has committed what it holds, and returns at
+  // once: the close that follows has only the log to remove. Otherwise nothing: the
+  // close copies it.
+  void checkpointInBackground();
   bool backgroundCommits() const { return writer_ != nullptr; }
   // Changes not yet committed: not yet handed over, in flight, or kept after a failure.
   bool hasPending() const;
@@ -80,7 +88,8 @@ class ProgressStore {
   void unlock();
   Batch takeChanges();  // what changed since the last hand-over, copied out
   void commitNow(Batch batch, std::vector<Line>& lines);
-  void reportWriter();  // logs the writer's lines on the store's own thread
+  void checkpointNow();  // on the writer's thread
+  void reportWriter();   // logs the writer's lines on the store's own thread
 
   std::unique_ptr<Db> db_;
   std::unique_ptr<Batch> failed_;   // kept after a failed commit, for the next try
