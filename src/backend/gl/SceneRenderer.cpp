@@ -790,15 +790,23 @@ Color partColor(const MeshRenderer& mr, size_t p) {
 // Opaque meshes near to far, so that what is hidden fails the depth test before it is
 // shaded. One draw per part: splitting off the faces turned from the sun to spare their
 // shadow lookup cost more in draw calls than the lookups, and so did merging still
-// meshes into one buffer.
+// meshes into one buffer. Houses wholly behind nearer boxes are not drawn: each of their
+// hidden pixels would still be rasterised and depth tested, in all a third of the view.
 void SceneRenderer::drawOpaque(const std::vector<Item>& items, const View& v) {
   std::vector<const Item*> order;
-  for (const Item& it : items)
-    if (!it.transparent) order.push_back(&it);
+  occlusion_.reset(v.width, v.height, v.view, v.proj, v.nearClip);
+  for (const Item& it : items) {
+    if (it.transparent) continue;
+    order.push_back(&it);
+    if (it.gpu->closed && it.mesh->mesh == unitCube()) occlusion_.addBox(it.model);
+  }
   std::stable_sort(order.begin(), order.end(),
                    [](const Item* a, const Item* b) { return a->farDepth < b->farDepth; });
   for (const Program& p : mesh_) setMeshUniforms(p, v);
-  for (const Item* it : order) drawMesh(*it, v.shadows && it->mesh->receiveShadows);
+  for (const Item* it : order) {
+    if (occlusion_.hidden(it->model, it->gpu->boxMin, it->gpu->boxMax)) continue;
+    drawMesh(*it, v.shadows && it->mesh->receiveShadows);
+  }
 }
 
 // One draw per part, switching program only where a part's texture or shadow differs.

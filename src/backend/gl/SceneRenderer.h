@@ -9,6 +9,7 @@
 
 #include "backend/gl/Gl.h"
 #include "backend/gl/MeshCache.h"
+#include "backend/gl/OcclusionGrid.h"
 #include "backend/gl/PictureCache.h"
 #include "platform/Math.h"
 #include "platform/render/Mesh.h"
@@ -88,7 +89,8 @@ class SceneRenderer {
   PictureCache& pictures_;
   bool ok_ = false;
   MeshCache meshes_;
-  Mesh spriteGrid_;  // pictures, in strips so that they can bend
+  OcclusionGrid occlusion_;  // what the opaque meshes cover, made anew each frame
+  Mesh spriteGrid_;          // pictures, in strips so that they can bend
   Program mesh_[kMeshPrograms];
   Program sprite_, shadow_, sky_, hill_, cloud_, line_, ground_;
   Program depth_;  // shadow casters without a cut-out: depth only
