@@ -293,11 +293,12 @@ void SceneRenderer::buildBackdrop() {
   hillVao_ = vertexArray(v, 4, hillVbo_, noIndices, nullptr);
 
   // Sky dome: rings packed close together near the horizon, where the colour changes most.
-  // It stops a little below the horizon: lower down the ground covers it, and the frame's
-  // clear (the horizon's colour) fills what the ground leaves, so a software rasteriser
-  // does not test half the screen's depth once more for nothing.
+  // It stops at the horizon: the far hills stand above it all round and reach below it,
+  // the ground covers what lies lower, and the frame's clear (the horizon's colour) fills
+  // what the ground leaves, so a software rasteriser does not test that band's depth once
+  // more for nothing.
   const int kAround = 48, kRings = 12;
-  std::vector<float> rings = {-0.08f};
+  std::vector<float> rings;
   for (int r = 0; r <= kRings; ++r) {
     float t = static_cast<float>(r) / kRings;
     rings.push_back(t * t * (kPi / 2));
