@@ -77,7 +77,7 @@ class SceneRenderer {
   void setMeshUniforms(const Program& p, const View& v);
   void setSkyUniforms(const Program& p, const View& v);
   void drawShadowMap(const std::vector<Item>& items, View& v);
-  void drawGround(const View& v);
+  void drawGround(const std::vector<Item>& items, const View& v);
   void drawBackdrop(const View& v, float cloudDrift);
   void drawOpaque(const std::vector<Item>& items, const View& v);
   void drawMesh(const Item& it, bool shadowed);
@@ -99,7 +99,9 @@ class SceneRenderer {
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
   int skyIndices_ = 0;
   GLuint groundVao_ = 0, groundVbo_ = 0, groundIbo_ = 0;
-  int groundIndices_ = 0;
+  static constexpr int kGroundCells = 32;  // a side
+  std::vector<Vec2> groundGrid_;
+  std::vector<uint32_t> groundKept_, groundShown_;  // cells drawn: this frame, in the buffer
   GLuint groundTex_ = 0;
   bool cloudsBuilt_ = false;
   GLuint cloudVao_ = 0, cloudVbo_ = 0, cloudIbo_ = 0;
