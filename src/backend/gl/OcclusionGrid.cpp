@@ -18,7 +18,7 @@ float cross(Vec2 o, Vec2 a, Vec2 b) {
 }
 
 // The convex hull of a few points, counter-clockwise.
-void convexHull(std::vector<Vec2> pts, std::vector<Vec2>& hull) {
+void convexHull(std::vector<Vec2>& pts, std::vector<Vec2>& hull) {
   std::sort(pts.begin(), pts.end(),
             [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   hull.assign(pts.size() * 2, Vec2(0));
@@ -73,8 +73,8 @@ Vec2 OcclusionGrid::toPixels(Vec3 v) const {
 void OcclusionGrid::addBox(const Mat4& model) {
   // A convex solid wholly in front of the eye covers exactly the hull of its corners'
   // images, and nothing of it lies farther than its farthest corner.
-  std::vector<Vec2> pts;
-  pts.reserve(8);
+  std::vector<Vec2>& pts = corners_;
+  pts.clear();
   float farthest = 0;
   for (int i = 0; i < 8; ++i) {
     Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
@@ -82,6 +82,7 @@ void OcclusionGrid::addBox(const Mat4& model) {
     if (!(v.z > near_)) return;
     farthest = std::max(farthest, v.z);
     pts.push_back(toPixels(v));
+    if (!std::isfinite(pts.back().x) || !std::isfinite(pts.back().y)) return;
   }
   convexHull(pts, hull_);
   if (hull_.size() < 3) return;
@@ -90,16 +91,20 @@ void OcclusionGrid::addBox(const Mat4& model) {
     top = std::max(top, p.y);
     bottom = std::min(bottom, p.y);
   }
-  const int r0 = std::max(0, static_cast<int>(std::floor(bottom / cell_)));
-  const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor(top / cell_)));
+  // Clamped before they become cell numbers: a far corner's image may lie far off.
+  const float h = static_cast<float>(height_), w = static_cast<float>(width_);
+  const int r0 = static_cast<int>(std::floor(std::clamp(bottom, 0.0f, h) / cell_));
+  const int r1 =
+      std::min(rows_ - 1, static_cast<int>(std::floor(std::clamp(top, 0.0f, h) / cell_)));
   for (int r = r0; r <= r1; ++r) {
     const float y0 = static_cast<float>(r * cell_) - kMarginPx;
     const float y1 = static_cast<float>(std::min((r + 1) * cell_, height_)) + kMarginPx;
     float lo0, hi0, lo1, hi1;
     if (!spanAt(hull_, y0, lo0, hi0) || !spanAt(hull_, y1, lo1, hi1)) continue;
     // All four corners of a cell inside a convex outline: the whole cell is.
-    const float lo = std::max(lo0, lo1) + kMarginPx, hi = std::min(hi0, hi1) - kMarginPx;
-    for (int c = std::max(0, static_cast<int>(std::ceil(lo / cell_))); c < columns_; ++c) {
+    const float lo = std::clamp(std::max(lo0, lo1) + kMarginPx, 0.0f, w);
+    const float hi = std::min(hi0, hi1) - kMarginPx;
+    for (int c = static_cast<int>(std::ceil(lo / cell_)); c < columns_; ++c) {
       if (static_cast<float>(std::min((c + 1) * cell_, width_)) > hi) break;
       float& d = depth_[static_cast<size_t>(r) * columns_ + c];
       d = std::min(d, farthest);
@@ -113,7 +118,7 @@ bool OcclusionGrid::hidden(const Mat4& model, Vec3 lo, Vec3 hi) const {
   for (int i = 0; i < 8; ++i) {
     Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
     Vec3 v = toView(Vec3(model * Vec4(corner, 1)));
-    if (!(v.z > near_)) return false;
+    if (!(v.z > near_ && std::isfinite(v.x) && std::isfinite(v.y))) return false;
     nearest = std::min(nearest, v.z);
     Vec2 p = toPixels(v);
     x0 = std::min(x0, p.x);
@@ -127,10 +132,12 @@ bool OcclusionGrid::hidden(const Mat4& model, Vec3 lo, Vec3 hi) const {
   y1 += kMarginPx;
   if (x1 < 0 || y1 < 0 || x0 > static_cast<float>(width_) || y0 > static_cast<float>(height_))
     return true;
-  const int c0 = std::max(0, static_cast<int>(std::floor(x0 / cell_)));
-  const int c1 = std::min(columns_ - 1, static_cast<int>(std::floor(x1 / cell_)));
-  const int r0 = std::max(0, static_cast<int>(std::floor(y0 / cell_)));
-  const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor(y1 / cell_)));
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  const int c0 = static_cast<int>(std::floor(std::clamp(x0, 0.0f, w) / cell_));
+  const int c1 =
+      std::min(columns_ - 1, static_cast<int>(std::floor(std::clamp(x1, 0.0f, w) / cell_)));
+  const int r0 = static_cast<int>(std::floor(std::clamp(y0, 0.0f, h) / cell_));
+  const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor(std::clamp(y1, 0.0f, h) / cell_)));
   for (int r = r0; r <= r1; ++r)
     for (int col = c0; col <= c1; ++col)
       if (!(depth_[static_cast<size_t>(r) * columns_ + col] < nearest)) return false;

@@ -32,8 +32,8 @@ class OcclusionGrid {
   float near_ = 0;
   int width_ = 0, height_ = 0;
   int cell_ = 1, columns_ = 0, rows_ = 0;
-  std::vector<float> depth_;  // per cell; +inf: not covered
-  std::vector<Vec2> hull_;
+  std::vector<float> depth_;          // per cell; +inf: not covered
+  std::vector<Vec2> corners_, hull_;  // of the box being added
 };
 
 }  // namespace eng
