@@ -321,6 +321,45 @@ TEST(Window, MeshesGivenAsDataDrawPerPartAndFollowAReplacement) {
   EXPECT_TRUE(reddish(at(after, right))) << "the new mesh's only part takes material 0";
 }
 
+// What the view leaves out because it cannot show: a box behind a wall and the ground
+// under a slab the eye looks down on. What shows beside them must still be drawn.
+TEST(Window, HiddenMeshesAndGroundAreLeftOutButWhatShowsBesideThemIsDrawn) {
+  TempData data;
+  Engine e;
+  e.setResources(TextResources(data.dir.string()));
+  e.addScene("cover", [](Engine& en) {
+    GameObject* cam = en.create("Camera");
+    cam->transform().setPosition({0, 5, -10});
+    cam->add<Camera>().clearColor = Color::rgb(0x3070ff);
+    auto box = [&](const char* name, Vec3 at, Vec3 size, Color c) {
+      GameObject* o = en.create(name);
+      o->transform().setPosition(at);
+      o->transform().setLocalScale(size);
+      o->add<MeshRenderer>().materials.push_back(makeMaterial(name, c));
+    };
+    box("wall", {-4, 6, 0}, {6, 4, 1}, Color::rgb(0xe02020));
+    box("behind", {-4, 6, 12}, {2, 2, 2}, Color::rgb(0x2020e0));
+    box("poking out", {-1, 6, 12}, {4, 1, 1}, Color::rgb(0x20e020));
+    box("slab", {-19.5f, -0.075f, 15}, {41, 0.25f, 90}, Color::rgb(0x808080));
+  });
+  e.loadSceneNow(0);
+  WindowOptions o;
+  o.frames = 3;
+  o.fixedStep = true;
+  o.screenshot = data.path("shot.png");
+  int rc = runWindowed(e, o);
+  if (rc == kNoWindowExitCode) GTEST_SKIP() << "no OpenGL context can be created on this machine";
+  ASSERT_EQ(rc, 0);
+  PixelImage img;
+  ASSERT_TRUE(readPng(o.screenshot, img));
+  EXPECT_TRUE(reddish(at(img, project({-4, 6, -0.5f})))) << "the wall, not what is behind it";
+  EXPECT_TRUE(greenish(at(img, project({0.5f, 6, 11.5f})))) << "the end that pokes out";
+  const Rgb slab = at(img, project({-3, 0.05f, 20}));
+  EXPECT_LE(slab.g, slab.b) << "the slab, not grass";
+  const Rgb grass = at(img, project({2, 0, 20}));
+  EXPECT_GT(grass.g, grass.b + 30) << "the ground just past the slab's edge";
+}
+
 // Meshes that have stood still for a while, as the town does: one that then moves,
 // changes colour or goes away shows so, and the ones left still stay.
 TEST(Window, StillMeshesFollowAMoveARecolourAndARemoval) {

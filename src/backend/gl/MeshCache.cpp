@@ -36,6 +36,11 @@ void upload(const MeshData& m, GpuMesh& g) {
   g.indexCount = static_cast<int>(m.indices.size());
   g.closed = m.closed;
   for (const MeshVertex& v : m.vertices) g.radius = std::max(g.radius, glm::length(v.position));
+  if (!m.vertices.empty()) g.boxMin = g.boxMax = m.vertices[0].position;
+  for (const MeshVertex& v : m.vertices) {
+    g.boxMin = glm::min(g.boxMin, v.position);
+    g.boxMax = glm::max(g.boxMax, v.position);
+  }
 }
 
 void release(GpuMesh& g) {

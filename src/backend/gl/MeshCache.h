@@ -14,8 +14,9 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::vector<MeshPart> parts;
   int indexCount = 0;
-  bool closed = true;  // back faces can be culled
-  float radius = 0;    // of a sphere about the mesh's origin that holds every vertex
+  bool closed = true;         // back faces can be culled
+  float radius = 0;           // of a sphere about the mesh's origin that holds every vertex
+  Vec3 boxMin{0}, boxMax{0};  // the box that holds every vertex
 };
 
 class MeshCache {

@@ -293,11 +293,12 @@ void SceneRenderer::buildBackdrop() {
   hillVao_ = vertexArray(v, 4, hillVbo_, noIndices, nullptr);
 
   // Sky dome: rings packed close together near the horizon, where the colour changes most.
-  // It stops a little below the horizon: lower down the ground covers it, and the frame's
-  // clear (the horizon's colour) fills what the ground leaves, so a software rasteriser
-  // does not test half the screen's depth once more for nothing.
+  // It stops at the horizon: the far hills stand above it all round and reach below it,
+  // the ground covers what lies lower, and the frame's clear (the horizon's colour) fills
+  // what the ground leaves, so a software rasteriser does not test that band's depth once
+  // more for nothing.
   const int kAround = 48, kRings = 12;
-  std::vector<float> rings = {-0.08f};
+  std::vector<float> rings;
   for (int r = 0; r <= kRings; ++r) {
     float t = static_cast<float>(r) / kRings;
     rings.push_back(t * t * (kPi / 2));
@@ -314,17 +315,20 @@ void SceneRenderer::buildBackdrop() {
   skyVao_ = vertexArray(v, 3, skyVbo_, skyIbo_, &idx);
 
   // Ground grid over -1..1, finer in the middle (under the camera) and coarse at the rim.
-  // Only the haze needs the vertices; few cells keep the rasteriser's setup cheap.
-  const int kCells = 16;
+  // The haze needs the vertices, and cells small enough near the camera to be left out
+  // where the town's ground covers them.
   v.clear();
-  for (int r = 0; r <= kCells; ++r)
-    for (int c = 0; c <= kCells; ++c) {
-      float x = static_cast<float>(c) / kCells * 2 - 1, z = static_cast<float>(r) / kCells * 2 - 1;
-      v.insert(v.end(), {x * std::abs(x), z * std::abs(z)});
+  groundGrid_.clear();
+  for (int r = 0; r <= kGroundCells; ++r)
+    for (int c = 0; c <= kGroundCells; ++c) {
+      float x = static_cast<float>(c) / kGroundCells * 2 - 1;
+      float z = static_cast<float>(r) / kGroundCells * 2 - 1;
+      groundGrid_.emplace_back(x * std::abs(x), z * std::abs(z));
+      v.insert(v.end(), {groundGrid_.back().x, groundGrid_.back().y});
     }
-  idx = gridIndices(kCells, kCells);
-  groundIndices_ = static_cast<int>(idx.size());
+  idx = gridIndices(kGroundCells, kGroundCells);
   groundVao_ = vertexArray(v, 2, groundVbo_, groundIbo_, &idx);
+  groundShown_ = idx;
 }
 
 // The cloud picture turned into a grid of coloured vertices, once, when the sky is
@@ -606,7 +610,7 @@ void SceneRenderer::render(GLuint target) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   drawOpaque(items, v);
-  drawGround(v);
+  drawGround(items, v);
   drawLines(lines_, v);
   drawBackdrop(v, cloudDrift_);
 
@@ -790,15 +794,23 @@ Color partColor(const MeshRenderer& mr, size_t p) {
 // Opaque meshes near to far, so that what is hidden fails the depth test before it is
 // shaded. One draw per part: splitting off the faces turned from the sun to spare their
 // shadow lookup cost more in draw calls than the lookups, and so did merging still
-// meshes into one buffer.
+// meshes into one buffer. Houses wholly behind nearer boxes are not drawn: each of their
+// hidden pixels would still be rasterised and depth tested, in all a third of the view.
 void SceneRenderer::drawOpaque(const std::vector<Item>& items, const View& v) {
   std::vector<const Item*> order;
-  for (const Item& it : items)
-    if (!it.transparent) order.push_back(&it);
+  occlusion_.reset(v.width, v.height, v.view, v.proj, v.nearClip);
+  for (const Item& it : items) {
+    if (it.transparent) continue;
+    order.push_back(&it);
+    if (it.gpu->closed && it.mesh->mesh == unitCube()) occlusion_.addBox(it.model);
+  }
   std::stable_sort(order.begin(), order.end(),
                    [](const Item* a, const Item* b) { return a->farDepth < b->farDepth; });
   for (const Program& p : mesh_) setMeshUniforms(p, v);
-  for (const Item* it : order) drawMesh(*it, v.shadows && it->mesh->receiveShadows);
+  for (const Item* it : order) {
+    if (occlusion_.hidden(it->model, it->gpu->boxMin, it->gpu->boxMax)) continue;
+    drawMesh(*it, v.shadows && it->mesh->receiveShadows);
+  }
 }
 
 // One draw per part, switching program only where a part's texture or shadow differs.
@@ -832,7 +844,7 @@ void SceneRenderer::drawMesh(const Item& it, bool shadowed) {
   }
 }
 
-void SceneRenderer::drawGround(const View& v) {
+void SceneRenderer::drawGround(const std::vector<Item>& items, const View& v) {
   // An endless field under the camera that fades into the haze.
   if (v.camPos.y <= kGroundY) return;
   const Vec3 grass(0.56f, 0.66f, 0.38f);
@@ -856,7 +868,50 @@ void SceneRenderer::drawGround(const View& v) {
   glBindTexture(GL_TEXTURE_2D, groundTex_);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(groundVao_);
-  glDrawElements(GL_TRIANGLES, groundIndices_, GL_UNSIGNED_INT, nullptr);
+  const float radius = v.farClip * 0.95f;
+  // Cells under the top of an upright box that the eye looks down on never show: the
+  // box's top hides them. Everything else is drawn as the grid has it.
+  struct Footprint {
+    Vec2 centre, u, w;  // the box's half axes across the ground
+  };
+  std::vector<Footprint> covers;
+  for (const Item& it : items) {
+    if (it.transparent || !it.gpu->closed || it.mesh->mesh != unitCube()) continue;
+    const Mat4& m = it.model;
+    if (m[0].y != 0 || m[2].y != 0 || m[1].x != 0 || m[1].z != 0) continue;  // not upright
+    const float top = m[3].y + 0.5f * std::abs(m[1].y), bottom = m[3].y - 0.5f * std::abs(m[1].y);
+    if (!(bottom <= kGroundY && top > kGroundY && v.camPos.y > top)) continue;
+    const Vec2 u(m[0].x, m[0].z), w(m[2].x, m[2].z);
+    if (std::abs(glm::dot(u, w)) > 1e-4f * glm::length(u) * glm::length(w)) continue;  // sheared
+    covers.push_back({Vec2(m[3].x, m[3].z), u * 0.5f, w * 0.5f});
+  }
+  auto covered = [&](Vec2 p) {
+    for (const Footprint& f : covers) {
+      const Vec2 d = p - f.centre;
+      // A little inside the edges: the box's own rounding never uncovers the ground.
+      if (std::abs(glm::dot(d, f.u)) < glm::dot(f.u, f.u) * 0.999f - 0.01f &&
+          std::abs(glm::dot(d, f.w)) < glm::dot(f.w, f.w) * 0.999f - 0.01f)
+        return true;
+    }
+    return false;
+  };
+  groundKept_.clear();
+  const Vec2 cam(v.camPos.x, v.camPos.z);
+  const int n = kGroundCells + 1;
+  for (int r = 0; r < kGroundCells; ++r)
+    for (int c = 0; c < kGroundCells; ++c) {
+      const uint32_t a = r * n + c, b = a + 1, d = a + n, e = d + 1;
+      bool hidden = !covers.empty();
+      for (uint32_t k : {a, b, d, e}) hidden = hidden && covered(cam + groundGrid_[k] * radius);
+      if (!hidden) groundKept_.insert(groundKept_.end(), {a, b, e, a, e, d});
+    }
+  if (groundKept_ != groundShown_) {
+    groundShown_ = groundKept_;
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(groundKept_.size() * sizeof(uint32_t)),
+                    groundKept_.data());
+  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(groundKept_.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 // Hills, clouds and sky fill what the scene leaves uncovered, at the far plane.

@@ -9,6 +9,7 @@
 
 #include "backend/gl/Gl.h"
 #include "backend/gl/MeshCache.h"
+#include "backend/gl/OcclusionGrid.h"
 #include "backend/gl/PictureCache.h"
 #include "platform/Math.h"
 #include "platform/render/Mesh.h"
@@ -76,7 +77,7 @@ class SceneRenderer {
   void setMeshUniforms(const Program& p, const View& v);
   void setSkyUniforms(const Program& p, const View& v);
   void drawShadowMap(const std::vector<Item>& items, View& v);
-  void drawGround(const View& v);
+  void drawGround(const std::vector<Item>& items, const View& v);
   void drawBackdrop(const View& v, float cloudDrift);
   void drawOpaque(const std::vector<Item>& items, const View& v);
   void drawMesh(const Item& it, bool shadowed);
@@ -88,7 +89,8 @@ class SceneRenderer {
   PictureCache& pictures_;
   bool ok_ = false;
   MeshCache meshes_;
-  Mesh spriteGrid_;  // pictures, in strips so that they can bend
+  OcclusionGrid occlusion_;  // what the opaque meshes cover, made anew each frame
+  Mesh spriteGrid_;          // pictures, in strips so that they can bend
   Program mesh_[kMeshPrograms];
   Program sprite_, shadow_, sky_, hill_, cloud_, line_, ground_;
   Program depth_;  // shadow casters without a cut-out: depth only
@@ -97,7 +99,9 @@ class SceneRenderer {
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
   int skyIndices_ = 0;
   GLuint groundVao_ = 0, groundVbo_ = 0, groundIbo_ = 0;
-  int groundIndices_ = 0;
+  static constexpr int kGroundCells = 32;  // a side
+  std::vector<Vec2> groundGrid_;
+  std::vector<uint32_t> groundKept_, groundShown_;  // cells drawn: this frame, in the buffer
   GLuint groundTex_ = 0;
   bool cloudsBuilt_ = false;
   GLuint cloudVao_ = 0, cloudVbo_ = 0, cloudIbo_ = 0;
