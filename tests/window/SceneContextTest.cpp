@@ -18,6 +18,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "support/TempFolder.h"
+#include "support/TitleAndButton.h"
 
 using namespace eng;
 
@@ -101,18 +102,7 @@ void buildFixture(Engine& e) {
   cube->transform().setPosition({0, 5, 0});
   cube->transform().setLocalScale({3, 3, 3});
   cube->add<MeshRenderer>().materials.push_back(makeMaterial("red", Color::rgb(0xe02020)));
-  GameObject* canvas = e.create("Canvas");
-  auto& label = e.create("Title", canvas)->add<Label>();
-  label.pos = {20, 20};
-  label.size = {400, 60};
-  label.fontSize = 44;
-  label.text = "KITES TEST";
-  label.outline = false;
-  auto& button = e.create("Go", canvas)->add<Button>();
-  button.pos = {1000, 600};
-  button.size = {200, 80};
-  button.caption = "GO";
-  button.color = Color::rgb(0x20c040);
+  addTitleAndButton(e);
 }
 
 struct FixtureRun {

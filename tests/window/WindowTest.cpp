@@ -17,6 +17,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Widgets.h"
 #include "support/TempFolder.h"
+#include "support/TitleAndButton.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -87,18 +88,7 @@ void buildFixture(Engine& e) {
   line.thinLine = true;
   line.materials.push_back(makeMaterial("string", Color::rgb(0x000000)));
 
-  GameObject* canvas = e.create("Canvas");
-  auto& label = e.create("Title", canvas)->add<Label>();
-  label.pos = {20, 20};
-  label.size = {400, 60};
-  label.fontSize = 44;
-  label.text = "KITES TEST";
-  label.outline = false;
-  auto& button = e.create("Go", canvas)->add<Button>();
-  button.pos = {1000, 600};
-  button.size = {200, 80};
-  button.caption = "GO";
-  button.color = Color::rgb(0x20c040);
+  addTitleAndButton(e);
 }
 
 struct Rgb {
