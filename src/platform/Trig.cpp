@@ -43,9 +43,8 @@ double reduce(double x, int& k) {
   return (x - q * kPio2Hi) - q * kPio2Lo;
 }
 
-double sinD(double x) {
-  int k = 0;
-  const double r = reduce(x, k);
+// sin(k pi/2 + r); cos is the same a quadrant on.
+double onQuadrant(double r, int k) {
   switch (k & 3) {
     case 0:
       return sinPoly(r);
@@ -58,19 +57,16 @@ double sinD(double x) {
   }
 }
 
+double sinD(double x) {
+  int k = 0;
+  const double r = reduce(x, k);
+  return onQuadrant(r, k);
+}
+
 double cosD(double x) {
   int k = 0;
   const double r = reduce(x, k);
-  switch (k & 3) {
-    case 0:
-      return cosPoly(r);
-    case 1:
-      return -sinPoly(r);
-    case 2:
-      return -cosPoly(r);
-    default:
-      return sinPoly(r);
-  }
+  return onQuadrant(r, k + 1);
 }
 
 // atan on [0, 1]: two half-angle steps bring x below tan(pi/16), where the series

@@ -69,26 +69,38 @@ class UpdateCounter : public Component {
   void onUpdate() override { ++*updates; }
 };
 
+// What a page's window and renderer count, and the loop the page was handed.
+struct Page {
+  int presented = 0, commitsHeard = 0, scenes = 0;
+  const bool* laterReady = nullptr;
+  std::function<bool()> frame;
+  std::function<int()> finish;
+
+  decltype(WindowBackends::open) opener() {
+    return [this](Engine&, const WindowRequest&, std::unique_ptr<Window>& w,
+                  std::unique_ptr<WindowRenderer>& r) {
+      auto pw = std::make_unique<PageWindow>();
+      pw->presented = &presented;
+      pw->commitsHeard = &commitsHeard;
+      pw->frameFn = &frame;
+      pw->finishFn = &finish;
+      pw->laterReady = laterReady;
+      auto cr = std::make_unique<CountingRenderer>();
+      cr->scenes = &scenes;
+      w = std::move(pw);
+      r = std::move(cr);
+      return true;
+    };
+  }
+};
+
 }  // namespace
 
 TEST(WindowLoop, APageRunsItsFramesAfterTheStartAndTheEndIsHeardOnce) {
-  int presented = 0, commitsHeard = 0, scenes = 0, audios = 0;
-  std::function<bool()> frame;
-  std::function<int()> finish;
+  int audios = 0;
+  Page p;
   WindowBackends page;
-  page.open = [&](Engine&, const WindowRequest&, std::unique_ptr<Window>& w,
-                  std::unique_ptr<WindowRenderer>& r) {
-    auto pw = std::make_unique<PageWindow>();
-    pw->presented = &presented;
-    pw->commitsHeard = &commitsHeard;
-    pw->frameFn = &frame;
-    pw->finishFn = &finish;
-    auto cr = std::make_unique<CountingRenderer>();
-    cr->scenes = &scenes;
-    w = std::move(pw);
-    r = std::move(cr);
-    return true;
-  };
+  page.open = p.opener();
   page.audio = [&](const std::string&) {
     ++audios;
     return std::make_unique<NullAudio>();
@@ -129,16 +141,16 @@ TEST(WindowLoop, APageRunsItsFramesAfterTheStartAndTheEndIsHeardOnce) {
   EXPECT_EQ(e.frameCount(), 0);
   EXPECT_TRUE(ends.empty());
   EXPECT_FALSE(e.device().networkReachable()) << "the page's device is in for the run";
-  ASSERT_TRUE(frame && finish);
-  while (frame()) {
+  ASSERT_TRUE(p.frame && p.finish);
+  while (p.frame()) {
   }
   EXPECT_EQ(e.frameCount(), 5);
-  EXPECT_EQ(presented, 5);
-  EXPECT_EQ(scenes, 5);
+  EXPECT_EQ(p.presented, 5);
+  EXPECT_EQ(p.scenes, 5);
   EXPECT_EQ(audios, 1);
   EXPECT_EQ(shot, "picture");
-  EXPECT_GE(commitsHeard, 1) << "a page copies every store commit to lasting storage";
-  EXPECT_EQ(finish(), 40) << "the run's status comes from onFinished";
+  EXPECT_GE(p.commitsHeard, 1) << "a page copies every store commit to lasting storage";
+  EXPECT_EQ(p.finish(), 40) << "the run's status comes from onFinished";
   EXPECT_EQ(ends, std::vector<int>{0});
   EXPECT_FALSE(requestScreenshot("late", [](const std::string&, std::string&) { return true; }))
       << "the window is closed";
@@ -158,25 +170,12 @@ TEST(WindowLoop, APageRunsItsFramesAfterTheStartAndTheEndIsHeardOnce) {
 TEST(WindowLoop, ASceneWhoseFilesAreOnTheirWayLoadsOnceTheyAreIn) {
   for (bool waits : {false, true}) {
     SCOPED_TRACE(waits ? "the files come late" : "the files are in");
-    int presented = 0, commitsHeard = 0, scenes = 0, matchUpdates = 0;
+    int matchUpdates = 0;
     bool ready = !waits;
-    std::function<bool()> frame;
-    std::function<int()> finish;
+    Page p;
+    p.laterReady = &ready;
     WindowBackends page;
-    page.open = [&](Engine&, const WindowRequest&, std::unique_ptr<Window>& w,
-                    std::unique_ptr<WindowRenderer>& r) {
-      auto pw = std::make_unique<PageWindow>();
-      pw->presented = &presented;
-      pw->commitsHeard = &commitsHeard;
-      pw->frameFn = &frame;
-      pw->finishFn = &finish;
-      pw->laterReady = &ready;
-      auto cr = std::make_unique<CountingRenderer>();
-      cr->scenes = &scenes;
-      w = std::move(pw);
-      r = std::move(cr);
-      return true;
-    };
+    page.open = p.opener();
     page.audio = [](const std::string&) { return std::make_unique<NullAudio>(); };
     page.device = [](bool) { return std::make_unique<HeadlessDevice>(); };
 
@@ -194,21 +193,21 @@ TEST(WindowLoop, ASceneWhoseFilesAreOnTheirWayLoadsOnceTheyAreIn) {
     };
     o.onFinished = [](int status) { return status; };
     ASSERT_EQ(runWindowed(e, o, page), 0);
-    ASSERT_TRUE(frame);
+    ASSERT_TRUE(p.frame);
     if (waits) {
-      for (int i = 0; i < 4; ++i) ASSERT_TRUE(frame());
+      for (int i = 0; i < 4; ++i) ASSERT_TRUE(p.frame());
       EXPECT_EQ(e.frameCount(), 3) << "no frame runs while the files are on their way";
       EXPECT_EQ(e.sceneName(), "menu");
       EXPECT_TRUE(e.sceneLoadHeld());
       ready = true;
     }
-    while (frame()) {
+    while (p.frame()) {
     }
     EXPECT_EQ(e.frameCount(), 6);
     EXPECT_EQ(e.sceneName(), "match");
     EXPECT_FALSE(e.sceneLoadHeld());
     EXPECT_EQ(matchUpdates, 3) << "the three frames after the load run in the match";
-    finish();
+    p.finish();
     EXPECT_FALSE(e.sceneLoadGate) << "the gate goes with the window";
   }
 }

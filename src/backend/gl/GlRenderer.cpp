@@ -299,15 +299,6 @@ bool GlRenderer::readFrame(Vec2 pixels, std::string& png) {
 
 namespace {
 
-// The bound framebuffer's pixels as GL keeps them: bottom row first, alpha kept.
-std::vector<uint8_t> readRows(int width, int height) {
-  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  return rows;
-}
-
 // Where each of `to` pixels samples `from` pixels when spread over them: the two
 // neighbours and the weight of the second, in 1/256.
 struct Taps {
@@ -332,12 +323,9 @@ Taps spread(int from, int to) {
 // The frame as the page shows it: the 3D view spread over the window as the browser
 // does, the interface over it (its colours come premultiplied by its alpha).
 bool GlRenderer::readSplitFrame(int width, int height, std::string& png) {
-  PixelImage img;
-  img.width = width;
-  img.height = height;
-  std::vector<uint8_t> ui = readRows(width, height);
+  std::vector<uint8_t> ui = readFramebufferRows(width, height);
   if (sceneShown_ && sceneW_ > 0 && sceneContext_->enter()) {
-    const std::vector<uint8_t> view = readRows(sceneW_, sceneH_);
+    const std::vector<uint8_t> view = readFramebufferRows(sceneW_, sceneH_);
     sceneContext_->leave();
     const Taps xs = spread(sceneW_, width), ys = spread(sceneH_, height);
     for (int y = 0; y < height; ++y) {
@@ -357,12 +345,7 @@ bool GlRenderer::readSplitFrame(int width, int height, std::string& png) {
       }
     }
   }
-  img.rgba.resize(ui.size());
-  const size_t stride = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y)  // GL's rows start at the bottom
-    std::copy_n(&ui[static_cast<size_t>(height - 1 - y) * stride], stride, &img.rgba[y * stride]);
-  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-  return encodePng(img, png);
+  return encodePng(imageFromRows(ui, width, height), png);
 }
 
 void GlRenderer::finish() { glFinish(); }
